@@ -1,0 +1,134 @@
+#pragma once
+// Component: a piece of behaviour attached to a GameObject. The engine calls the lifecycle hooks
+// below on the main thread, in the frame order written down in engine/scene/engine.h.
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+
+#include "engine/scene/handle.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class Routine;
+class RoutineHandle;
+
+// The argument of an operation called by name (a button's bound value, or none).
+struct OpArg {
+    bool present = false;
+    double value = 0.0;
+    static OpArg none() { return {}; }
+    static OpArg of(double v) { return {true, v}; }
+    int asInt() const { return static_cast<int>(value); }
+    float asFloat() const { return static_cast<float>(value); }
+};
+
+class Component : public Tracked {
+public:
+    Component() = default;
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    // The type's name as the game's vocabulary spells it ("GameManager"); set by ENG_COMPONENT.
+    virtual const char* typeName() const { return "Component"; }
+    // A copy for instantiate(); nullptr when the type cannot be copied.
+    virtual std::unique_ptr<Component> clone() const { return nullptr; }
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // --- lifecycle, overridden by behaviours ---
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void fixedUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onApplicationQuit() {}
+    // true when the application goes to the background, false when it returns.
+    virtual void onApplicationPause(bool /*paused*/) {}
+    // --- physics events, delivered after the fixed step that produced them ---
+    virtual void onTriggerEnter(GameObject& /*other*/) {}
+    virtual void onTriggerStay(GameObject& /*other*/) {}
+    virtual void onTriggerExit(GameObject& /*other*/) {}
+    virtual void onCollisionEnter(GameObject& /*other*/) {}
+
+    // --- operations by name: what buttons and deferred calls reach ---
+    bool hasOperation(const std::string& name);
+    // Calls a bound operation; returns false (and logs) when there is none by that name.
+    bool callOperation(const std::string& name, OpArg arg = {});
+
+    // --- deferred and repeating calls by operation name, in scaled time (seconds) ---
+    void invoke(const std::string& op, float delay);
+    void invokeRepeating(const std::string& op, float delay, float rate);
+    void cancelInvoke(const std::string& op);
+    void cancelInvoke();
+    bool isInvoking(const std::string& op) const;
+
+    // --- timed routines; stopped when the object is deactivated or destroyed ---
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(const RoutineHandle& handle);
+    void stopAllRoutines();
+
+protected:
+    // Override to bind the operations that buttons and deferred calls reach by name:
+    //   void bindOperations() override { bind("PlayBtn", &MainMenuHandler::PlayBtn); }
+    // Run once per instance, on first use, so copies made by instantiate() bind their own.
+    virtual void bindOperations() {}
+    void bindOperation(const std::string& name, std::function<void(OpArg)> op);
+    template <class T>
+    void bind(const std::string& name, void (T::*fn)()) {
+        bindOperation(name, [this, fn](OpArg) { (static_cast<T*>(this)->*fn)(); });
+    }
+    template <class T>
+    void bind(const std::string& name, void (T::*fn)(int)) {
+        bindOperation(name, [this, fn](OpArg a) { (static_cast<T*>(this)->*fn)(a.asInt()); });
+    }
+    template <class T>
+    void bind(const std::string& name, void (T::*fn)(float)) {
+        bindOperation(name, [this, fn](OpArg a) { (static_cast<T*>(this)->*fn)(a.asFloat()); });
+    }
+
+public:
+    // Lifecycle bookkeeping, read by the engine.
+    bool awoken() const { return awoken_; }
+    bool started() const { return started_; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
+    bool operationsBound_ = false;
+    std::unordered_map<std::string, std::function<void(OpArg)>> operations_;
+};
+
+// Declares a component type's name and, when it can be copied, its clone for instantiate().
+#define ENG_COMPONENT(T)                                                    \
+public:                                                                     \
+    static constexpr const char* kTypeName = #T;                            \
+    const char* typeName() const override { return kTypeName; }            \
+    std::unique_ptr<::eng::Component> clone() const override {              \
+        if constexpr (std::is_copy_constructible_v<T>)                      \
+            return std::make_unique<T>(*this);                              \
+        else                                                                \
+            return nullptr;                                                 \
+    }                                                                       \
+                                                                            \
+private:
+
+}  // namespace eng

@@ -1,0 +1,65 @@
+#pragma once
+// Position, rotation and scale of a GameObject, local to its parent.
+// Axes: +Y up, -Z forward, +X right (OpenGL's convention). Angles in degrees at the API.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace eng {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return owner_; }
+    Transform* parent() const;
+
+    glm::vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    glm::quat localRotation() const { return localRotation_; }
+    void setLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
+    glm::vec3 localScale() const { return localScale_; }
+    void setLocalScale(glm::vec3 s) { localScale_ = s; }
+
+    // Euler angles in degrees: x pitch, y yaw, z roll; applied roll, then pitch, then yaw.
+    glm::vec3 localEulerAngles() const;
+    void setLocalEulerAngles(glm::vec3 degrees);
+    glm::vec3 eulerAngles() const;
+    void setEulerAngles(glm::vec3 degrees);
+
+    glm::vec3 position() const;
+    void setPosition(glm::vec3 world);
+    glm::quat rotation() const;
+    void setRotation(glm::quat world);
+    glm::vec3 lossyScale() const;
+
+    glm::mat4 localMatrix() const;
+    glm::mat4 localToWorld() const;
+    glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, -1); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+    void translate(glm::vec3 worldDelta) { setPosition(position() + worldDelta); }
+    void rotate(glm::vec3 localEulerDegrees);
+    // Turns so that forward points at `target` (world space).
+    void lookAt(glm::vec3 target, glm::vec3 worldUp = {0, 1, 0});
+
+    glm::vec3 transformPoint(glm::vec3 local) const { return glm::vec3(localToWorld() * glm::vec4(local, 1)); }
+    glm::vec3 inverseTransformPoint(glm::vec3 world) const { return glm::vec3(worldToLocal() * glm::vec4(world, 1)); }
+
+    static glm::quat fromEuler(glm::vec3 degrees);
+    static glm::vec3 toEuler(glm::quat q);
+
+private:
+    GameObject& owner_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1, 0, 0, 0};
+    glm::vec3 localScale_{1.0f};
+};
+
+}  // namespace eng

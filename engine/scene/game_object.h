@@ -32,7 +32,7 @@ public:
     void setLayer(const std::string& layerName);
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool on);
 
     Transform& transform() { return transform_; }
@@ -92,20 +92,33 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Adds an already-made component (a copy made by instantiate()).
+    Component& addComponentCopy(std::unique_ptr<Component> c) {
+        Component& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
 
     bool destroyQueued() const { return destroyQueued_; }
 
 private:
     friend class Scene;
     friend class Engine;
+    friend class SceneManager;
+    // Creates (and enables) every component below this object that is active, when its scene
+    // goes live.
+    void awakeTree();
     void attach(std::unique_ptr<Component> c);
-    // Called when this object's active-in-hierarchy state may have changed from `wasActive`.
-    void propagateActive(bool wasActive);
+    // Recomputes active-in-hierarchy below a parent whose state is `parentActive`, sending the
+    // enable and disable notifications where it changed.
+    void refreshActive(bool parentActive);
+    void setSceneRecursive(Scene* s);
 
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;
     Scene* scene_;
     GameObject* parent_ = nullptr;

@@ -22,8 +22,8 @@ public:
     bool alive() const { return token_->alive; }
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
 
-protected:
-    void markDead() { token_->alive = false; }
+    // Handles read absent from now on; the memory is freed later by the owner.
+    void markDestroyed() { token_->alive = false; }
 
 private:
     std::shared_ptr<LifeToken> token_;

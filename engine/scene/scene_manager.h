@@ -21,7 +21,7 @@ struct AsyncLoad {
 
 class SceneManager {
 public:
-    explicit SceneManager(Engine& engine) : engine_(engine) {}
+    explicit SceneManager(Engine& engine);
 
     void registerScene(const std::string& name, SceneBuilder builder);
     bool hasScene(const std::string& name) const { return builders_.count(name) != 0; }

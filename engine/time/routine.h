@@ -108,7 +108,10 @@ private:
         Ref<Component> owner;
         const Component* ownerKey;
         bool finished = false;
+        int onStack = 0;             // >0 while its frame is running; it cannot be freed then
+        bool stopRequested = false;  // stopped while running: freed when it suspends
     };
+    void resumeEntry(Entry& e);
     void adopt(Routine::Handle child, Entry& parentEntry);
     bool due(const Entry& e, double scaledNow, double realNow, uint64_t frame) const;
     void finish(Entry& e);

@@ -11,7 +11,7 @@ struct Time {
     double time = 0.0;               // scaled seconds since launch
     double unscaledTime = 0.0;       // real seconds since launch
     float timeScale = 1.0f;
-    float fixedDeltaTime = 0.02f;    // physics step, scaled seconds
+    float fixedDeltaTime = 1.0f / 60.0f;  // physics step, scaled seconds
     double fixedTime = 0.0;          // scaled time of the last fixed step
     uint64_t frameCount = 0;         // frames run
 };

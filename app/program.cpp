@@ -1,0 +1,5 @@
+#include "app/program.h"
+
+namespace app {
+int runProgram(int, char**) { return 0; }
+}  // namespace app

@@ -1,0 +1,77 @@
+#include "engine/scene/component.h"
+
+#include "engine/platform/log.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
+
+namespace eng {
+
+// A copy has its own identity and binds its own operations (they capture `this`).
+Component::Component(const Component& other) : Tracked(other), enabled_(other.enabled_) {}
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!owner_ || !owner_->activeInHierarchy() || !owner_->scene().live()) return;
+    Engine& e = engine();
+    if (on)
+        e.awakeAndEnable(*this);
+    else
+        e.disable(*this);
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+
+void Component::bindOperation(const std::string& name, std::function<void(OpArg)> op) {
+    operations_[name] = std::move(op);
+}
+
+bool Component::hasOperation(const std::string& name) {
+    if (!operationsBound_) {
+        operationsBound_ = true;
+        bindOperations();
+    }
+    return operations_.count(name) != 0;
+}
+
+bool Component::callOperation(const std::string& name, OpArg arg) {
+    if (!hasOperation(name)) {
+        log(std::string("Trying to call ") + typeName() + "." + name + ": no such operation");
+        return false;
+    }
+    // Copy: the operation may rebind or destroy this component's table.
+    auto op = operations_[name];
+    engine().guarded(*this, name.c_str(), [&] { op(arg); });
+    return true;
+}
+
+void Component::invoke(const std::string& op, float delay) {
+    Engine& e = engine();
+    e.scheduler().schedule(*this, op, e.time().time, delay, 0.0f);
+}
+
+void Component::invokeRepeating(const std::string& op, float delay, float rate) {
+    Engine& e = engine();
+    e.scheduler().schedule(*this, op, e.time().time, delay, rate > 0.0f ? rate : 0.0f);
+}
+
+void Component::cancelInvoke(const std::string& op) { engine().scheduler().cancel(*this, op); }
+void Component::cancelInvoke() { engine().scheduler().cancelAll(*this); }
+bool Component::isInvoking(const std::string& op) const { return engine().scheduler().isScheduled(*this, op); }
+
+RoutineHandle Component::startRoutine(Routine routine) {
+    if (!owner_ || !owner_->activeInHierarchy()) {
+        log(std::string("Routine not started: ") + typeName() + " on an inactive object");
+        return {};
+    }
+    return engine().routines().start(*this, std::move(routine));
+}
+
+void Component::stopRoutine(const RoutineHandle& handle) { engine().routines().stop(handle); }
+void Component::stopAllRoutines() { engine().routines().stopAll(*this); }
+
+}  // namespace eng

@@ -1,0 +1,303 @@
+#include "engine/scene/engine.h"
+
+#include <algorithm>
+
+#include "engine/platform/log.h"
+#include "engine/platform/main_thread_executor.h"
+
+namespace eng {
+namespace {
+Engine* g_current = nullptr;
+// More would mean the frame took far longer than a step; the rest of the time is dropped.
+constexpr int kMaxFixedStepsPerFrame = 8;
+}  // namespace
+
+Engine::Engine() : scenes_(*this), executor_(std::make_unique<MainThreadExecutor>()) { g_current = this; }
+
+Engine::~Engine() {
+    routines_.clear();
+    scenes_.unloadAll();
+    routines_.clear();
+    tweens_.clear();
+    scheduler_.clear();
+    subsystems_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+Engine* Engine::current() { return g_current; }
+
+Engine& engine() { return *g_current; }
+
+void logException(const Component& c, const char* what, const char* message) {
+    log(std::string("Exception in ") + c.typeName() + "." + what + ": " + message);
+}
+
+void Engine::registerComponent(Component& c) { addedComponents_.emplace_back(&c); }
+
+void Engine::awakeAndEnable(Component& c) {
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        guarded(c, "Awake", [&] { c.awake(); });
+    }
+    if (c.alive() && c.enabled_ && !c.enabledCalled_ && c.owner_->activeInHierarchy()) {
+        c.enabledCalled_ = true;
+        guarded(c, "OnEnable", [&] { c.onEnable(); });
+    }
+}
+
+void Engine::disable(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    guarded(c, "OnDisable", [&] { c.onDisable(); });
+}
+
+void Engine::compactComponents() {
+    components_.erase(std::remove_if(components_.begin(), components_.end(), [](const Ref<Component>& r) { return !r; }),
+                      components_.end());
+    if (!addedComponents_.empty()) {
+        for (auto& r : addedComponents_)
+            if (r) components_.push_back(std::move(r));
+        addedComponents_.clear();
+    }
+}
+
+namespace {
+// Awake has run and it may get frame calls now.
+inline bool runnable(const Component& c) { return c.awoken() && c.enabled() && c.gameObject().activeInHierarchy(); }
+}  // namespace
+
+void Engine::runUpdates() {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i].get();
+        if (c && !c->started_ && runnable(*c)) {
+            c->started_ = true;
+            guarded(*c, "Start", [&] { c->start(); });
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i].get();
+        if (c && c->started_ && runnable(*c)) guarded(*c, "Update", [&] { c->update(); });
+    }
+}
+
+void Engine::runFixedSteps(float scaledDt) {
+    fixedAccumulator_ += scaledDt;
+    const float step = time_.fixedDeltaTime;
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-9 >= step && steps < kMaxFixedStepsPerFrame) {
+        fixedAccumulator_ -= step;
+        ++steps;
+        time_.fixedTime += step;
+        const size_t n = components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components_[i].get();
+            if (c && c->started_ && runnable(*c)) guarded(*c, "FixedUpdate", [&] { c->fixedUpdate(); });
+        }
+        for (auto& s : subsystems_) s.ptr->fixedStep(step);
+        for (auto& s : subsystems_) s.ptr->afterFixedStep();
+    }
+    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = std::min<double>(fixedAccumulator_, step);
+}
+
+void Engine::runLateUpdates() {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i].get();
+        if (c && c->started_ && runnable(*c)) guarded(*c, "LateUpdate", [&] { c->lateUpdate(); });
+    }
+}
+
+void Engine::runFrame(float realDt) {
+    if (realDt < 0.0f) realDt = 0.0f;
+    time_.unscaledDeltaTime = realDt;
+    time_.deltaTime = realDt * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += realDt;
+    ++time_.frameCount;
+
+    for (auto& s : subsystems_) s.ptr->beginFrame();
+    scheduler_.runDue(time_.time);
+    routines_.runDue(time_.time, time_.unscaledTime, time_.frameCount);
+    compactComponents();
+    runUpdates();
+    compactComponents();
+    runFixedSteps(time_.deltaTime);
+    compactComponents();
+    runLateUpdates();
+    for (auto& s : subsystems_) s.ptr->lateFrame();
+    tweens_.update(time_.deltaTime, realDt);
+    executor_->drain();
+    scenes_.processPending();
+    processDestroyQueue();
+    compactComponents();
+    for (auto& s : subsystems_) s.ptr->endFrame();
+    for (auto& s : subsystems_) s.ptr->render();
+}
+
+void Engine::notifyQuit() {
+    compactComponents();
+    for (auto& r : components_)
+        if (Component* c = r.get(); c && c->awoken_) guarded(*c, "OnApplicationQuit", [&] { c->onApplicationQuit(); });
+}
+
+void Engine::notifyPause(bool paused) {
+    paused_ = paused;
+    compactComponents();
+    for (auto& r : components_)
+        if (Component* c = r.get(); c && c->awoken_ && c->gameObject().activeInHierarchy())
+            guarded(*c, "OnApplicationPause", [&] { c->onApplicationPause(paused); });
+}
+
+void Engine::queueDestroy(GameObject& go) {
+    if (go.destroyQueued_) return;
+    go.destroyQueued_ = true;
+    destroyObjects_.emplace_back(&go);
+}
+
+void Engine::queueDestroy(Component& c) { destroyComponents_.emplace_back(&c); }
+
+void Engine::notifyDestroyed(GameObject& go) {
+    for (size_t i = 0; i < go.children_.size(); ++i) notifyDestroyed(*go.children_[i]);
+    for (auto& cp : go.components_) {
+        Component& c = *cp;
+        if (!c.alive()) continue;
+        disable(c);
+        routines_.stopAll(c);
+        if (c.awoken_) guarded(c, "OnDestroy", [&] { c.onDestroy(); });
+        c.markDestroyed();
+    }
+    go.markDestroyed();
+}
+
+void Engine::destroyNow(GameObject& go) {
+    notifyDestroyed(go);
+    auto& owner = go.parent_ ? go.parent_->children_ : go.scene_->roots_;
+    for (auto it = owner.begin(); it != owner.end(); ++it)
+        if (it->get() == &go) {
+            std::unique_ptr<GameObject> doomed = std::move(*it);
+            owner.erase(it);
+            return;  // freed here
+        }
+}
+
+void Engine::processDestroyQueue() {
+    // Destroy notifications may queue more; run until the queues stay empty.
+    while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
+        auto comps = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& r : comps) {
+            Component* c = r.get();
+            if (!c) continue;
+            disable(*c);
+            routines_.stopAll(*c);
+            if (c->awoken_) guarded(*c, "OnDestroy", [&] { c->onDestroy(); });
+            c->markDestroyed();
+            auto& list = c->owner_->components_;
+            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+        }
+        auto objs = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& r : objs)
+            if (GameObject* go = r.get()) destroyNow(*go);
+    }
+}
+
+void Engine::subsystemsSceneActivated(Scene& s) {
+    for (auto& sub : subsystems_) sub.ptr->sceneActivated(s);
+}
+
+std::vector<Scene*> Engine::liveScenes() const {
+    std::vector<Scene*> out;
+    if (Scene* a = scenes_.activeScene()) out.push_back(a);
+    out.push_back(scenes_.persistent_.get());
+    return out;
+}
+
+namespace {
+GameObject* findIn(GameObject& go, const std::string& name, bool includeInactive) {
+    if (!includeInactive && !go.activeInHierarchy()) return nullptr;
+    if (go.name() == name && go.alive()) return &go;
+    for (auto& ch : go.children())
+        if (auto* f = findIn(*ch, name, includeInactive)) return f;
+    return nullptr;
+}
+void collectTagged(GameObject& go, const std::string& tag, std::vector<GameObject*>& out) {
+    if (!go.activeInHierarchy()) return;
+    if (go.compareTag(tag) && go.alive()) out.push_back(&go);
+    for (auto& ch : go.children()) collectTagged(*ch, tag, out);
+}
+}  // namespace
+
+GameObject* Engine::find(const std::string& name) const {
+    if (name.find('/') != std::string::npos) {
+        GameObject* go = findPath(name);
+        return go && go->activeInHierarchy() ? go : nullptr;
+    }
+    for (Scene* s : liveScenes())
+        for (auto& r : s->roots())
+            if (auto* f = findIn(*r, name, false)) return f;
+    return nullptr;
+}
+
+GameObject* Engine::findIncludingInactive(const std::string& name) const {
+    for (Scene* s : liveScenes())
+        for (auto& r : s->roots())
+            if (auto* f = findIn(*r, name, true)) return f;
+    return nullptr;
+}
+
+GameObject* Engine::findPath(const std::string& path) const {
+    for (Scene* s : liveScenes())
+        if (auto* go = s->findPath(path)) return go;
+    return nullptr;
+}
+
+GameObject* Engine::findWithTag(const std::string& tag) const {
+    auto all = findGameObjectsWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<GameObject*> Engine::findGameObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (Scene* s : liveScenes())
+        for (auto& r : s->roots()) collectTagged(*r, tag, out);
+    return out;
+}
+
+namespace {
+void copyTree(const GameObject& src, GameObject& dst) {
+    dst.setTag(src.tag());
+    dst.setLayer(src.layer());
+    dst.transform().setLocalPosition(src.transform().localPosition());
+    dst.transform().setLocalRotation(src.transform().localRotation());
+    dst.transform().setLocalScale(src.transform().localScale());
+    for (auto& c : src.components()) {
+        if (!c->alive()) continue;
+        auto copy = c->clone();
+        if (!copy) {
+            log(std::string("instantiate: ") + c->typeName() + " cannot be copied; left out of " + dst.name());
+            continue;
+        }
+        dst.addComponentCopy(std::move(copy));
+    }
+    for (auto& ch : src.children()) {
+        if (!ch->alive()) continue;
+        GameObject& d = dst.scene().create(ch->name(), &dst);
+        d.setActive(ch->activeSelf());
+        copyTree(*ch, d);
+    }
+}
+}  // namespace
+
+GameObject& Engine::instantiate(const GameObject& original, GameObject* parent) {
+    Scene& target = parent ? parent->scene() : (scenes_.activeScene() ? *scenes_.activeScene() : *scenes_.persistent_);
+    GameObject& root = target.create(original.name() + "(Clone)", parent);
+    // Built inactive so that every copy exists before the first of them wakes.
+    root.setActive(false);
+    copyTree(original, root);
+    root.setActive(original.activeSelf());
+    return root;
+}
+
+}  // namespace eng

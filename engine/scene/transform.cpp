@@ -35,8 +35,11 @@ glm::vec3 Transform::toEuler(glm::quat q) {
         z = 0.0f;
     }
     glm::vec3 deg = glm::degrees(glm::vec3(x, y, z));
-    for (int i = 0; i < 3; ++i)
+    // Report 0..360, with values a rounding error short of 360 reported as 0.
+    for (int i = 0; i < 3; ++i) {
         if (deg[i] < 0.0f) deg[i] += 360.0f;
+        if (deg[i] >= 360.0f - 1e-3f) deg[i] = 0.0f;
+    }
     return deg;
 }
 

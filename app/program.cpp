@@ -1,5 +1,244 @@
 #include "app/program.h"
 
+#include <SDL.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "app/command_line.h"
+#include "app/game_host.h"
+#include "app/script.h"
+#include "app/state_dump.h"
+#include "engine/platform/app_events.h"
+#include "engine/platform/data_paths.h"
+#include "engine/platform/log.h"
+#include "engine/platform/prefs_store.h"
+#include "engine/render/screen.h"
+#include "engine/render/window.h"
+#include "engine/scene/engine.h"
+
+#ifndef BR_VERSION
+#define BR_VERSION "dev"
+#endif
+
 namespace app {
-int runProgram(int, char**) { return 0; }
+namespace {
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+extern "C" void onStopSignal(int) { g_stopSignal = 1; }
+
+bool readScript(const std::string& path, std::string& text, std::string& error) {
+    if (path == "-") {
+        std::ostringstream s;
+        s << std::cin.rdbuf();
+        text = s.str();
+        return true;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read script '" + path + "'";
+        return false;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+// The running program: the engine, its window (if any) and the frame loop.
+class Program : public ScriptHost {
+public:
+    explicit Program(const Options& o) : opts_(o) {}
+
+    int run();
+
+    // --- ScriptHost ---
+    bool runUntil(const std::function<bool()>& done, double timeoutSeconds) override {
+        const double start = engine_.time().unscaledTime;
+        while (!quitting()) {
+            if (done()) return true;
+            if (engine_.time().unscaledTime - start >= timeoutSeconds - 1e-9) return false;
+            stepFrame();
+        }
+        return false;
+    }
+    void runFrames(int count) override {
+        for (int i = 0; i < count && !quitting(); ++i) stepFrame();
+    }
+    float frameSeconds() const override { return opts_.fixedStepHz > 0 ? 1.0f / opts_.fixedStepHz : 1.0f / 60.0f; }
+    bool headless() const override { return opts_.headless; }
+    void writeDump(const std::string& path) override {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << buildStateDump(engine_).dump(2) << "\n";
+        if (!out) eng::log("Dump: could not write " + path);
+    }
+    void goToBackground() override { setBackground(true); }
+    void returnToForeground() override { setBackground(false); }
+    bool quitting() const override { return quit_ || g_stopSignal || engine_.quitRequested() || eng::AppEvents::quitRequested(); }
+
+private:
+    void stepFrame();
+    void pumpEvents();
+    void setBackground(bool background);
+    void shutdown();
+
+    Options opts_;
+    eng::Engine engine_;
+    std::unique_ptr<eng::Window> window_;
+    std::unique_ptr<GameHost> game_;
+    bool quit_ = false;
+    bool background_ = false;
+    std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
+};
+
+void Program::setBackground(bool background) {
+    if (background == background_) return;
+    background_ = background;
+    eng::log(background ? "Application went to the background" : "Application returned to the foreground");
+    engine_.notifyPause(background);
+    if (background)
+        eng::AppEvents::notifyBackground();
+    else
+        eng::AppEvents::notifyForeground();
+}
+
+void Program::pumpEvents() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        if (ev.type == SDL_QUIT) quit_ = true;
+        if (ev.type == SDL_APP_WILLENTERBACKGROUND) setBackground(true);
+        if (ev.type == SDL_APP_DIDENTERFOREGROUND) setBackground(false);
+        if (ev.type == SDL_WINDOWEVENT) {
+            if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) setBackground(true);
+            if (ev.window.event == SDL_WINDOWEVENT_RESTORED) setBackground(false);
+        }
+        if (window_) window_->handleEvent(ev);
+        game_->handleEvent(ev);
+    }
+}
+
+void Program::stepFrame() {
+    if (window_) pumpEvents();
+    float dt;
+    auto now = std::chrono::steady_clock::now();
+    if (opts_.fixedStepHz > 0) {
+        dt = 1.0f / opts_.fixedStepHz;
+    } else {
+        dt = std::chrono::duration<float>(now - lastFrame_).count();
+        if (dt > 0.1f) dt = 0.1f;  // a long stall (debugger, suspend) is not game time
+        if (!window_ && dt < 1.0f / 60.0f) {
+            // Headless real time: pace to 60 frames a second instead of spinning.
+            std::this_thread::sleep_for(std::chrono::duration<float>(1.0f / 60.0f - dt));
+            now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<float>(now - lastFrame_).count();
+        }
+    }
+    lastFrame_ = now;
+    engine_.runFrame(dt);
+    if (window_) window_->swap();
+    eng::PrefsStore::instance().flushIfDirty();
+    if (opts_.runForSeconds >= 0 && engine_.time().unscaledTime >= opts_.runForSeconds - 1e-9) quit_ = true;
+}
+
+void Program::shutdown() {
+    eng::log("Application quitting");
+    engine_.notifyQuit();
+    eng::AppEvents::notifyQuit();
+    eng::PrefsStore::instance().flushIfDirty();
+}
+
+int Program::run() {
+    std::string error;
+    auto paths = eng::DataPaths::open(eng::DataPaths::Sources::fromEnvironment(opts_.dataDir), error);
+    if (!paths) {
+        std::fprintf(stderr, "banger-rescue: %s\n", error.c_str());
+        return 1;
+    }
+    eng::DataPaths::setCurrent(*paths);
+    if (!eng::Log::openFile(paths->logFile()))
+        eng::log("Log: could not open " + paths->logFile() + "; logging to standard error only");
+    eng::log(std::string("Banger Rescue ") + BR_VERSION + ", data in " + paths->directory());
+    eng::PrefsStore::instance().open(paths->prefsFile());
+
+    engine_.setHeadless(opts_.headless);
+    eng::Screen::setSize(opts_.windowWidth, opts_.windowHeight);
+    if (!opts_.headless) {
+        eng::WindowOptions wo;
+        wo.width = opts_.windowWidth;
+        wo.height = opts_.windowHeight;
+        wo.fullscreen = opts_.fullscreen;
+        wo.vsync = opts_.vsync && opts_.fixedStepHz == 0;
+        window_ = eng::Window::open(wo, error);
+        if (!window_) {
+            std::fprintf(stderr, "banger-rescue: could not open a window: %s (try --headless)\n", error.c_str());
+            return 1;
+        }
+    }
+
+    ParsedScript script;
+    bool haveScript = !opts_.scriptPath.empty();
+    if (haveScript) {
+        std::string text;
+        if (!readScript(opts_.scriptPath, text, error)) {
+            std::fprintf(stderr, "banger-rescue: %s\n", error.c_str());
+            return 3;
+        }
+        script = parseScript(text);
+    }
+
+    game_ = std::make_unique<GameHost>(engine_, opts_, window_.get());
+    registerBuiltinCommands(engine_.automation(), *this);
+    game_->start();
+
+    int exitCode = 0;
+    if (haveScript) {
+        ScriptOutcome outcome = runScript(script, engine_.automation(), *this);
+        if (!outcome.ok) {
+            std::fprintf(stderr, "banger-rescue: script line %d: %s\n", outcome.line, outcome.error.c_str());
+            eng::log("Script failed at line " + std::to_string(outcome.line) + ": " + outcome.error);
+            exitCode = 3;
+        }
+    } else {
+        while (!quitting()) stepFrame();
+    }
+    if (g_stopSignal) eng::log("Stop signal received");
+    shutdown();
+    game_.reset();
+    engine_.scenes().unloadAll();
+    eng::Log::closeFile();
+    return exitCode;
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv) {
+    ParseResult parsed = parseCommandLine(argc, argv);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "banger-rescue: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options.showHelp) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.showVersion) {
+        std::printf("banger-rescue %s\n", BR_VERSION);
+        return 0;
+    }
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+    try {
+        Program program(parsed.options);
+        return program.run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "banger-rescue: %s\n", e.what());
+        return 1;
+    }
+}
+
 }  // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+// The command line of the program (see README "Command line").
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    int fixedStepHz = 0;  // 0: real time
+    std::string dataDir;  // empty: the default data directory
+    std::string scriptPath;  // "-" reads standard input
+    double runForSeconds = -1.0;
+    std::string adsConfigUrl;
+    std::optional<unsigned> seed;
+    std::optional<double> adFill;
+    std::optional<double> adLatency;
+    int windowWidth = 1280, windowHeight = 720;
+    bool windowSizeGiven = false;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string rateUrl, privacyUrl;
+    bool showVersion = false, showHelp = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // non-empty: a one-line message naming the fault
+};
+
+ParseResult parseCommandLine(int argc, const char* const* argv);
+std::string usageText();
+
+}  // namespace app

@@ -1,0 +1,154 @@
+#include "app/script.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/scene/engine.h"
+
+namespace app {
+namespace {
+
+bool splitWords(const std::string& line, std::vector<std::string>& out) {
+    std::string word;
+    bool inQuotes = false, hasWord = false;
+    for (char c : line) {
+        if (inQuotes) {
+            if (c == '"')
+                inQuotes = false;
+            else
+                word += c;
+        } else if (c == '"') {
+            inQuotes = true;
+            hasWord = true;
+        } else if (c == '#') {
+            break;
+        } else if (c == ' ' || c == '\t' || c == '\r') {
+            if (hasWord) out.push_back(word);
+            word.clear();
+            hasWord = false;
+        } else {
+            word += c;
+            hasWord = true;
+        }
+    }
+    if (hasWord) out.push_back(word);
+    return !inQuotes;
+}
+
+bool toSeconds(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && std::isfinite(out) && out >= 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+using eng::CommandResult;
+using Args = std::vector<std::string>;
+
+}  // namespace
+
+ParsedScript parseScript(const std::string& text) {
+    ParsedScript script;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        ScriptLine sl;
+        sl.number = number;
+        if (!splitWords(line, sl.words)) {
+            script.error = "unclosed quote";
+            script.errorLine = number;
+            return script;
+        }
+        if (!sl.words.empty()) script.lines.push_back(std::move(sl));
+    }
+    return script;
+}
+
+void registerBuiltinCommands(eng::Automation& automation, ScriptHost& host) {
+    automation.registerCommand("wait", [&host](const Args& a, eng::AutomationHost&) {
+        double seconds;
+        if (a.size() != 1 || !toSeconds(a[0], seconds)) return CommandResult::failure("usage: wait SECONDS");
+        int frames = static_cast<int>(std::lround(seconds / host.frameSeconds()));
+        host.runFrames(frames);
+        return host.quitting() ? CommandResult::failure("the program quit during the wait") : CommandResult::success();
+    });
+    automation.registerCommand("until", [&host](const Args& a, eng::AutomationHost&) {
+        if (a.size() < 2 || a.size() > 3 || (a[0] != "scene" && a[0] != "active"))
+            return CommandResult::failure("usage: until scene|active NAME [TIMEOUT]");
+        double timeout = 60.0;
+        if (a.size() == 3 && !toSeconds(a[2], timeout)) return CommandResult::failure("bad time-out '" + a[2] + "'");
+        const std::string name = a[1];
+        std::function<bool()> done;
+        if (a[0] == "scene")
+            done = [name] { return eng::engine().scenes().activeSceneName() == name; };
+        else
+            done = [name] { return eng::engine().find(name) != nullptr; };
+        if (host.runUntil(done, timeout)) return CommandResult::success();
+        std::ostringstream why;
+        why << "timed out after " << timeout << " s waiting for " << (a[0] == "scene" ? "scene " : "an active object named ")
+            << name;
+        if (a[0] == "scene") why << " (current scene: " << eng::engine().scenes().activeSceneName() << ")";
+        return CommandResult::failure(why.str());
+    });
+    automation.registerCommand("dump", [&host](const Args& a, eng::AutomationHost&) {
+        if (a.size() != 1) return CommandResult::failure("usage: dump FILE");
+        host.writeDump(a[0]);
+        return CommandResult::success();
+    });
+    automation.registerCommand("background", [&host](const Args& a, eng::AutomationHost&) {
+        if (!a.empty()) return CommandResult::failure("usage: background");
+        host.goToBackground();
+        return CommandResult::success();
+    });
+    automation.registerCommand("foreground", [&host](const Args& a, eng::AutomationHost&) {
+        if (!a.empty()) return CommandResult::failure("usage: foreground");
+        host.returnToForeground();
+        return CommandResult::success();
+    });
+}
+
+ScriptOutcome runScript(const ParsedScript& script, eng::Automation& automation, ScriptHost& host) {
+    ScriptOutcome out;
+    if (!script.error.empty()) {
+        out.ok = false;
+        out.line = script.errorLine;
+        out.error = script.error;
+        return out;
+    }
+    for (const ScriptLine& line : script.lines) {
+        const std::string& name = line.words[0];
+        if (name == "quit") {
+            out.quitCommand = true;
+            return out;
+        }
+        if (host.quitting()) return out;
+        const eng::ScriptCommand* cmd = automation.command(name);
+        if (!cmd) {
+            out.ok = false;
+            out.line = line.number;
+            out.error = "unknown command '" + name + "'";
+            return out;
+        }
+        Args args(line.words.begin() + 1, line.words.end());
+        CommandResult r;
+        try {
+            r = (*cmd)(args, host);
+        } catch (const std::exception& e) {
+            r = CommandResult::failure(std::string("failed: ") + e.what());
+        }
+        if (!r.ok) {
+            out.ok = false;
+            out.line = line.number;
+            out.error = name + ": " + r.error;
+            return out;
+        }
+    }
+    return out;
+}
+
+}  // namespace app

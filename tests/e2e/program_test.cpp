@@ -1,0 +1,136 @@
+// The program as a process: command line, exit codes, scripts, dumps, clean quits.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "e2e_support.h"
+
+namespace {
+
+struct BadFlag {
+    std::vector<std::string> args;
+    std::string mentions;
+};
+
+class BadCommandLine : public ::testing::TestWithParam<BadFlag> {};
+
+TEST_P(BadCommandLine, ExitsTwoWithAOneLineMessageNamingTheFault) {
+    e2e::GameRun run;
+    auto r = run.startRaw(GetParam().args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.stderrText.find(GetParam().mentions), std::string::npos) << r.stderrText;
+    EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, BadCommandLine,
+                         ::testing::Values(BadFlag{{"--bogus"}, "--bogus"},
+                                           BadFlag{{"--fixed-step", "fast"}, "--fixed-step"},
+                                           BadFlag{{"--fixed-step", "0"}, "--fixed-step"},
+                                           BadFlag{{"--window", "12"}, "--window"},
+                                           BadFlag{{"--ad-fill", "2"}, "--ad-fill"},
+                                           BadFlag{{"--run-for", "-1"}, "--run-for"},
+                                           BadFlag{{"--seed"}, "--seed needs a value"}));
+
+TEST(Program, HelpAndVersionExitZero) {
+    e2e::GameRun run;
+    EXPECT_EQ(run.startRaw({"--help"}).exitCode, 0);
+    EXPECT_EQ(run.startRaw({"--version"}).exitCode, 0);
+}
+
+TEST(Program, ScriptWritesADumpAndEndsWithACleanQuit) {
+    e2e::GameRun run;
+    run.script("# a comment\n\nwait 2\ndump " + run.path("d.json") + "\n");
+    auto r = run.start({"--headless", "--fixed-step", "60"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    auto d = run.readJson("d.json");
+    ASSERT_TRUE(d.is_object());
+    for (const char* member : {"scene", "gameTime", "realFrames", "timeScale", "objects", "prefs", "log"})
+        EXPECT_TRUE(d.contains(member)) << member;
+    EXPECT_NEAR(d["gameTime"].get<double>(), 2.0, 0.05);
+    EXPECT_GE(d["realFrames"].get<int>(), 120);
+    EXPECT_EQ(d["timeScale"].get<double>(), 1.0);
+    EXPECT_FALSE(d["scene"].get<std::string>().empty());
+    std::string log = e2e::readFile(run.dataDir() + "/log.txt");
+    EXPECT_NE(log.find("Application quitting"), std::string::npos) << "the quit notification ran";
+}
+
+struct BadScript {
+    std::string text;
+    int line;
+    std::string reason;
+};
+
+class FailingScript : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(FailingScript, ExitsThreeWithItsLineNumber) {
+    e2e::GameRun run;
+    run.script(GetParam().text);
+    auto r = run.start({"--headless", "--fixed-step", "60"});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_NE(r.stderrText.find("script line " + std::to_string(GetParam().line) + ":"), std::string::npos)
+        << r.stderrText;
+    EXPECT_NE(r.stderrText.find(GetParam().reason), std::string::npos) << r.stderrText;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, FailingScript,
+                         ::testing::Values(BadScript{"wait 0.1\n\nfly away\n", 3, "unknown command 'fly'"},
+                                           BadScript{"until scene NoSuchScene 0.5\n", 1, "timed out"},
+                                           BadScript{"until active NoSuchObject 0.2\n", 1, "timed out"},
+                                           BadScript{"wait soon\n", 1, "usage: wait"},
+                                           BadScript{"press \"unclosed\n", 1, "unclosed quote"}));
+
+TEST(Program, QuitCommandStopsTheScriptThere) {
+    e2e::GameRun run;
+    run.script("wait 0.5\nquit\nfly away\n");
+    auto r = run.start({"--headless", "--fixed-step", "60"});
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+}
+
+TEST(Program, RunForEndsWithACleanQuit) {
+    e2e::GameRun run;
+    auto r = run.start({"--headless", "--fixed-step", "60", "--run-for", "1.5"});
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_NE(e2e::readFile(run.dataDir() + "/log.txt").find("Application quitting"), std::string::npos);
+}
+
+TEST(Program, TerminateSignalQuitsCleanly) {
+    e2e::GameRun run;
+    std::string dd = run.dataDir();
+    std::vector<std::string> args{BR_GAME_BINARY, "--headless", "--data-dir", dd};
+    std::vector<char*> cargs;
+    for (auto& a : args) cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, cargs[0], &fa, nullptr, cargs.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&fa);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    kill(pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 1000 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(WIFEXITED(status)) << "still running or killed";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::string log = e2e::readFile(dd + "/log.txt");
+    EXPECT_NE(log.find("Stop signal received"), std::string::npos);
+    EXPECT_NE(log.find("Application quitting"), std::string::npos);
+}
+
+TEST(Program, ADamagedPreferenceFileIsKeptAsideAndTheGameStarts) {
+    e2e::GameRun run;
+    std::ofstream(run.dataDir() + "/prefs.json") << "{\"GameData\": tru";
+    run.script("wait 0.5\ndump " + run.path("d.json") + "\n");
+    auto r = run.start({"--headless", "--fixed-step", "60"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    bool keptAside = false;
+    for (auto& f : std::filesystem::directory_iterator(run.dataDir()))
+        if (f.path().filename().string().find("prefs.json.damaged") == 0) {
+            keptAside = true;
+            EXPECT_EQ(e2e::readFile(f.path().string()), "{\"GameData\": tru");
+        }
+    EXPECT_TRUE(keptAside);
+}
+
+}  // namespace

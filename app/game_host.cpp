@@ -3,21 +3,62 @@
 #include <SDL.h>
 
 #include "app/command_line.h"
+#include "content/game_scenes.h"
+#include "engine/audio/audio_system.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/data_paths.h"
 #include "engine/platform/log.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/engine.h"
+#include "engine/ui/ui_system.h"
+#include "game/core/game_settings.h"
+#include "game/monetization/ad_settings.h"
 
 namespace app {
+namespace {
+
+void applyGameSettings(const Options& o) {
+    GameSettings& gs = GameSettings::current();
+    if (const eng::DataPaths* paths = eng::DataPaths::current()) {
+        std::string error;
+        if (!gs.applyFile(paths->directory() + "/settings.json", error)) eng::log("Settings: " + error);
+    }
+    if (!o.rateUrl.empty()) gs.rateUsUrl = o.rateUrl;
+    if (!o.privacyUrl.empty()) gs.privacyPolicyUrl = o.privacyUrl;
+}
+
+void applyAdSettings(const Options& o) {
+    auto& ads = TovascoMonetization::adSettings();
+    if (!o.adsConfigUrl.empty()) ads.configUrl = o.adsConfigUrl;
+    if (o.seed) ads.seed = *o.seed;
+    if (o.adFill) ads.fillOverride = *o.adFill;
+    if (o.adLatency) ads.latencyOverride = *o.adLatency;
+}
+
+}  // namespace
 
 GameHost::GameHost(eng::Engine& engine, const Options& options, eng::Window* window)
-    : engine_(engine), options_(options), window_(window) {}
+    : engine_(engine), options_(options), window_(window) {
+    // In frame order: input first, the renderer last.
+    engine_.addSubsystem<eng::InputSystem>();
+    engine_.addSubsystem<eng::UiSystem>();
+    engine_.addSubsystem<eng::PhysicsWorld>();
+    engine_.addSubsystem<eng::AudioSystem>(eng::AudioSystem::makeBackend(options.headless));
+    if (window_) engine_.addSubsystem<eng::Renderer>(*window_);
+}
 
 GameHost::~GameHost() = default;
 
 void GameHost::start() {
-    engine_.scenes().registerScene("Start", [](eng::SceneRecipe&) {});
-    engine_.scenes().loadSceneNow("Start");
+    applyGameSettings(options_);
+    applyAdSettings(options_);
+    registerGameScenes(engine_.scenes());
+    engine_.scenes().loadSceneNow(firstSceneName());
 }
 
-void GameHost::handleEvent(const SDL_Event&) {}
+void GameHost::handleEvent(const SDL_Event& event) {
+    if (auto* input = engine_.subsystem<eng::InputSystem>()) input->handleEvent(event);
+}
 
 }  // namespace app

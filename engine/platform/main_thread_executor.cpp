@@ -23,6 +23,8 @@ size_t MainThreadExecutor::drain() {
             work();
         } catch (const std::exception& e) {
             log(std::string("Main-thread task failed: ") + e.what());
+        } catch (...) {
+            log("Main-thread task failed: unknown exception");
         }
     }
     return batch.size();

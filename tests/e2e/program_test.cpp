@@ -12,6 +12,10 @@ struct BadFlag {
     std::string mentions;
 };
 
+void PrintTo(const BadFlag& f, std::ostream* os) {
+    for (auto& a : f.args) *os << a << ' ';
+}
+
 class BadCommandLine : public ::testing::TestWithParam<BadFlag> {};
 
 TEST_P(BadCommandLine, ExitsTwoWithAOneLineMessageNamingTheFault) {
@@ -59,6 +63,8 @@ struct BadScript {
     int line;
     std::string reason;
 };
+
+void PrintTo(const BadScript& s, std::ostream* os) { *os << "line " << s.line << ": " << s.reason; }
 
 class FailingScript : public ::testing::TestWithParam<BadScript> {};
 

@@ -1,0 +1,48 @@
+// The first scene: the title over a ten-second loading bar, and the persistent components that
+// live for the rest of the run (game manager with the clip catalogue, stored data, analytics).
+#include "content/clip_catalogue.h"
+#include "content/menu_style.h"
+#include "content/scene_builders.h"
+#include "game/core/analytics_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/persistent_data_manager.h"
+#include "game/core/start_loading.h"
+#include "game/monetization/monetization_data.h"
+
+using namespace menu_style;
+
+void buildStartScene(eng::Scene& s) {
+    auto& gmObject = s.create("GameManager");
+    auto& gm = gmObject.addComponent<GameManager>();
+    gm.Gdata = &GameData::shared();
+    gm.MData = &MonetizationData::shared();
+    // The catalogue rides on the persistent game manager so every scene finds it live.
+    fillClipCatalogue(gmObject.addComponent<AudioClipsSource>());
+
+    auto& pdm = s.create("PersistentDataManager").addComponent<PersistentDataManager>();
+    pdm.GData = &GameData::shared();
+    pdm._GA = &GA::shared();
+
+    auto& am = s.create("AnalyticsManager").addComponent<AnalyticsManager>();
+    am._GA = &GA::shared();
+    am.isLevelStartingFrom0 = true;  // players see levels numbered from 1
+
+    auto& ui = canvas(s);
+    background(s, ui);
+    title(s, ui, "BANGER RESCUE", 150.0f, {0.0f, -250.0f});
+    auto& tagline = widget(s, ui, "Tagline", {0.5f, 1.0f}, {1500.0f, 90.0f}, {0.0f, -470.0f});
+    text(tagline, "Free your five friends from the sausage monsters!", 54.0f, kSoftText);
+
+    auto& track = widget(s, ui, "LoadingBar", {0.5f, 0.0f}, {1100.0f, 56.0f}, {0.0f, 190.0f});
+    image(track, {0.0f, 0.0f, 0.0f, 0.5f}, 28.0f);
+    auto& fillObject = fill(s, track, "LoadingFilImage", 8.0f);
+    auto& bar = image(fillObject, kAction, 20.0f);
+    bar.fillMethod = eng::FillMethod::Horizontal;
+    bar.fillAmount = 0.0f;
+    auto& caption = widget(s, ui, "LoadingText", {0.5f, 0.0f}, {800.0f, 70.0f}, {0.0f, 100.0f});
+    text(caption, "Loading...", 46.0f, kSoftText);
+
+    auto& sl = s.create("StartLoading").addComponent<StartLoading>();
+    sl.Gdata = &GameData::shared();
+    sl.LoadingFilImage = &bar;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// One track of a Timeline: something driven by the timeline's clock.
+#include <memory>
+
+namespace eng {
+
+class TimelineTrack {
+public:
+    virtual ~TimelineTrack() = default;
+    // Seconds at which the track's last clip or key ends.
+    virtual double end() const = 0;
+    // Playback starts (remember what playback will change).
+    virtual void begin() {}
+    // Shows the track at timeline time `t` seconds.
+    virtual void evaluate(double t) = 0;
+    // Playback has stopped.
+    virtual void finish() {}
+    virtual std::unique_ptr<TimelineTrack> clone() const = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,87 @@
+#include "engine/audio/audio_system.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/headless_audio_backend.h"
+#include "engine/audio/sdl_mixer_backend.h"
+#include "engine/platform/log.h"
+#include "engine/scene/engine.h"
+
+namespace eng {
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {
+    if (!backend_) backend_ = std::make_unique<HeadlessAudioBackend>();
+    if (Engine* e = Engine::current()) {
+        e->automation().registerDumpMember("sound", [this] { return soundDump(); });
+        dumpRegistered_ = true;
+    }
+}
+
+AudioSystem::~AudioSystem() {
+    for (AudioSource* s : sources_) s->detachFromSystem();
+    if (Engine* e = Engine::current(); e && dumpRegistered_) e->automation().unregisterDumpMember("sound");
+}
+
+std::unique_ptr<AudioBackend> AudioSystem::makeBackend(bool headless) {
+    if (headless) return std::make_unique<HeadlessAudioBackend>();
+    std::string why;
+    if (auto device = SdlMixerBackend::open(&why)) {
+        log("[Audio] device open: " + std::to_string(device->deviceFrequency()) + " Hz, " +
+            std::to_string(device->deviceChannels()) + " channels");
+        return device;
+    }
+    log("[Audio] cannot open the audio device (" + why + "); sound is off for this run");
+    return std::make_unique<HeadlessAudioBackend>();
+}
+
+AudioSystem& AudioSystem::addHeadless(Engine& e) {
+    return e.addSubsystem<AudioSystem>(std::make_unique<HeadlessAudioBackend>());
+}
+
+AudioSystem* AudioSystem::current() {
+    Engine* e = Engine::current();
+    return e ? e->subsystem<AudioSystem>() : nullptr;
+}
+
+HeadlessAudioBackend* AudioSystem::recorder() const { return dynamic_cast<HeadlessAudioBackend*>(backend_.get()); }
+
+void AudioSystem::endFrame() { backend_->update(); }
+
+void AudioSystem::attach(AudioSource& s) {
+    if (std::find(sources_.begin(), sources_.end(), &s) == sources_.end()) sources_.push_back(&s);
+}
+
+void AudioSystem::detach(AudioSource& s) { std::erase(sources_, &s); }
+
+uint64_t AudioSystem::notePlayed(const std::string& clipName, bool isEffect) {
+    if (isEffect) effects_.push_back(clipName);
+    return ++playSeq_;
+}
+
+const AudioSource* AudioSystem::musicSource() const {
+    const AudioSource* playing = nullptr;
+    const AudioSource* latest = nullptr;
+    for (const AudioSource* s : sources_) {
+        if (!s->loop() || !s->clip()) continue;
+        if (!latest || s->lastPlaySeq() > latest->lastPlaySeq()) latest = s;
+        if (s->mainVoicePlaying() && (!playing || s->lastPlaySeq() > playing->lastPlaySeq())) playing = s;
+    }
+    return playing ? playing : latest;
+}
+
+std::string AudioSystem::musicClip() const {
+    const AudioSource* s = musicSource();
+    return s ? s->clip()->name() : std::string();
+}
+
+bool AudioSystem::musicPlaying() const {
+    const AudioSource* s = musicSource();
+    return s && s->mainVoicePlaying();
+}
+
+nlohmann::json AudioSystem::soundDump() const {
+    return {{"music", musicClip()}, {"musicPlaying", musicPlaying()}, {"effects", effects_}};
+}
+
+}  // namespace eng

@@ -1,0 +1,70 @@
+#pragma once
+// AudioSystem: the audio service of the frame loop. It owns the backend (the SDL_mixer device, or
+// the silent recorder headless and in tests), knows every live AudioSource, remembers each effect
+// played since launch and answers the state dump's "sound" member:
+//   { "music": clip of the looping source that plays, "musicPlaying": bool, "effects": [...] }
+// "Music" is a looping source; an "effect" is a one-shot or a non-looping play.
+//
+// The program adds it once:  engine.addSubsystem<eng::AudioSystem>(AudioSystem::makeBackend(headless));
+// Tests:                     eng::AudioSystem::addHeadless(engine);
+// Sources in an engine without one stay silent (and say so once in the log).
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/scene/subsystem.h"
+
+namespace eng {
+
+class AudioSource;
+class Engine;
+class HeadlessAudioBackend;
+
+class AudioSystem : public Subsystem {
+public:
+    explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    const char* name() const override { return "audio"; }
+    void endFrame() override;
+
+    // The silent recorder when `headless`; otherwise the device, or the recorder (logged) when
+    // the device cannot open.
+    static std::unique_ptr<AudioBackend> makeBackend(bool headless);
+    // Adds an AudioSystem on the silent recorder to `e` and returns it.
+    static AudioSystem& addHeadless(Engine& e);
+    // The current engine's audio system, or nullptr.
+    static AudioSystem* current();
+
+    AudioBackend& backend() { return *backend_; }
+    // The backend when it is the silent recorder (headless runs, tests), else nullptr.
+    HeadlessAudioBackend* recorder() const;
+
+    // Every effect clip played since this system started, by clip name, in order.
+    const std::vector<std::string>& effectsPlayed() const { return effects_; }
+    // The clip name of the looping source that plays (the newest, when several do), else of the
+    // looping source started last; "" when there is none.
+    std::string musicClip() const;
+    bool musicPlaying() const;
+    nlohmann::json soundDump() const;
+
+    // --- used by AudioSource ---
+    void attach(AudioSource& s);
+    void detach(AudioSource& s);
+    // Records a play request that the backend accepted; returns the request's sequence number.
+    uint64_t notePlayed(const std::string& clipName, bool isEffect);
+
+private:
+    const AudioSource* musicSource() const;
+    std::unique_ptr<AudioBackend> backend_;
+    std::vector<AudioSource*> sources_;
+    std::vector<std::string> effects_;
+    uint64_t playSeq_ = 0;
+    bool dumpRegistered_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,52 @@
+#pragma once
+// The silent backend: plays nothing and records every request. A voice counts as playing until
+// its clip's length has passed on the clock (forever when looping, until stopped), so isPlaying
+// behaves as it does with a device. The clock defaults to the engine's real (unscaled) time,
+// since sound is not slowed by the game's time scale.
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+
+namespace eng {
+
+class HeadlessAudioBackend : public AudioBackend {
+public:
+    using Clock = std::function<double()>;  // seconds
+    struct Request {
+        std::string clip;
+        bool loop = false;
+        float gain = 1.0f;
+        double startedAt = 0.0;  // on the backend's clock
+        VoiceId voice = 0;
+    };
+
+    explicit HeadlessAudioBackend(Clock clock = {});
+    const char* name() const override { return "headless"; }
+    VoiceId play(const AudioClipPtr& clip, bool loop, float gain) override;
+    void stop(VoiceId voice) override;
+    void setGain(VoiceId voice, float gain) override;
+    bool isPlaying(VoiceId voice) const override;
+    void update() override;
+
+    // Every play request since creation, in order.
+    const std::vector<Request>& requests() const { return requests_; }
+    // Voices playing now.
+    size_t playingCount() const;
+    float gain(VoiceId voice) const;
+
+private:
+    struct Voice {
+        double endsAt;  // +infinity when looping
+        float gain;
+    };
+    double now() const;
+    Clock clock_;
+    VoiceId nextId_ = 1;
+    std::unordered_map<VoiceId, Voice> voices_;
+    std::vector<Request> requests_;
+};
+
+}  // namespace eng

@@ -1,0 +1,138 @@
+#include "engine/audio/sdl_mixer_backend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/platform/log.h"
+
+namespace eng {
+namespace {
+constexpr int kLoopChannels = 2;  // reserved for looping voices
+constexpr int kStartChannels = 24;
+constexpr int kMaxChannels = 64;
+constexpr int kChunkSize = 1024;  // frames per device buffer: ~23 ms at 44.1 kHz
+
+int toMixVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string* error) {
+    auto fail = [error](const std::string& what) -> std::unique_ptr<SdlMixerBackend> {
+        if (error) *error = what + ": " + SDL_GetError();
+        return nullptr;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("audio subsystem");
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, kChunkSize) != 0) {
+        std::string why = std::string("open device: ") + Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (error) *error = why;
+        return nullptr;
+    }
+    std::unique_ptr<SdlMixerBackend> b(new SdlMixerBackend());
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    b->frequency_ = freq;
+    b->format_ = format;
+    b->deviceChannels_ = channels;
+    b->channelOwner_.assign(static_cast<size_t>(Mix_AllocateChannels(kStartChannels)), 0);
+    Mix_ReserveChannels(kLoopChannels);
+    return b;
+}
+
+SdlMixerBackend::~SdlMixerBackend() {
+    Mix_HaltChannel(-1);  // no channel may read a chunk after it is freed
+    for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);
+    chunks_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlMixerBackend::chunkFor(const AudioClipPtr& clip) {
+    if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.chunk;
+    if (clip->frames() == 0) return nullptr;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip->channels()), clip->sampleRate(), format_,
+                          static_cast<Uint8>(deviceChannels_), frequency_) < 0) {
+        log(std::string("[Audio] cannot convert clip '") + clip->name() + "': " + SDL_GetError());
+        return nullptr;
+    }
+    const size_t bytes = clip->samples().size() * sizeof(float);
+    Converted c;
+    c.clip = clip;
+    c.data.resize(bytes * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(c.data.data(), clip->samples().data(), bytes);
+    cvt.buf = c.data.data();
+    cvt.len = static_cast<int>(bytes);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        log(std::string("[Audio] cannot convert clip '") + clip->name() + "': " + SDL_GetError());
+        return nullptr;
+    }
+    c.data.resize(cvt.needed ? static_cast<size_t>(cvt.len_cvt) : bytes);
+    c.chunk = Mix_QuickLoad_RAW(c.data.data(), static_cast<Uint32>(c.data.size()));
+    if (!c.chunk) {
+        log(std::string("[Audio] cannot load clip '") + clip->name() + "': " + Mix_GetError());
+        return nullptr;
+    }
+    Mix_Chunk* chunk = c.chunk;
+    chunks_.emplace(clip.get(), std::move(c));
+    return chunk;
+}
+
+int SdlMixerBackend::freeChannel(bool loop) {
+    const int count = static_cast<int>(channelOwner_.size());
+    const int first = loop ? 0 : kLoopChannels;
+    for (int ch = first; ch < count; ++ch)
+        if (!Mix_Playing(ch)) return ch;
+    if (count >= kMaxChannels) return -1;
+    const int grown = Mix_AllocateChannels(std::min(count + 8, kMaxChannels));
+    channelOwner_.resize(static_cast<size_t>(grown), 0);
+    return grown > count ? count : -1;
+}
+
+VoiceId SdlMixerBackend::play(const AudioClipPtr& clip, bool loop, float gain) {
+    if (!clip) return 0;
+    Mix_Chunk* chunk = chunkFor(clip);
+    if (!chunk) return 0;
+    const int ch = freeChannel(loop);
+    if (ch < 0) {
+        log(std::string("[Audio] no free channel for '") + clip->name() + "'");
+        return 0;
+    }
+    Mix_Volume(ch, toMixVolume(gain));  // before it starts, so it never sounds at the old volume
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+        log(std::string("[Audio] cannot play '") + clip->name() + "': " + Mix_GetError());
+        return 0;
+    }
+    const VoiceId id = nextId_++;
+    channelOwner_[static_cast<size_t>(ch)] = id;
+    return id;
+}
+
+int SdlMixerBackend::channelOf(VoiceId voice) const {
+    if (voice == 0) return -1;
+    for (size_t ch = 0; ch < channelOwner_.size(); ++ch)
+        if (channelOwner_[ch] == voice) return static_cast<int>(ch);
+    return -1;
+}
+
+void SdlMixerBackend::stop(VoiceId voice) {
+    if (int ch = channelOf(voice); ch >= 0) {
+        Mix_HaltChannel(ch);
+        channelOwner_[static_cast<size_t>(ch)] = 0;
+    }
+}
+
+void SdlMixerBackend::setGain(VoiceId voice, float gain) {
+    if (int ch = channelOf(voice); ch >= 0) Mix_Volume(ch, toMixVolume(gain));
+}
+
+bool SdlMixerBackend::isPlaying(VoiceId voice) const {
+    const int ch = channelOf(voice);
+    return ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,53 @@
+#pragma once
+// The device backend on SDL_mixer. Every voice gets a mixer channel of its own, so effects overlap
+// freely; two channels are kept aside for looping voices (music) so a burst of effects can never
+// take the music's place. Clips are converted to the device's format once and cached.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+
+struct Mix_Chunk;
+
+namespace eng {
+
+class SdlMixerBackend : public AudioBackend {
+public:
+    // Opens the default audio device; nullptr, with the reason in `error`, when it cannot.
+    static std::unique_ptr<SdlMixerBackend> open(std::string* error);
+    ~SdlMixerBackend() override;
+    SdlMixerBackend(const SdlMixerBackend&) = delete;
+    SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
+
+    const char* name() const override { return "sdl_mixer"; }
+    VoiceId play(const AudioClipPtr& clip, bool loop, float gain) override;
+    void stop(VoiceId voice) override;
+    void setGain(VoiceId voice, float gain) override;
+    bool isPlaying(VoiceId voice) const override;
+
+    int deviceFrequency() const { return frequency_; }
+    int deviceChannels() const { return deviceChannels_; }
+    int mixerChannels() const { return static_cast<int>(channelOwner_.size()); }
+
+private:
+    SdlMixerBackend() = default;
+    struct Converted {
+        AudioClipPtr clip;          // keeps the clip alive as long as its chunk
+        std::vector<uint8_t> data;  // device-format samples the chunk points into
+        Mix_Chunk* chunk = nullptr;
+    };
+    Mix_Chunk* chunkFor(const AudioClipPtr& clip);
+    int freeChannel(bool loop);
+    int channelOf(VoiceId voice) const;
+
+    int frequency_ = 0;
+    int deviceChannels_ = 0;
+    uint16_t format_ = 0;
+    VoiceId nextId_ = 1;
+    std::vector<VoiceId> channelOwner_;  // mixer channel → voice last started on it
+    std::unordered_map<const AudioClip*, Converted> chunks_;
+};
+
+}  // namespace eng

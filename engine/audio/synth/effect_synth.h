@@ -1,0 +1,20 @@
+#pragma once
+// The game's sound effects, synthesised: each function returns mono samples at 44.1 kHz in -1..1.
+#include <vector>
+
+namespace eng::synth {
+
+std::vector<float> buttonClick();
+std::vector<float> levelSuccessJingle();
+std::vector<float> levelFailedJingle();
+std::vector<float> evilLaugh();
+std::vector<float> magicShimmer();
+std::vector<float> doorCreak();
+std::vector<float> drawerSlide();
+std::vector<float> wrongCodeBuzz();
+std::vector<float> monsterDeath();
+std::vector<float> rifleShot();
+std::vector<float> rocketShot();
+std::vector<float> emptyGunClick();
+
+}  // namespace eng::synth

@@ -1,0 +1,132 @@
+#include "engine/nav/nav_commands.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/input/first_person_controller.h"
+#include "engine/input/input_system.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/engine.h"
+
+namespace eng {
+namespace {
+
+constexpr double kDefaultTimeout = 60.0;
+constexpr float kReachDistance = 1.0f;   // goto without a volume: this close on the ground plane
+constexpr float kCornerReached = 0.3f;   // a path corner counts as passed this close
+constexpr double kRepathSeconds = 0.5;   // the path is found again this often (the goal may move)
+
+glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
+
+// The centre of what the object is: its colliders (solid ones first), else its position.
+glm::vec3 centreOf(const GameObject& go) {
+    const Collider* pick = nullptr;
+    for (auto* c : go.getComponents<Collider>())
+        if (c->enabled() && (!pick || (pick->isTrigger && !c->isTrigger))) pick = c;
+    return pick ? pick->worldCenter() : go.transform().position();
+}
+
+// Where goto heads: the volume's centre when it has one.
+glm::vec3 goalOf(const GameObject& go) {
+    for (auto* c : go.getComponents<Collider>())
+        if (c->enabled() && c->isTrigger) return c->worldCenter();
+    return go.transform().position();
+}
+
+bool parseSeconds(const std::string& text, double& out) {
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !std::isfinite(v) || v <= 0.0) return false;
+    out = v;
+    return true;
+}
+
+CommandResult gotoCommand(const std::vector<std::string>& args, AutomationHost& host) {
+    if (args.empty() || args.size() > 2) return CommandResult::failure("usage: goto NAME [TIMEOUT]");
+    const std::string& name = args[0];
+    double timeout = kDefaultTimeout;
+    if (args.size() == 2 && !parseSeconds(args[1], timeout))
+        return CommandResult::failure("goto: the time-out must be a positive number of seconds, not '" + args[1] + "'");
+    Engine& e = engine();
+    Ref<GameObject> target(e.find(name));
+    if (!target) return CommandResult::failure("goto: no active object named " + name);
+    FirstPersonController* fpc = FirstPersonController::current();
+    if (!fpc) return CommandResult::failure("goto: there is no player to walk");
+    InputSystem* input = InputSystem::find();
+    if (!input) return CommandResult::failure("goto: there is no input system to walk with");
+    Ref<GameObject> player(&fpc->gameObject());
+    PhysicsWorld* physics = PhysicsWorld::find();
+    const bool byVolume = physics && physics->hasTrigger(*target);
+
+    std::vector<glm::vec3> path;
+    size_t next = 0;
+    double pathTime = -1.0;
+    auto arrived = [&] {
+        if (!target || !player) return false;
+        if (byVolume) return physics->isInsideTrigger(*target, *player);
+        return glm::length(flat(target->transform().position() - player->transform().position())) <= kReachDistance;
+    };
+    auto steer = [&] {
+        const glm::vec3 pos = player->transform().position();
+        const glm::vec3 goal = goalOf(*target);
+        if (NavMesh* nav = NavMesh::current(); nav && (pathTime < 0 || e.time().time - pathTime >= kRepathSeconds)) {
+            path = nav->findPath(pos, goal);
+            next = 0;
+            pathTime = e.time().time;
+        }
+        while (next < path.size() && glm::length(flat(path[next] - pos)) < kCornerReached) ++next;
+        // Past the path's end (the goal may stand off the mesh, on furniture): straight at it.
+        const glm::vec3 aim = next < path.size() ? path[next] : goal;
+        glm::vec2 dir = flat(aim - pos);
+        if (glm::length(dir) < 1e-3f) {
+            input->setVirtualMove({0, 0});
+            return;
+        }
+        dir = glm::normalize(dir);
+        // In the body's frame: x to the right, y forward.
+        const glm::vec2 right = flat(player->transform().right()), forward = flat(player->transform().forward());
+        glm::vec2 move(glm::dot(dir, right), glm::dot(dir, forward));
+        if (glm::length(move) > 1e-4f) move = glm::normalize(move);
+        input->setVirtualMove(move);
+    };
+    const bool ok = host.runUntil(
+        [&] {
+            if (!target || !player || !player->activeInHierarchy()) return true;  // checked below
+            if (arrived()) return true;
+            steer();
+            return false;
+        },
+        timeout);
+    input->setVirtualMove({0, 0});
+    if (!target) return CommandResult::failure("goto: " + name + " was destroyed on the way");
+    if (!player || !player->activeInHierarchy()) return CommandResult::failure("goto: the player went away");
+    if (!ok || !arrived()) {
+        std::string how = byVolume ? "inside its trigger volume" : "within 1 unit of it";
+        return CommandResult::failure("goto: did not get " + how + " of " + name + " within " +
+                                      std::to_string(static_cast<int>(std::ceil(timeout))) + " s");
+    }
+    return CommandResult::success();
+}
+
+CommandResult aimCommand(const std::vector<std::string>& args, AutomationHost&) {
+    if (args.size() != 1) return CommandResult::failure("usage: aim NAME");
+    GameObject* target = engine().find(args[0]);
+    if (!target) return CommandResult::failure("aim: no active object named " + args[0]);
+    FirstPersonController* fpc = FirstPersonController::current();
+    if (!fpc) return CommandResult::failure("aim: there is no player view to turn");
+    fpc->lookAt(centreOf(*target));
+    return CommandResult::success();
+}
+
+}  // namespace
+
+void registerNavigationCommands(Automation& automation) {
+    automation.registerCommand("goto", gotoCommand);
+    automation.registerCommand("aim", aimCommand);
+}
+
+}  // namespace eng

@@ -1,0 +1,143 @@
+#include "engine/nav/nav_mesh.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+
+#include "engine/nav/nav_mesh_builder.h"
+#include "engine/nav/nav_mesh_modifier.h"
+#include "engine/nav/navigation_system.h"
+#include "engine/physics/character_capsule.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/platform/log.h"
+#include "engine/scene/engine.h"
+
+namespace eng {
+namespace {
+
+constexpr int kMaxPathPolys = 512;
+constexpr int kQueryNodes = 4096;
+
+void collectFrom(const GameObject& go, NavMeshGeometry& out) {
+    if (!go.activeSelf()) return;
+    const NavMeshModifier* mod = NavMeshModifier::of(go);
+    const bool ignored = mod && mod->mode == NavMeshModifier::Mode::Ignore;
+    // Only what never moves: objects carrying a rigid body or a character capsule are left out.
+    const bool moving = go.getComponent<Rigidbody>() || go.getComponent<CharacterCapsule>();
+    if (!ignored && !moving)
+        for (auto* c : go.getComponents<Collider>()) {
+            if (!c->enabled() || c->isTrigger) continue;
+            std::vector<glm::vec3> v;
+            std::vector<int> ix;
+            c->appendTriangles(v, ix);
+            out.add(v, ix, !(mod && mod->mode == NavMeshModifier::Mode::Obstacle));
+        }
+    for (auto& ch : go.children()) collectFrom(*ch, out);
+}
+
+}  // namespace
+
+void NavMeshGeometry::add(const std::vector<glm::vec3>& verts, const std::vector<int>& idx, bool isWalkable) {
+    const int base = static_cast<int>(vertices.size());
+    vertices.insert(vertices.end(), verts.begin(), verts.end());
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        indices.insert(indices.end(), {base + idx[i], base + idx[i + 1], base + idx[i + 2]});
+        walkable.push_back(isWalkable);
+    }
+}
+
+NavMesh::~NavMesh() {
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+}
+
+std::shared_ptr<NavMesh> NavMesh::build(const NavMeshGeometry& geometry, const NavMeshSettings& settings,
+                                        std::string* error) {
+    std::string why;
+    NavMeshData data;
+    if (!buildNavMeshData(geometry, settings, data, why)) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    std::shared_ptr<NavMesh> nav(new NavMesh());
+    nav->settings_ = settings;
+    nav->polygons_ = data.polygons;
+    nav->mesh_ = dtAllocNavMesh();
+    if (!nav->mesh_ || dtStatusFailed(nav->mesh_->init(data.data, data.size, DT_TILE_FREE_DATA))) {
+        dtFree(data.data);
+        if (error) *error = "the navigation data did not load";
+        return nullptr;
+    }
+    nav->query_ = dtAllocNavMeshQuery();
+    if (!nav->query_ || dtStatusFailed(nav->query_->init(nav->mesh_, kQueryNodes))) {
+        if (error) *error = "the path query did not start";
+        return nullptr;
+    }
+    nav->filter_ = std::make_unique<dtQueryFilter>();
+    nav->filter_->setIncludeFlags(0xffff);
+    nav->filter_->setExcludeFlags(0);
+    return nav;
+}
+
+NavMeshGeometry NavMesh::collect(const Scene& scene) {
+    NavMeshGeometry g;
+    for (auto& root : scene.roots()) collectFrom(*root, g);
+    return g;
+}
+
+bool NavMesh::buildFromScene(Scene& scene, const NavMeshSettings& settings) {
+    std::string why;
+    auto nav = build(collect(scene), settings, &why);
+    if (!nav) {
+        log("Navigation: no navigation mesh for " + scene.name() + ": " + why);
+        return false;
+    }
+    NavigationSystem::ensure().provide(scene, std::move(nav));
+    return true;
+}
+
+NavMesh* NavMesh::current() {
+    NavigationSystem* n = NavigationSystem::find();
+    return n ? n->navMesh() : nullptr;
+}
+
+std::vector<glm::vec3> NavMesh::findPath(glm::vec3 from, glm::vec3 to) const {
+    std::vector<glm::vec3> out;
+    const float ext[3] = {settings_.agentRadius * 4.0f, settings_.agentHeight * 2.0f, settings_.agentRadius * 4.0f};
+    dtPolyRef startRef = 0, endRef = 0;
+    float start[3], end[3];
+    if (dtStatusFailed(query_->findNearestPoly(&from.x, ext, filter_.get(), &startRef, start)) || !startRef) return out;
+    // The goal may be off the mesh (on furniture): look wider for the nearest reachable point.
+    const float wide[3] = {ext[0] * 4.0f, ext[1] * 2.0f, ext[2] * 4.0f};
+    if (dtStatusFailed(query_->findNearestPoly(&to.x, ext, filter_.get(), &endRef, end)) || !endRef)
+        if (dtStatusFailed(query_->findNearestPoly(&to.x, wide, filter_.get(), &endRef, end)) || !endRef) return out;
+    dtPolyRef polys[kMaxPathPolys];
+    int npolys = 0;
+    if (dtStatusFailed(query_->findPath(startRef, endRef, start, end, filter_.get(), polys, &npolys, kMaxPathPolys)) ||
+        npolys == 0)
+        return out;
+    float target[3] = {end[0], end[1], end[2]};
+    if (polys[npolys - 1] != endRef)  // partial: go to the closest point of the last polygon
+        query_->closestPointOnPoly(polys[npolys - 1], end, target, nullptr);
+    std::vector<float> corners(kMaxPathPolys * 3);
+    int ncorners = 0;
+    if (dtStatusFailed(query_->findStraightPath(start, target, polys, npolys, corners.data(), nullptr, nullptr,
+                                                &ncorners, kMaxPathPolys)))
+        return out;
+    for (int i = 0; i < ncorners; ++i) out.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
+    return out;
+}
+
+bool NavMesh::samplePosition(glm::vec3 point, float maxDistance, glm::vec3& onMesh) const {
+    const float d = std::max(maxDistance, 0.01f);
+    const float ext[3] = {d, std::max(d, settings_.agentHeight), d};
+    dtPolyRef ref = 0;
+    float p[3];
+    if (dtStatusFailed(query_->findNearestPoly(&point.x, ext, filter_.get(), &ref, p)) || !ref) return false;
+    onMesh = {p[0], p[1], p[2]};
+    return true;
+}
+
+}  // namespace eng

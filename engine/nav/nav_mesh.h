@@ -1,0 +1,73 @@
+#pragma once
+// NavMesh: a built navigation mesh and the queries on it. Built from the scene's static
+// geometry while the scene loads:
+//
+//   recipe.step("navigation", [](eng::Scene& s) { eng::NavMesh::buildFromScene(s, settings); });
+//
+// The mesh belongs to that scene: agents use it once the scene is the current one, and it goes
+// when another scene replaces it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/nav/nav_mesh_settings.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace eng {
+
+class Scene;
+
+// World-space triangles to build from; `walkable[i]` false makes triangle i an obstacle only.
+struct NavMeshGeometry {
+    std::vector<glm::vec3> vertices;
+    std::vector<int> indices;
+    std::vector<bool> walkable;  // one per triangle
+    void add(const std::vector<glm::vec3>& verts, const std::vector<int>& idx, bool isWalkable);
+};
+
+class NavMesh {
+public:
+    ~NavMesh();
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    // Builds from triangles; nullptr (with the reason in `error`) when nothing walkable results.
+    static std::shared_ptr<NavMesh> build(const NavMeshGeometry& geometry, const NavMeshSettings& settings,
+                                          std::string* error = nullptr);
+    // The static solid colliders of the scene's objects active in the hierarchy (see
+    // NavMeshModifier), as triangles.
+    static NavMeshGeometry collect(const Scene& scene);
+    // Builds the scene's mesh and hands it to the navigation service for that scene (at once
+    // when the scene is already the current one). Logs and returns false when it fails.
+    static bool buildFromScene(Scene& scene, const NavMeshSettings& settings = {});
+    // The mesh agents walk on now, or nullptr.
+    static NavMesh* current();
+
+    // The path's corner points from `from` to `to` (both ends included), each snapped onto the
+    // mesh. When `to` cannot be reached the path ends at the reachable point nearest to it.
+    // Empty when `from` is not near the mesh.
+    std::vector<glm::vec3> findPath(glm::vec3 from, glm::vec3 to) const;
+    // The nearest point on the mesh within `maxDistance` (horizontally; a little more vertically).
+    bool samplePosition(glm::vec3 point, float maxDistance, glm::vec3& onMesh) const;
+
+    const NavMeshSettings& settings() const { return settings_; }
+    int polygonCount() const { return polygons_; }
+    dtNavMesh* detour() const { return mesh_; }
+    dtNavMeshQuery* query() const { return query_; }
+    const dtQueryFilter& filter() const { return *filter_; }
+
+private:
+    NavMesh() = default;
+    NavMeshSettings settings_;
+    dtNavMesh* mesh_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;
+    std::unique_ptr<dtQueryFilter> filter_;
+    int polygons_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/physics/collider.h"
+
+namespace eng {
+
+// An oriented box; `size` is the full extent on each local axis.
+class BoxCollider : public Collider {
+    ENG_COMPONENT(BoxCollider)
+public:
+    glm::vec3 size{1.0f};
+    ColliderShape shape() const override;
+};
+
+}  // namespace eng

@@ -1,0 +1,13 @@
+#include "engine/physics/mesh_collider.h"
+
+namespace eng {
+
+ColliderShape MeshCollider::shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Mesh;
+    s.center = center;
+    s.mesh = mesh;
+    return s;
+}
+
+}  // namespace eng

@@ -1,0 +1,134 @@
+#pragma once
+// Inside the physics world: the Bullet objects behind each collider, body and capsule, and the
+// bookkeeping of which pairs touch. Only engine/physics includes this.
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/collider.h"
+#include "engine/scene/handle.h"
+#include "engine/physics/physics_world.h"
+
+namespace eng {
+
+class CharacterCapsule;
+class Rigidbody;
+
+// One Bullet collision object.
+struct PhysicsEntry {
+    enum class Type { Static, Kinematic, Dynamic, Character };
+    Type type = Type::Static;
+    bool trigger = false;
+    GameObject* object = nullptr;
+    // What pairs are tracked by: the collider (static, or a volume riding on a body), the
+    // rigid body (its solid colliders form one compound), or the capsule.
+    Component* key = nullptr;
+    Rigidbody* body = nullptr;
+    CharacterCapsule* capsule = nullptr;
+    std::vector<Collider*> colliders;    // compound children in order, or the single collider
+    std::vector<ColliderShape> shapes;   // as built, to notice edits
+    std::unique_ptr<btCollisionObject> bullet;
+    std::unique_ptr<btMotionState> motion;
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> parts;
+    std::vector<std::unique_ptr<btStridingMeshInterface>> meshes;
+    // The pose last exchanged with the transform.
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 scale{1.0f};
+    int layer = 0;
+
+    bool moves() const { return type != Type::Static || trigger; }
+};
+
+// Two keys, smaller first.
+using PairKey = std::pair<Component*, Component*>;
+
+struct TrackedPair {
+    Ref<Component> a, b;
+    Ref<GameObject> objectA, objectB;
+    bool aIsTrigger = false, bIsTrigger = false;
+    bool seen = false;
+};
+
+struct PhysicsEvent {
+    enum class Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+    Kind kind;
+    Ref<GameObject> a, b;
+};
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::unique_ptr<btOverlapFilterCallback> filter;
+
+    uint32_t ignoreMatrix[32] = {};
+    struct ObjectEntries {
+        Ref<GameObject> object;
+        std::vector<std::unique_ptr<PhysicsEntry>> entries;
+    };
+    std::unordered_map<GameObject*, ObjectEntries> objects;
+    std::vector<Ref<GameObject>> pending;
+    std::map<PairKey, TrackedPair> triggerPairs;
+    std::map<PairKey, TrackedPair> contactPairs;
+    std::vector<PhysicsEvent> events;
+    bool delivering = false;
+    uint64_t syncedFrame = ~0ull;
+    bool warnedNoMesh = false;
+
+    static PhysicsEntry* entryOf(const btCollisionObject* o) {
+        return static_cast<PhysicsEntry*>(o->getUserPointer());
+    }
+    bool layersCollide(int a, int b) const { return !((ignoreMatrix[a & 31] >> (b & 31)) & 1u); }
+
+    // Builds what components enabled since the last call asked for.
+    void flushPending();
+    void rebuild(GameObject& go);
+    void removeEntries(GameObject& go, Component* only);
+    void destroyEntry(PhysicsEntry& e);
+    // Pairs involving `key` end; with deliverNow the exits go out at once.
+    void endPairsOf(Component* key, bool deliverNow);
+    void readTransforms();
+    void writeBackDynamic();
+    void clearTriggerContacts();
+    void gatherContacts();
+    void deliver();
+    void deliverOne(const PhysicsEvent& ev);
+    // Once per frame before queries, so that what moved in this frame's updates is seen.
+    void syncForQuery(bool force = false);
+    void refilterAll();
+
+    // Convex sweeps for the character motor: the nearest solid surface met moving `shape` from
+    // `from` to `to` (upright), skipping `self`'s object and trigger volumes.
+    struct SweepHit {
+        bool hit = false;
+        float fraction = 1.0f;
+        glm::vec3 normal{0.0f};
+        glm::vec3 point{0.0f};
+        PhysicsEntry* entry = nullptr;
+    };
+    SweepHit sweep(const btConvexShape& shape, const PhysicsEntry& self, glm::vec3 from, glm::vec3 to);
+    // The deepest overlap of `self` placed at `center`: how to move it out (zero when free).
+    glm::vec3 deepestPenetration(PhysicsEntry& self, glm::vec3 center);
+    PhysicsEntry* entryFor(const Component& key);
+};
+
+// Pose helpers shared by the world and the motor.
+inline btVector3 toBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+}  // namespace eng

@@ -1,0 +1,13 @@
+#include "engine/physics/sphere_collider.h"
+
+namespace eng {
+
+ColliderShape SphereCollider::shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Sphere;
+    s.center = center;
+    s.radius = radius;
+    return s;
+}
+
+}  // namespace eng

@@ -1,0 +1,15 @@
+#pragma once
+// Triangles for a static mesh collider, in the object's local space.
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace eng {
+
+struct TriangleMesh {
+    std::vector<glm::vec3> vertices;
+    std::vector<uint32_t> indices;  // three per triangle, counter-clockwise seen from outside
+};
+
+}  // namespace eng

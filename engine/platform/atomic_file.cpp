@@ -1,0 +1,75 @@
+#include "engine/platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace eng {
+namespace {
+
+std::string failure(const char* step, const std::string& path) {
+    return std::string(step) + " " + path + ": " + std::strerror(errno);
+}
+
+std::string directoryOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, std::string_view contents, std::string& error) {
+    const std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = failure("cannot create", tmp);
+        return false;
+    }
+    bool ok = writeAll(fd, contents);
+    if (!ok) error = failure("cannot write", tmp);
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        error = failure("cannot flush", tmp);
+    }
+    // close() can report a delayed write error (network file systems).
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = failure("cannot close", tmp);
+    }
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = failure("cannot rename over", path);
+    }
+    if (!ok) {
+        int saved = errno;
+        ::unlink(tmp.c_str());
+        errno = saved;
+        return false;
+    }
+    // The rename is only durable once the directory entry itself is on disk.
+    const std::string dir = directoryOf(path);
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,13 @@
+#pragma once
+// Replacing a file so that a crash at any moment leaves either the old or the new contents: write
+// `<path>.tmp` in the same directory, flush it to disk, rename it over `path`, flush the directory.
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// False with `error` set (naming the step that failed) when the file could not be replaced; the
+// old file is then untouched and the temporary file removed.
+bool writeFileAtomically(const std::string& path, std::string_view contents, std::string& error);
+
+}  // namespace eng

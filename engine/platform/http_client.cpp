@@ -1,0 +1,257 @@
+#include "engine/platform/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "engine/platform/log.h"
+#include "engine/platform/main_thread_executor.h"
+#include "engine/platform/web_url.h"
+
+namespace eng {
+
+struct HttpClient::Request {
+    std::string url;
+    HttpOptions options;
+    bool isPost = false;
+    std::string body;
+    std::string contentType;
+};
+
+namespace {
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) log("Http: libcurl failed to initialise");
+    });
+}
+
+double orDefault(double seconds, double fallback) {
+    return (std::isfinite(seconds) && seconds > 0) ? seconds : fallback;
+}
+
+// The address without its query and fragment, which may carry tokens that do not belong in a log.
+std::string addressForLog(const std::string& url) { return printableForLog(url.substr(0, url.find_first_of("?#"))); }
+
+long toMillis(double seconds) { return std::max(1L, static_cast<long>(std::lround(seconds * 1000.0))); }
+
+std::string secondsText(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", s);
+    return buf;
+}
+
+struct Transfer {
+    std::string body;
+    size_t cap = 0;
+    bool tooLarge = false;
+    const std::atomic<bool>* cancelling = nullptr;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t n = size * count;
+    if (t->body.size() + n > t->cap) {
+        t->tooLarge = true;
+        return 0;  // aborts the transfer with CURLE_WRITE_ERROR
+    }
+    t->body.append(data, n);
+    return n;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    return (t->cancelling && t->cancelling->load()) ? 1 : 0;
+}
+
+std::string describe(CURLcode code, const char* detail, const Transfer& t, const HttpOptions& o, CURL* curl) {
+    switch (code) {
+        case CURLE_COULDNT_CONNECT: {
+            long osError = 0;
+            curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError);
+            if (osError == ECONNREFUSED) return "connection refused";
+            if (osError != 0) return std::string("could not connect: ") + std::strerror(static_cast<int>(osError));
+            return std::string("could not connect: ") + detail;
+        }
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return std::string("could not resolve the host: ") + detail;
+        case CURLE_OPERATION_TIMEDOUT: {
+            curl_off_t connectUs = 0;
+            curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectUs);
+            if (connectUs == 0)
+                return "timed out after " + secondsText(std::min(o.connectTimeoutSeconds, o.totalTimeoutSeconds)) +
+                       " s while connecting";
+            return "timed out after " + secondsText(o.totalTimeoutSeconds) + " s";
+        }
+        case CURLE_FILESIZE_EXCEEDED:
+            return "the answer is larger than " + std::to_string(o.maxBodyBytes) + " bytes";
+        case CURLE_WRITE_ERROR:
+            if (t.tooLarge) return "the answer is larger than " + std::to_string(o.maxBodyBytes) + " bytes";
+            break;
+        case CURLE_TOO_MANY_REDIRECTS:
+            return "too many redirects (more than " + std::to_string(o.maxRedirects) + ")";
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return std::string("refused a non-http address: ") + detail;
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return std::string("the server's certificate could not be verified: ") + detail;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return "cancelled";
+        default:
+            break;
+    }
+    std::string text = curl_easy_strerror(code);
+    if (*detail) text += std::string(": ") + detail;
+    return text;
+}
+
+}  // namespace
+
+HttpOptions HttpOptions::sanitized() const {
+    const HttpOptions defaults;
+    HttpOptions o = *this;
+    o.connectTimeoutSeconds = orDefault(o.connectTimeoutSeconds, defaults.connectTimeoutSeconds);
+    o.totalTimeoutSeconds = orDefault(o.totalTimeoutSeconds, defaults.totalTimeoutSeconds);
+    if (o.maxRedirects < 0) o.maxRedirects = 0;
+    return o;
+}
+
+HttpClient::HttpClient() { initCurlOnce(); }
+
+HttpClient::~HttpClient() {
+    cancelling_ = true;
+    std::list<Worker> workers;
+    {
+        std::lock_guard lock(workersMutex_);
+        workers.swap(workers_);
+    }
+    for (auto& w : workers) w.thread.join();
+}
+
+HttpResult HttpClient::get(const std::string& url, const HttpOptions& options) {
+    return perform({url, options, false, {}, {}});
+}
+
+HttpResult HttpClient::post(const std::string& url, const std::string& body, const std::string& contentType,
+                            const HttpOptions& options) {
+    return perform({url, options, true, body, contentType});
+}
+
+HttpResult HttpClient::perform(const Request& request) {
+    HttpResult result;
+    std::string why;
+    if (!isWebUrl(request.url, why)) {
+        result.error = why;
+        log("Http: refused \"" + addressForLog(request.url) + "\": " + why);
+        return result;
+    }
+    const HttpOptions o = request.options.sanitized();
+
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        result.error = "could not create a transfer";
+        return result;
+    }
+    Transfer transfer;
+    transfer.cap = o.maxBodyBytes;
+    transfer.cancelling = &cancelling_;
+    char detail[CURL_ERROR_SIZE] = {0};
+    curl_slist* headers = nullptr;
+
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    // Not only the first address: a redirect must not lead to file:, ftp: or anything else either.
+    if (curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") != CURLE_OK) {
+        curl_easy_cleanup(curl);
+        result.error = "this libcurl cannot be limited to http and https";
+        log("Http: " + result.error);
+        return result;
+    }
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(o.maxRedirects));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM for time-outs: we run on many threads
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, toMillis(o.connectTimeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, toMillis(o.totalTimeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "banger-rescue");
+    if (request.isPost) {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+        if (!request.contentType.empty())
+            headers = curl_slist_append(headers, ("Content-Type: " + request.contentType).c_str());
+        // Otherwise larger bodies are held back waiting for a "100 Continue" many servers never send.
+        headers = curl_slist_append(headers, "Expect:");
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    }
+
+    CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    if (code != CURLE_OK) {
+        result.error = describe(code, detail, transfer, o, curl);
+        result.status = 0;
+    } else if (result.status < 200 || result.status > 299) {
+        result.error = "HTTP " + std::to_string(result.status);
+        result.body = std::move(transfer.body);
+    } else {
+        result.ok = true;
+        result.body = std::move(transfer.body);
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    if (!result.ok && result.error != "cancelled")
+        log(std::string("Http: ") + (request.isPost ? "POST " : "GET ") + addressForLog(request.url) +
+            " failed: " + result.error);
+    return result;
+}
+
+void HttpClient::getAsync(const std::string& url, const HttpOptions& options, MainThreadExecutor& executor,
+                          Callback done) {
+    reapFinishedWorkers();
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    Request request{url, options, false, {}, {}};
+    std::lock_guard lock(workersMutex_);
+    std::thread t([this, request = std::move(request), &executor, done = std::move(done), finished]() mutable {
+        HttpResult result = perform(request);
+        if (!cancelling_) {
+            executor.post([done = std::move(done), result = std::move(result)]() mutable {
+                if (done) done(std::move(result));
+            });
+        }
+        *finished = true;
+    });
+    workers_.push_back({std::move(t), std::move(finished)});
+}
+
+size_t HttpClient::pendingAsync() const {
+    std::lock_guard lock(workersMutex_);
+    size_t n = 0;
+    for (auto& w : workers_)
+        if (!*w.finished) ++n;
+    return n;
+}
+
+void HttpClient::reapFinishedWorkers() {
+    std::list<Worker> done;
+    {
+        std::lock_guard lock(workersMutex_);
+        for (auto it = workers_.begin(); it != workers_.end();) {
+            auto next = std::next(it);
+            if (*it->finished) done.splice(done.end(), workers_, it);
+            it = next;
+        }
+    }
+    for (auto& w : done) w.thread.join();
+}
+
+}  // namespace eng

@@ -1,0 +1,23 @@
+#pragma once
+// Opening a web address in the player's browser (the rate-us and privacy-policy links).
+// Only http and https addresses are opened (see web_url.h); anything else is logged and ignored.
+// The address reaches the desktop's opener as one argument, never through a shell.
+#include <functional>
+#include <string>
+
+namespace eng {
+
+// Starts the browser on an address already checked to be a web address; true when it started.
+using UrlLauncher = std::function<bool(const std::string& url)>;
+
+// True when the address was accepted and the launcher started.
+bool openUrl(const std::string& url);
+
+// Replaces the launcher (tests record addresses instead of opening a browser); an empty function
+// restores the desktop's opener. Returns the previous launcher.
+UrlLauncher setUrlLauncher(UrlLauncher launcher);
+
+// The desktop's opener: `xdg-open URL`, detached.
+bool launchWithDesktopOpener(const std::string& url);
+
+}  // namespace eng

@@ -1,0 +1,67 @@
+#pragma once
+// The preference store: a string-to-string map kept in `prefs.json` in the data directory, one JSON
+// object whose members are the keys and whose values are JSON strings.
+//
+// Saving replaces the file atomically (a temporary file in the same directory, flushed to disk and
+// renamed over the old one), so a crash at any moment leaves either the old or the new file. A
+// damaged file (not JSON, not an object, a member that is not a string) is moved aside to
+// `prefs.json.damaged-<time>`, logged, and the store starts empty. A failed write is logged and the
+// values stay in memory, marked unsaved, for the next attempt.
+//
+// The game's components use the process-wide instance(); tests make their own stores.
+// Safe to call from any thread, though the game only uses it on the main thread.
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace eng {
+
+class PrefsStore {
+public:
+    PrefsStore() = default;
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    static PrefsStore& instance();
+
+    // Forgets the current values and loads `path`. A missing file is an empty store (first launch).
+    // Returns false when the file was damaged or unreadable (it has been moved aside and logged).
+    bool open(const std::string& path);
+    const std::string& path() const { return path_; }
+
+    std::string getString(const std::string& key, const std::string& defaultValue = "") const;
+    void setString(const std::string& key, const std::string& value);
+    // Stored as decimal text; text that is not a whole decimal number in int range gives the default.
+    int getInt(const std::string& key, int defaultValue = 0) const;
+    void setInt(const std::string& key, int value);
+    bool hasKey(const std::string& key) const;
+    void deleteKey(const std::string& key);
+    void deleteAll();
+    std::map<std::string, std::string> all() const;
+
+    // Writes the file now. False (and logged) when no file is open or the write failed; the values
+    // stay unsaved and the next save or flush tries again.
+    bool save();
+    // Saves when something changed since the last successful save. Cheap when nothing did: the app
+    // calls it once a frame and at quit. After a failure it waits `retryDelay` before trying again,
+    // so a full disk costs one attempt a second, not one a frame.
+    bool flushIfDirty();
+    bool dirty() const;
+
+    void setRetryDelay(std::chrono::milliseconds d) { retryDelay_ = d; }
+
+private:
+    bool saveLocked();
+
+    mutable std::mutex mutex_;
+    std::string path_;
+    std::map<std::string, std::string> values_;
+    bool dirty_ = false;
+    bool lastSaveFailed_ = false;
+    std::string lastError_;
+    std::chrono::steady_clock::time_point nextRetry_{};
+    std::chrono::milliseconds retryDelay_{1000};
+};
+
+}  // namespace eng

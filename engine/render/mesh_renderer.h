@@ -1,0 +1,27 @@
+#pragma once
+// Draws a mesh at its object's transform with a material. Holds CPU data only; the renderer
+// makes the GL buffers the first time it draws the mesh.
+#include <memory>
+
+#include "engine/render/instance_list.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/component.h"
+
+namespace eng {
+
+class MeshRenderer : public Component, public InstanceList<MeshRenderer> {
+    ENG_COMPONENT(MeshRenderer)
+public:
+    MeshRenderer() = default;
+    MeshRenderer(std::shared_ptr<const Mesh> m, Material mat) : mesh(std::move(m)), material(mat) {}
+
+    std::shared_ptr<const Mesh> mesh;
+    Material material;
+    bool castShadows = true;
+
+    // World-space bounding sphere (centre, radius), for culling.
+    glm::vec4 worldBoundingSphere() const;
+};
+
+}  // namespace eng

@@ -1,0 +1,587 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/platform/log.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/frustum.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/gpu_resources.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/point_light.h"
+#include "engine/render/procedural_textures.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/screen.h"
+#include "engine/render/screenshot_command.h"
+#include "engine/render/shaders.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/window.h"
+#include "engine/scene/engine.h"
+
+namespace eng {
+namespace {
+
+std::function<const UiDrawList&()>& uiSource() {
+    static std::function<const UiDrawList&()> source;
+    return source;
+}
+
+constexpr int kMaxPointLights = 8;
+constexpr float kShadowBackoff = 60.0f;  // metres behind the shadowed area where casters still count
+
+// Per-instance data of the lit and depth shaders (attributes 4..9).
+struct Instance {
+    glm::mat4 model;
+    glm::vec4 color;
+    glm::vec4 emission;  // rgb emission, w texture scale
+};
+static_assert(sizeof(Instance) == 24 * sizeof(float));
+
+struct DrawItem {
+    const std::shared_ptr<const Mesh>* mesh;
+    TextureId texture;
+    Instance instance;
+    glm::vec4 sphere;  // world centre, radius
+    bool castShadows;
+    bool transparent;
+    float distance;  // from the camera, for ordering blended items
+};
+
+// A run of blended world quads sharing a texture (sprites, particles).
+struct QuadBatch {
+    TextureId texture;
+    float distance;
+    size_t first, count;  // vertices in the frame's quad vertex list
+};
+
+struct QuadVertex {
+    glm::vec3 pos;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+template <class T>
+bool usable(const T& c) {
+    return c.alive() && c.isActiveAndEnabled() && c.gameObject().scene().live() && !c.gameObject().destroyQueued();
+}
+
+bool isUsableMesh(const MeshRenderer& r) { return usable(r) && r.mesh && !r.mesh->indices.empty(); }
+
+}  // namespace
+
+struct Renderer::Gl {
+    GlProgram lit, depth, sky, quad, ui;
+    GpuResources resources;
+    GLuint instanceBuffer = 0, emptyVao = 0;
+    GLuint quadVao = 0, quadBuffer = 0, uiVao = 0, uiBuffer = 0;
+    GLuint shadowFbo = 0, shadowTexture = 0;
+    int shadowSize = 0;
+    GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
+    int frameW = 0, frameH = 0;
+    // Reused every frame to avoid allocation churn.
+    std::vector<DrawItem> items;
+    std::vector<const DrawItem*> order;
+    std::vector<Instance> instances;
+    std::vector<QuadVertex> quadVertices;
+    std::vector<QuadBatch> quadBatches;
+    std::vector<float> uiVertices;
+
+    ~Gl() {
+        glDeleteBuffers(1, &instanceBuffer);
+        glDeleteBuffers(1, &quadBuffer);
+        glDeleteBuffers(1, &uiBuffer);
+        glDeleteVertexArrays(1, &emptyVao);
+        glDeleteVertexArrays(1, &quadVao);
+        glDeleteVertexArrays(1, &uiVao);
+        glDeleteFramebuffers(1, &shadowFbo);
+        glDeleteTextures(1, &shadowTexture);
+        glDeleteFramebuffers(1, &frameFbo);
+        glDeleteRenderbuffers(1, &frameColor);
+        glDeleteRenderbuffers(1, &frameDepth);
+    }
+
+    bool init(const std::string& preamble, int shadowMapSize, std::string& error) {
+        if (!lit.build(preamble, shaders::kLitVertex, shaders::kLitFragment, "lit shader", error) ||
+            !depth.build(preamble, shaders::kDepthVertex, shaders::kDepthFragment, "shadow shader", error) ||
+            !sky.build(preamble, shaders::kSkyVertex, shaders::kSkyFragment, "sky shader", error) ||
+            !quad.build(preamble, shaders::kQuadVertex, shaders::kQuadFragment, "sprite shader", error) ||
+            !ui.build(preamble, shaders::kUiVertex, shaders::kUiFragment, "UI shader", error))
+            return false;
+        glGenBuffers(1, &instanceBuffer);
+        glGenVertexArrays(1, &emptyVao);
+
+        glGenVertexArrays(1, &quadVao);
+        glBindVertexArray(quadVao);
+        glGenBuffers(1, &quadBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, pos)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+
+        glGenVertexArrays(1, &uiVao);
+        glBindVertexArray(uiVao);
+        glGenBuffers(1, &uiBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
+        static_assert(sizeof(UiVertex) == 8 * sizeof(float));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, pos)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+        glBindVertexArray(0);
+
+        shadowSize = std::clamp(shadowMapSize, 256, 4096);
+        glGenTextures(1, &shadowTexture);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            error = "the shadow map framebuffer is incomplete";
+            return false;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return true;
+    }
+
+    // The off-screen frame, remade when the drawable size changes.
+    bool ensureFrame(int w, int h, std::string& error) {
+        if (frameFbo && w == frameW && h == frameH) return true;
+        if (!frameFbo) {
+            glGenFramebuffers(1, &frameFbo);
+            glGenRenderbuffers(1, &frameColor);
+            glGenRenderbuffers(1, &frameDepth);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, frameColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, frameDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            error = "the frame buffer of " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete";
+            return false;
+        }
+        frameW = w;
+        frameH = h;
+        return true;
+    }
+
+    // Uploads the instances of `sorted` (grouped by mesh and texture) and draws each group with
+    // one instanced call. `program` is already in use; textured draws bind unit 0.
+    int drawInstanced(const std::vector<const DrawItem*>& sorted, GlProgram* texturedProgram) {
+        if (sorted.empty()) return 0;
+        instances.clear();
+        for (const DrawItem* it : sorted) instances.push_back(it->instance);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+        int calls = 0;
+        for (size_t first = 0; first < sorted.size();) {
+            size_t last = first + 1;
+            while (last < sorted.size() && sorted[last]->mesh->get() == sorted[first]->mesh->get() &&
+                   sorted[last]->texture == sorted[first]->texture)
+                ++last;
+            GpuMesh& g = resources.mesh(*sorted[first]->mesh, instanceBuffer);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            for (GLuint a = 0; a < 6; ++a)
+                glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                      reinterpret_cast<void*>(first * sizeof(Instance) + a * 4 * sizeof(float)));
+            if (texturedProgram) {
+                const GLuint tex = resources.texture(sorted[first]->texture, true);
+                texturedProgram->set("uHasTexture", tex ? 1 : 0);
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, tex);
+            }
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(last - first));
+            ++calls;
+            first = last;
+        }
+        glBindVertexArray(0);
+        return calls;
+    }
+};
+
+Renderer::Renderer(Window& window, RendererOptions options) : window_(window), options_(options) {
+    if (Engine* e = Engine::current()) registerScreenshotCommand(e->automation());
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::setUiSource(std::function<const UiDrawList&()> source) { uiSource() = std::move(source); }
+
+bool Renderer::capture(CpuImage& out) const {
+    if (!gl_ || framesDrawn_ == 0) return false;
+    const int w = gl_->frameW, h = gl_->frameH;
+    std::vector<uint8_t> raw(size_t(w) * size_t(h) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->frameFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    out.width = w;
+    out.height = h;
+    out.channels = 4;
+    out.pixels.resize(raw.size());
+    const size_t row = size_t(w) * 4;
+    // GL rows run bottom to top; images here run top to bottom.
+    for (int y = 0; y < h; ++y) std::memcpy(&out.pixels[size_t(y) * row], &raw[size_t(h - 1 - y) * row], row);
+    return true;
+}
+
+void Renderer::render() {
+    if (!failure_.empty()) return;
+    if (!gl_) {
+        gl_ = std::make_unique<Gl>();
+        if (!gl_->init(window_.shaderPreamble(), options_.shadowMapSize, failure_)) {
+            log("Renderer: cannot draw: " + failure_);
+            return;
+        }
+    }
+    Gl& g = *gl_;
+    const int fw = window_.drawableWidth(), fh = window_.drawableHeight();
+    if (!g.ensureFrame(fw, fh, failure_)) {
+        log("Renderer: cannot draw: " + failure_);
+        return;
+    }
+    stats_ = {};
+    Camera* cam = Camera::current();
+    lastCamera_.reset(cam);
+    const RenderLook look = RenderSettings::current();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, g.frameFbo);
+    glViewport(0, 0, fw, fh);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    if (!cam) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        const glm::mat4 view = cam->viewMatrix(), proj = cam->projectionMatrix(), viewProj = proj * view;
+        const glm::vec3 camPos = cam->transform().position();
+        const glm::vec3 camFwd = cam->transform().forward();
+        const Frustum frustum(viewProj);
+
+        // --- gather ---
+        g.items.clear();
+        std::vector<MeshRenderer*> renderers = MeshRenderer::all();
+        for (MeshRenderer* r : renderers) {
+            if (!isUsableMesh(*r)) continue;
+            DrawItem item;
+            item.mesh = &r->mesh;
+            item.texture = ProceduralTextures::id(r->material.texture);
+            item.instance.model = r->transform().localToWorld();
+            item.instance.color = r->material.baseColor;
+            item.instance.emission = glm::vec4(r->material.emission, r->material.textureScale);
+            const glm::mat4& m = item.instance.model;
+            const float scale =
+                std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+            item.sphere = glm::vec4(glm::vec3(m * glm::vec4(r->mesh->bounds.center(), 1.0f)), r->mesh->bounds.radius() * scale);
+            item.castShadows = r->castShadows;
+            item.transparent = r->material.baseColor.a < 0.999f;
+            item.distance = glm::length(glm::vec3(item.sphere) - camPos);
+            g.items.push_back(item);
+        }
+        // Grouped by mesh and texture for instancing; near to far inside a group so that the
+        // depth test rejects hidden fragments before they are shaded (it matters on software GL).
+        auto byBatch = [](const DrawItem* a, const DrawItem* b) {
+            if (a->mesh->get() != b->mesh->get()) return a->mesh->get() < b->mesh->get();
+            if (a->texture != b->texture) return a->texture < b->texture;
+            return a->distance < b->distance;
+        };
+
+        // --- shadow map ---
+        DirectionalLight* sun = DirectionalLight::dominant();
+        const bool shadows = sun && sun->shadows && sun->intensity > 0 && look.shadowDistance > 0;
+        glm::mat4 lightViewProj(1.0f);
+        float shadowTexelWorld = 0.0f;
+        if (shadows) {
+            const float dist = std::min(look.shadowDistance, cam->farClip);
+            const float tanHalf = std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+            const float hh = dist * tanHalf, hw = hh * cam->aspect();
+            const float radius = std::sqrt(dist * dist * 0.25f + hh * hh + hw * hw);
+            const glm::vec3 center = camPos + camFwd * (dist * 0.5f);
+            const glm::vec3 dir = sun->direction();
+            const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+            const glm::mat4 lightView = glm::lookAt(glm::vec3(0.0f), dir, up);
+            glm::vec3 c = glm::vec3(lightView * glm::vec4(center, 1.0f));
+            // Snapping the box to whole texels keeps shadow edges still while the camera moves.
+            shadowTexelWorld = 2.0f * radius / float(g.shadowSize);
+            c.x = std::floor(c.x / shadowTexelWorld) * shadowTexelWorld;
+            c.y = std::floor(c.y / shadowTexelWorld) * shadowTexelWorld;
+            const float depthCenter = -c.z;
+            lightViewProj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                       depthCenter - radius - kShadowBackoff, depthCenter + radius) *
+                            lightView;
+            const Frustum lightFrustum(lightViewProj);
+            g.order.clear();
+            for (const DrawItem& it : g.items)
+                if (it.castShadows && !it.transparent && lightFrustum.intersectsSphere(glm::vec3(it.sphere), it.sphere.w))
+                    g.order.push_back(&it);
+            std::sort(g.order.begin(), g.order.end(), byBatch);
+            stats_.shadowCasters = int(g.order.size());
+            glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+            glViewport(0, 0, g.shadowSize, g.shadowSize);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 3.0f);
+            g.depth.use();
+            g.depth.set("uLightViewProjection", lightViewProj);
+            stats_.drawCalls += g.drawInstanced(g.order, nullptr);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glBindFramebuffer(GL_FRAMEBUFFER, g.frameFbo);
+            glViewport(0, 0, fw, fh);
+        }
+
+        // --- clear (the sky is drawn after the opaque meshes, only where they left gaps) ---
+        const bool skyClear = cam->clearMode == Camera::ClearMode::Sky;
+        const glm::vec3 clear = skyClear ? look.skyHorizon : glm::vec3(cam->clearColor);
+        glClearColor(clear.r, clear.g, clear.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+        // --- lights ---
+        struct Lamp {
+            glm::vec4 posRange;
+            glm::vec3 color;
+            float key;
+        };
+        std::vector<Lamp> lamps;
+        for (PointLight* p : PointLight::all()) {
+            if (!usable(*p) || p->range <= 0 || p->intensity <= 0) continue;
+            const glm::vec3 pos = p->transform().position();
+            if (!frustum.intersectsSphere(pos, p->range)) continue;
+            lamps.push_back({glm::vec4(pos, p->range), p->color * p->intensity, glm::length(pos - camPos) - p->range});
+        }
+        std::sort(lamps.begin(), lamps.end(), [](const Lamp& a, const Lamp& b) { return a.key < b.key; });
+        if (lamps.size() > size_t(kMaxPointLights)) lamps.resize(kMaxPointLights);
+        glm::vec4 lampPos[kMaxPointLights] = {};
+        glm::vec3 lampColor[kMaxPointLights] = {};
+        for (size_t i = 0; i < lamps.size(); ++i) {
+            lampPos[i] = lamps[i].posRange;
+            lampColor[i] = lamps[i].color;
+        }
+
+        // --- opaque meshes ---
+        g.order.clear();
+        std::vector<const DrawItem*> blended;
+        for (const DrawItem& it : g.items) {
+            if (!frustum.intersectsSphere(glm::vec3(it.sphere), it.sphere.w)) {
+                ++stats_.meshesCulled;
+                continue;
+            }
+            (it.transparent ? blended : g.order).push_back(&it);
+        }
+        stats_.meshesDrawn = int(g.order.size() + blended.size());
+        std::sort(g.order.begin(), g.order.end(), byBatch);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        GlProgram& lit = g.lit;
+        lit.use();
+        lit.set("uViewProjection", viewProj);
+        lit.set("uLightViewProjection", lightViewProj);
+        lit.set("uShadowNormalOffset", shadowTexelWorld * 1.5f);
+        lit.set("uAlbedo", 0);
+        lit.set("uShadowMap", 1);
+        lit.set("uShadows", shadows ? 1 : 0);
+        lit.set("uShadowTexel", 1.0f / float(g.shadowSize));
+        lit.set("uSunDirection", sun ? sun->direction() : glm::vec3(0, -1, 0));
+        lit.set("uSunColor", sun ? sun->color * sun->intensity : glm::vec3(0.0f));
+        lit.set("uAmbientSky", look.ambientSky);
+        lit.set("uAmbientGround", look.ambientGround);
+        lit.set("uPointCount", int(lamps.size()));
+        glUniform4fv(lit.location("uPointPosRange"), kMaxPointLights, &lampPos[0][0]);
+        glUniform3fv(lit.location("uPointColor"), kMaxPointLights, &lampColor[0][0]);
+        lit.set("uCameraPos", camPos);
+        lit.set("uFog", look.fog ? 1 : 0);
+        lit.set("uFogColor", look.fogColor);
+        lit.set("uFogRange", glm::vec2(look.fogStart, look.fogEnd));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, g.shadowTexture);
+        stats_.drawCalls += g.drawInstanced(g.order, &lit);
+
+        if (skyClear) {
+            const float tanHalf = std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+            glDisable(GL_CULL_FACE);
+            glDepthMask(GL_FALSE);
+            g.sky.use();
+            g.sky.set("uViewRight", cam->transform().right() * (tanHalf * cam->aspect()));
+            g.sky.set("uViewUp", cam->transform().up() * tanHalf);
+            g.sky.set("uViewForward", camFwd);
+            g.sky.set("uSkyTop", look.skyTop);
+            g.sky.set("uSkyHorizon", look.skyHorizon);
+            g.sky.set("uSkyGround", look.skyGround);
+            glBindVertexArray(g.emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glBindVertexArray(0);
+            glDepthMask(GL_TRUE);
+            ++stats_.drawCalls;
+        }
+
+        // --- see-through meshes, far to near ---
+        if (!blended.empty()) {
+            std::sort(blended.begin(), blended.end(), [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
+            lit.use();
+            glEnable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            std::vector<const DrawItem*> one(1);
+            for (const DrawItem* it : blended) {
+                one[0] = it;
+                stats_.drawCalls += g.drawInstanced(one, &lit);
+            }
+            glDepthMask(GL_TRUE);
+        }
+        glActiveTexture(GL_TEXTURE0);
+
+        // --- sprites and particles ---
+        g.quadVertices.clear();
+        g.quadBatches.clear();
+        auto pushQuad = [&](glm::vec3 center, glm::vec3 right, glm::vec3 up, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color) {
+            const QuadVertex a{center - right - up, {uv0.x, uv1.y}, color}, b{center + right - up, {uv1.x, uv1.y}, color},
+                c{center + right + up, {uv1.x, uv0.y}, color}, d{center - right + up, {uv0.x, uv0.y}, color};
+            g.quadVertices.insert(g.quadVertices.end(), {a, b, c, a, c, d});
+        };
+        for (SpriteRenderer* s : SpriteRenderer::all()) {
+            if (!usable(*s)) continue;
+            const glm::mat4 m = s->transform().localToWorld();
+            const glm::vec3 center(m[3]);
+            const glm::vec3 right = glm::vec3(m[0]) * (s->size.x * 0.5f), up = glm::vec3(m[1]) * (s->size.y * 0.5f);
+            if (!frustum.intersectsSphere(center, glm::length(right) + glm::length(up))) continue;
+            // Image rows run top to bottom: v = 0 is the top edge.
+            glm::vec2 uv0(0, 0), uv1(1, 1);
+            if (s->flipX) std::swap(uv0.x, uv1.x);
+            if (s->flipY) std::swap(uv0.y, uv1.y);
+            const size_t first = g.quadVertices.size();
+            pushQuad(center, right, up, uv0, uv1, s->color);
+            g.quadBatches.push_back({s->sprite, glm::length(center - camPos), first, 6});
+        }
+        const glm::vec3 camRight(view[0][0], view[1][0], view[2][0]), camUp(view[0][1], view[1][1], view[2][1]);
+        for (ParticleSystem* ps : ParticleSystem::all()) {
+            if (!usable(*ps) || ps->particles().empty()) continue;
+            std::vector<const ParticleSystem::Particle*> sorted;
+            glm::vec3 mean(0.0f);
+            for (const auto& p : ps->particles()) {
+                sorted.push_back(&p);
+                mean += p.position;
+            }
+            mean /= float(sorted.size());
+            std::sort(sorted.begin(), sorted.end(), [&](auto* a, auto* b) {
+                return glm::dot(a->position - camPos, camFwd) > glm::dot(b->position - camPos, camFwd);
+            });
+            const size_t first = g.quadVertices.size();
+            for (const auto* p : sorted) {
+                const float half = ps->sizeOf(*p) * 0.5f;
+                pushQuad(p->position, camRight * half, camUp * half, {0, 0}, {1, 1}, ps->colorOf(*p));
+            }
+            const TextureId tex = ps->texture ? ps->texture : ProceduralTextures::softDot();
+            g.quadBatches.push_back({tex, glm::length(mean - camPos), first, g.quadVertices.size() - first});
+        }
+        if (!g.quadBatches.empty()) {
+            std::sort(g.quadBatches.begin(), g.quadBatches.end(),
+                      [](const QuadBatch& a, const QuadBatch& b) { return a.distance > b.distance; });
+            glBindVertexArray(g.quadVao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.quadBuffer);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.quadVertices.size() * sizeof(QuadVertex)), g.quadVertices.data(),
+                         GL_STREAM_DRAW);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            g.quad.use();
+            g.quad.set("uViewProjection", viewProj);
+            g.quad.set("uTexture", 0);
+            g.quad.set("uCameraPos", camPos);
+            g.quad.set("uFog", look.fog ? 1 : 0);
+            g.quad.set("uFogColor", look.fogColor);
+            g.quad.set("uFogRange", glm::vec2(look.fogStart, look.fogEnd));
+            for (const QuadBatch& b : g.quadBatches) {
+                const GLuint tex = g.resources.texture(b.texture, false);
+                g.quad.set("uHasTexture", tex ? 1 : 0);
+                glBindTexture(GL_TEXTURE_2D, tex);
+                glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+                ++stats_.drawCalls;
+            }
+            glDepthMask(GL_TRUE);
+            glBindVertexArray(0);
+        }
+    }
+
+    // --- UI, in window pixels over everything ---
+    if (uiSource()) {
+        const UiDrawList& list = uiSource()();
+        size_t total = 0;
+        for (const UiBatch& b : list.batches) total += b.vertices.size();
+        if (total > 0) {
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glBindVertexArray(g.uiVao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.uiBuffer);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(total * sizeof(UiVertex)), nullptr, GL_STREAM_DRAW);
+            size_t offset = 0;
+            for (const UiBatch& b : list.batches) {
+                if (b.vertices.empty()) continue;
+                glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset * sizeof(UiVertex)), GLsizeiptr(b.vertices.size() * sizeof(UiVertex)),
+                                b.vertices.data());
+                offset += b.vertices.size();
+            }
+            g.ui.use();
+            g.ui.set("uScreenSize", glm::vec2(float(fw), float(fh)));
+            g.ui.set("uTexture", 0);
+            glActiveTexture(GL_TEXTURE0);
+            offset = 0;
+            for (const UiBatch& b : list.batches) {
+                if (b.vertices.empty()) continue;
+                const GLuint tex = b.texture ? g.resources.texture(b.texture, false) : 0;
+                g.ui.set("uMode", tex == 0 ? 0 : (b.alphaOnly ? 2 : 1));
+                glBindTexture(GL_TEXTURE_2D, tex);
+                glDrawArrays(GL_TRIANGLES, GLint(offset), GLsizei(b.vertices.size()));
+                offset += b.vertices.size();
+                ++stats_.drawCalls;
+            }
+            glBindVertexArray(0);
+            glDisable(GL_BLEND);
+        }
+    }
+
+    // --- present ---
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frameFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, fw, fh, 0, 0, fw, fh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    window_.swap();
+    ++framesDrawn_;
+    if (framesDrawn_ % 300 == 0) g.resources.collectGarbage();
+}
+
+}  // namespace eng

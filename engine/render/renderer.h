@@ -1,0 +1,63 @@
+#pragma once
+// Draws the live scenes from the drawing camera (Camera::current()), then the UI, into the
+// window, and presents the frame. Added by the app only when it has a window:
+//   Window must outlive the engine:  auto win = Window::open(opts, err);
+//                                    engine.addSubsystem<Renderer>(*win);
+// Each frame: shadow map from the dominant DirectionalLight, the sky, lit meshes (culled by
+// bounding sphere, instanced per mesh and texture, the 8 point lights nearest the camera, fog),
+// sprites and particles, then the UI draw list. The frame is drawn off-screen first and copied
+// to the window, so the last frame can be read back for screenshots.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/render/ui_draw_list.h"
+#include "engine/render/camera.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/subsystem.h"
+
+namespace eng {
+
+class Window;
+
+struct RendererOptions {
+    int shadowMapSize = 2048;  // texels a side
+};
+
+class Renderer : public Subsystem {
+public:
+    explicit Renderer(Window& window, RendererOptions options = {});
+    ~Renderer() override;
+    const char* name() const override { return "Renderer"; }
+    void render() override;
+
+    // The UI system registers where its frame's draw list comes from (the renderer reads it after
+    // the scene each frame); an empty function draws no UI. Process-wide, since the UI and the
+    // renderer are independent services.
+    static void setUiSource(std::function<const UiDrawList&()> source);
+
+    // The last drawn frame, RGBA8 rows top to bottom; false before the first frame.
+    bool capture(CpuImage& out) const;
+    bool hasFrame() const { return framesDrawn_ > 0; }
+    // Which camera drew the last frame (nullptr when none did).
+    Camera* lastCamera() const { return lastCamera_.get(); }
+    // Why the renderer is not drawing (a shader that would not compile), or empty.
+    const std::string& failure() const { return failure_; }
+
+    struct Stats {
+        int meshesDrawn = 0, meshesCulled = 0, drawCalls = 0, shadowCasters = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct Gl;
+    Window& window_;
+    RendererOptions options_;
+    std::unique_ptr<Gl> gl_;
+    std::string failure_;
+    uint64_t framesDrawn_ = 0;
+    Ref<Camera> lastCamera_;
+    Stats stats_;
+};
+
+}  // namespace eng

@@ -1,0 +1,239 @@
+#include "engine/render/shaders.h"
+
+namespace eng::shaders {
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iEmission;
+
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform float uShadowNormalOffset;
+
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vEmission;
+out vec4 vLightSpace;
+
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // Inverse-transpose of a rotation-and-scale matrix without inverse(): divide by scale².
+    vec3 s2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
+    vec3 n = normalize(mat3(model) * (aNormal / s2));
+    vWorldPos = world.xyz;
+    vNormal = n;
+    vUv = aUv * iEmission.w;
+    vColor = aColor * iColor;
+    vEmission = iEmission.rgb;
+    // Pushing the lookup point along the normal keeps lit faces free of shadow acne.
+    vLightSpace = uLightViewProjection * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vEmission;
+in vec4 vLightSpace;
+
+uniform sampler2D uAlbedo;
+uniform int uHasTexture;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform int uPointCount;
+uniform vec4 uPointPosRange[8];
+uniform vec3 uPointColor[8];
+uniform vec3 uCameraPos;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+
+layout(location = 0) out vec4 fragColor;
+
+float sunShadow() {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float d = p.z - 0.0015;
+    // Four bilinear comparisons: a 3×3-texel soft edge for sixteen texel reads.
+    float o = uShadowTexel * 0.5;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-o, -o), d));
+    s += texture(uShadowMap, vec3(p.xy + vec2(o, -o), d));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-o, o), d));
+    s += texture(uShadowMap, vec3(p.xy + vec2(o, o), d));
+    s *= 0.25;
+    // Fade out towards the map's rim so its edge never shows as a line.
+    vec2 rim = min(p.xy, 1.0 - p.xy);
+    float fade = clamp(min(rim.x, rim.y) * 20.0, 0.0, 1.0);
+    return mix(1.0, s, fade);
+}
+
+void main() {
+    vec4 albedo = vColor;
+    if (uHasTexture != 0) albedo *= texture(uAlbedo, vUv);
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    float sun = max(dot(n, -uSunDirection), 0.0);
+    vec3 light = ambient;
+    // Faces turned away from the sun need no shadow lookups.
+    if (sun > 0.0) light += uSunColor * (sun * sunShadow());
+    for (int i = 0; i < 8; ++i) {
+        if (i >= uPointCount) break;
+        vec3 toLight = uPointPosRange[i].xyz - vWorldPos;
+        float dist = length(toLight);
+        float falloff = clamp(1.0 - (dist * dist) / (uPointPosRange[i].w * uPointPosRange[i].w), 0.0, 1.0);
+        // Half-wrapped diffuse so a lamp also brightens what faces slightly away from it.
+        float facing = clamp(dot(n, toLight / max(dist, 0.0001)) * 0.75 + 0.25, 0.0, 1.0);
+        light += uPointColor[i] * (facing * falloff * falloff);
+    }
+    vec3 color = albedo.rgb * light + vEmission;
+    // Soft knee: values up to 0.8 stay as they are, brighter ones roll off instead of clipping,
+    // so a sunlit white floor keeps its tiles and shadows.
+    vec3 over = max(color - 0.8, 0.0);
+    color = min(color, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+    if (uFog != 0) {
+        float dist = length(vWorldPos - uCameraPos);
+        float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        color = mix(color, uFogColor, f);
+    }
+    fragColor = vec4(color, albedo.a);
+}
+)";
+
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    gl_Position = uLightViewProjection * (model * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kDepthFragment = R"(
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* const kSkyVertex = R"(
+uniform vec3 uViewRight;    // camera right × tan(half fov) × aspect
+uniform vec3 uViewUp;       // camera up × tan(half fov)
+uniform vec3 uViewForward;
+out vec3 vDirection;
+void main() {
+    // One triangle covering the screen, from the vertex index alone, at the far plane so the
+    // depth test leaves only the pixels no geometry covered.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    // The view ray is linear across the screen, so it can be interpolated and normalised later.
+    vDirection = uViewForward + uViewRight * p.x + uViewUp * p.y;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 vDirection;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 dir = normalize(vDirection);
+    vec3 c = dir.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.6))
+                          : mix(uSkyHorizon, uSkyGround, pow(-dir.y, 0.35));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kQuadVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorldPos;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vWorldPos = aPosition;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kQuadFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorldPos;
+uniform sampler2D uTexture;
+uniform int uHasTexture;
+uniform vec3 uCameraPos;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uHasTexture != 0) c *= texture(uTexture, vUv);
+    if (c.a < 0.01) discard;
+    if (uFog != 0) {
+        float f = clamp((length(vWorldPos - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        c.rgb = mix(c.rgb, uFogColor, f);
+    }
+    fragColor = c;
+}
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vec2 ndc = aPosition / uScreenSize * 2.0 - 1.0;
+    gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uMode;  // 0 solid colour, 1 RGBA image, 2 coverage (glyphs) in red
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uMode == 1) c *= texture(uTexture, vUv);
+    else if (uMode == 2) c.a *= texture(uTexture, vUv).r;
+    fragColor = c;
+}
+)";
+
+}  // namespace eng::shaders

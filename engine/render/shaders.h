@@ -1,0 +1,24 @@
+#pragma once
+// The renderer's shader sources, without the #version line (the window picks it at run time).
+// They keep to the subset GLSL 3.30 core and GLSL ES 3.00 share: explicit float literals, no
+// implicit conversions, attribute locations in the source, one fragment output.
+namespace eng::shaders {
+
+// Lit, instanced meshes: per-vertex position/normal/uv/colour, per-instance model matrix,
+// colour and emission (w: texture scale).
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+// Depth only, for the shadow map; same vertex layout.
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+// The sky gradient on a full-screen triangle, drawn after opaque geometry where it left gaps.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+// Unlit, textured, coloured quads in the world: sprites and particle billboards.
+extern const char* const kQuadVertex;
+extern const char* const kQuadFragment;
+// UI triangles in window pixels, top-left origin.
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace eng::shaders

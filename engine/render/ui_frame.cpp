@@ -1,0 +1,10 @@
+#include "engine/render/ui_frame.h"
+
+namespace eng {
+
+UiDrawList& frameUiDrawList() {
+    static UiDrawList list;
+    return list;
+}
+
+}  // namespace eng

@@ -1,0 +1,125 @@
+#include "engine/ui/ui_tree.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_handler.h"
+#include "engine/ui/rect_transform.h"
+
+namespace eng {
+
+void UiTree::rebuild(glm::vec2 windowPx) {
+    window_ = windowPx;
+    nodes_.clear();
+    graphics_.clear();
+    index_.clear();
+    indexed_ = false;
+
+    std::vector<Canvas*> roots;
+    for (Canvas* c : Canvas::all())
+        if (c->isActiveAndEnabled() && !c->gameObject().destroyQueued() && c->gameObject().scene().live() &&
+            c->isRoot())
+            roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+
+    for (Canvas* c : roots) visit(c->gameObject(), -1, c);
+}
+
+void UiTree::visit(GameObject& object, int parent, const Canvas* rootCanvas) {
+    // One pass over the components finds everything the node needs.
+    RectTransform* rt = nullptr;
+    const Canvas* canvas = nullptr;
+    UiNode node;
+    node.object = &object;
+    node.parent = parent;
+    node.firstGraphic = static_cast<int>(graphics_.size());
+    for (auto& comp : object.components()) {
+        Component* c = comp.get();
+        if (!c->alive()) continue;
+        if (auto* r = dynamic_cast<RectTransform*>(c)) {
+            if (!rt) rt = r;
+            continue;
+        }
+        if (auto* cv = dynamic_cast<Canvas*>(c)) {
+            if (!canvas) canvas = cv;
+            continue;
+        }
+        if (!c->enabled()) continue;
+        if (auto* b = dynamic_cast<Button*>(c)) {
+            if (!node.button) node.button = b;
+            node.takesTaps = true;
+        } else if (auto* g = dynamic_cast<Graphic*>(c)) {
+            graphics_.push_back(g);
+            if (g->raycastTarget) node.takesTaps = true;
+        }
+        if (!node.handler && dynamic_cast<PointerHandler*>(c)) node.handler = c;
+    }
+    // A disabled nested canvas hides its subtree (a disabled root never gets here).
+    if (canvas && !canvas->enabled()) {
+        graphics_.resize(static_cast<size_t>(node.firstGraphic));
+        return;
+    }
+    node.graphicCount = static_cast<int>(graphics_.size()) - node.firstGraphic;
+
+    const UiNode* up = parent >= 0 ? &nodes_[static_cast<size_t>(parent)] : nullptr;
+    node.frame = up ? UiLayout::childFrame(up->frame, rt, object) : UiLayout::canvasFrame(*rootCanvas, window_);
+    node.windowBounds = UiLayout::bounds(node.frame.toWindow, node.frame.rect);
+    node.tint = up ? up->tint : glm::vec4(1.0f);
+    if (node.button) node.tint *= node.button->currentTint();
+    if (rt) UiLayout::store(*rt, node.frame);
+
+    const int self = static_cast<int>(nodes_.size());
+    nodes_.push_back(node);
+    for (auto& child : object.children())
+        if (child->activeSelf() && !child->destroyQueued()) visit(*child, self, rootCanvas);
+}
+
+UiHit UiTree::hitTest(glm::vec2 px) const {
+    for (size_t i = nodes_.size(); i-- > 0;) {
+        const UiNode& n = nodes_[i];
+        if (!n.takesTaps || !n.windowBounds.contains(px)) continue;
+        if (std::abs(glm::determinant(n.frame.toWindow)) < 1e-12f) continue;
+        const glm::vec2 local = UiLayout::apply(glm::inverse(n.frame.toWindow), px);
+        if (!n.frame.rect.contains(local)) continue;
+        UiHit hit;
+        hit.object = n.object;
+        for (int j = static_cast<int>(i); j >= 0; j = nodes_[static_cast<size_t>(j)].parent) {
+            const UiNode& up = nodes_[static_cast<size_t>(j)];
+            if (up.button) {
+                hit.button = up.button;
+                break;
+            }
+            if (up.handler) {
+                hit.handler = up.handler;
+                break;
+            }
+        }
+        return hit;
+    }
+    return {};
+}
+
+const UiNode* UiTree::nodeOf(const GameObject& object) const {
+    if (!indexed_) {
+        for (size_t i = 0; i < nodes_.size(); ++i) index_.emplace(nodes_[i].object, static_cast<int>(i));
+        indexed_ = true;
+    }
+    auto it = index_.find(&object);
+    return it == index_.end() ? nullptr : &nodes_[static_cast<size_t>(it->second)];
+}
+
+void UiTree::draw(UiDrawList& list) const {
+    for (const UiNode& n : nodes_) {
+        if (n.graphicCount == 0) continue;
+        UiDrawContext ctx{list, n.frame.toWindow, n.frame.rect, n.tint, n.frame.canvasScale};
+        for (int i = 0; i < n.graphicCount; ++i) graphics_[static_cast<size_t>(n.firstGraphic + i)]->draw(ctx);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,31 @@
+#pragma once
+// The clip catalogue: every sound the game makes, by role. Callers take a clip from here and hand
+// it to the sound service; the first catalogue created becomes the live one.
+#include "engine/audio/audio_clip.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+
+class AudioClipsSource : public eng::Component {
+    ENG_COMPONENT(AudioClipsSource)
+public:
+    static inline eng::Ref<AudioClipsSource> Instance;
+
+    eng::AudioClipPtr MainMenuClip;  // menu music
+    eng::AudioClipPtr GamePlayClip;  // level music
+    eng::AudioClipPtr GenericButtonClick;
+    eng::AudioClipPtr LevelFailedClip;
+    eng::AudioClipPtr LevelSuccessClip;
+    eng::AudioClipPtr EvilLaugh;
+    eng::AudioClipPtr MagicSound;
+    eng::AudioClipPtr Door;
+    eng::AudioClipPtr Drawl;
+    eng::AudioClipPtr IncorectPassword;
+    eng::AudioClipPtr death;
+    eng::AudioClipPtr ShootM4;
+    eng::AudioClipPtr ShootRocket;
+    eng::AudioClipPtr emptyBullets;
+
+    void awake() override {
+        if (!Instance) Instance = this;
+    }
+};

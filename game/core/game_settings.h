@@ -1,0 +1,17 @@
+#pragma once
+// Settings of the game that are not scene content: the two addresses the main menu opens. The app fills them from the command line (--rate-url,
+// --privacy-url) over the settings file "settings.json" in the data directory.
+#include <string>
+
+struct GameSettings {
+    std::string rateUsUrl = "https://example.com/banger-rescue/rate";
+    std::string privacyPolicyUrl = "https://example.com/banger-rescue/privacy";
+
+    // The settings the running game reads.
+    static GameSettings& current();
+
+    // Applies the members of a settings file: {"rateUsUrl": "...", "privacyPolicyUrl": "..."}.
+    // A missing file changes nothing and is no fault. A damaged file, or a member of the wrong
+    // type, changes nothing, returns false and says why in `error`.
+    bool applyFile(const std::string& path, std::string& error);
+};

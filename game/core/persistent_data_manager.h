@@ -1,0 +1,30 @@
+#pragma once
+// Moves the progress record and the analytics flags to and from the preference store. Lives in
+// the first scene as the single instance and survives every scene load; loads both records when
+// it starts and saves both when the application quits.
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "game/core/ga.h"
+#include "game/core/game_data.h"
+
+class PersistentDataManager : public eng::Component {
+    ENG_COMPONENT(PersistentDataManager)
+public:
+    static inline eng::Ref<PersistentDataManager> instance;
+
+    GameData* GData = nullptr;  // the shared progress record
+    GA* _GA = nullptr;          // the shared analytics flags
+
+    void GetInstance();
+    void LoadGameData();
+    void LoadAnalyticsData();
+    void SaveGameData();
+    void SaveAnalyticsData();
+
+    void awake() override { GetInstance(); }
+    void start() override;
+    void onApplicationQuit() override;
+
+protected:
+    void bindOperations() override;
+};

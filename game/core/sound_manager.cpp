@@ -1,0 +1,128 @@
+#include "game/core/sound_manager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "engine/platform/log.h"
+#include "engine/platform/prefs_store.h"
+#include "engine/scene/game_object.h"
+
+namespace {
+
+// "True"/"False" in any case, with surrounding blanks allowed.
+std::optional<bool> parseBool(std::string text) {
+    auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+    text.erase(text.begin(), std::find_if(text.begin(), text.end(), notSpace));
+    text.erase(std::find_if(text.rbegin(), text.rend(), notSpace).base(), text.end());
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (text == "true") return true;
+    if (text == "false") return false;
+    return std::nullopt;
+}
+
+const char* boolText(bool v) { return v ? "True" : "False"; }
+
+bool readSwitch(const char* key, bool current) {
+    std::string stored = eng::PrefsStore::instance().getString(key, boolText(current));
+    if (auto v = parseBool(stored)) return *v;
+    eng::log(std::string("SoundManager: stored ") + key + " is not True or False; keeping " + boolText(current));
+    return current;
+}
+
+}  // namespace
+
+void SoundManager::awake() { setUp(); }
+
+void SoundManager::setUp() {
+    if (setUp_) return;
+    setUp_ = true;
+    _FGAudioSource = &gameObject().addComponent<eng::AudioSource>();
+    _BGAudioSource = &gameObject().addComponent<eng::AudioSource>();
+    // The master switch is read but not applied to the channels, which start enabled.
+    _soundEnabled = readSwitch(kSoundsSettingsKey, _soundEnabled);
+    _musicEnabled = readSwitch(kMusicEnabledKey, _musicEnabled);
+    _effectEnabled = readSwitch(kEffectsEnabledKey, _effectEnabled);
+    _BGAudioSource->setEnabled(_musicEnabled);
+    _FGAudioSource->setEnabled(_effectEnabled);
+}
+
+void SoundManager::PlayEffect(const eng::AudioClipPtr& clip) {
+    if (!_soundEnabled || !clip || !_FGAudioSource) return;
+    _FGAudioSource->playOneShot(clip);
+}
+
+void SoundManager::PlayEffect(const eng::AudioClipPtr& clip, bool status) {
+    if (!_FGAudioSource) return;
+    _FGAudioSource->setClip(clip);
+    _FGAudioSource->setLoop(status);
+    _FGAudioSource->play();
+}
+
+void SoundManager::PlayVocal(const eng::AudioClipPtr& clip) {
+    if (!_soundEnabled || !clip || !_FGAudioSource) return;
+    _FGAudioSource->stop();
+    _FGAudioSource->setClip(clip);
+    _FGAudioSource->play();
+}
+
+void SoundManager::StopEffect(const eng::AudioClipPtr& /*clip*/) {
+    if (_FGAudioSource) _FGAudioSource->stop();
+}
+
+bool SoundManager::IsEffectsPlaying() const { return _FGAudioSource && _FGAudioSource->isPlaying(); }
+
+void SoundManager::PlayBackgroundMusic(const eng::AudioClipPtr& clip) {
+    if (!_soundEnabled || !clip || !_BGAudioSource) return;
+    _BGAudioSource->setClip(clip);
+    _BGAudioSource->setLoop(true);
+    _BGAudioSource->play();  // from the beginning, even when this clip was already playing
+}
+
+void SoundManager::StopBackgroundMusic(const eng::AudioClipPtr& clip) {
+    if (!_soundEnabled || !clip || !_BGAudioSource) return;
+    _BGAudioSource->setClip(clip);
+    _BGAudioSource->setLoop(true);
+    _BGAudioSource->stop();
+}
+
+void SoundManager::Play() {
+    if (!_defaultBGClip) {
+        eng::log("Default Audio Clip is required for SoundManager ");
+        return;
+    }
+    PlayBackgroundMusic(_defaultBGClip);
+}
+
+void SoundManager::EnableSounds(bool on) {
+    _soundEnabled = on;
+    if (_BGAudioSource) _BGAudioSource->setEnabled(on);
+    if (_FGAudioSource) _FGAudioSource->setEnabled(on);
+}
+
+void SoundManager::MusicEnabled(bool on) {
+    bool wasOn = _musicEnabled;
+    _musicEnabled = on;
+    eng::PrefsStore::instance().setString(kMusicEnabledKey, boolText(on));
+    eng::AudioSource* music = _BGAudioSource.get();
+    if (!music) return;
+    music->setEnabled(on);
+    // Switching music back on brings the current tune back at once instead of at the next scene.
+    if (on && !wasOn && _soundEnabled && music->clip() && music->loop()) music->play();
+}
+
+void SoundManager::EffectsEnabled(bool on) {
+    _effectEnabled = on;
+    if (_FGAudioSource) _FGAudioSource->setEnabled(on);
+    eng::PrefsStore::instance().setString(kEffectsEnabledKey, boolText(on));
+}
+
+void SoundManager::MusicVolume(float value) {
+    _musicVolume = std::max(value, 0.0f);
+    if (_BGAudioSource) _BGAudioSource->setVolume(std::clamp(value, 0.0f, 1.0f));
+}
+
+void SoundManager::EffectsVolume(float value) {
+    _effectsVolume = std::max(value, 0.0f);
+    if (_FGAudioSource) _FGAudioSource->setVolume(std::clamp(value, 0.0f, 1.0f));
+}

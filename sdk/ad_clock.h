@@ -1,0 +1,42 @@
+#pragma once
+// The clocks the advert stand-ins run on: a steady clock for load latencies and the wall clock
+// (UTC) that advert freshness is measured against. Tests swap in a ManualAdClock so that four
+// hours can pass in a microsecond. Safe to read from any thread.
+#include <chrono>
+#include <functional>
+#include <mutex>
+
+namespace sdk {
+
+class AdClock {
+public:
+    using Utc = std::chrono::system_clock::time_point;
+    virtual ~AdClock() = default;
+    // Seconds on a monotonic clock; only differences mean anything.
+    virtual double now() const = 0;
+    virtual Utc utcNow() const = 0;
+};
+
+class SystemAdClock : public AdClock {
+public:
+    double now() const override;
+    Utc utcNow() const override;
+};
+
+// A clock that only moves when told to. advance() wakes whoever waits on it (the dispatcher).
+class ManualAdClock : public AdClock {
+public:
+    explicit ManualAdClock(Utc start = Utc{} + std::chrono::hours(24 * 365 * 50));
+    double now() const override;
+    Utc utcNow() const override;
+    void advance(double seconds);
+    void setOnAdvance(std::function<void()> fn);
+
+private:
+    mutable std::mutex mutex_;
+    double seconds_ = 0.0;
+    Utc start_;
+    std::function<void()> onAdvance_;
+};
+
+}  // namespace sdk

@@ -1,0 +1,157 @@
+// The menus as a player meets them, run as the whole program on a fresh data directory:
+// first loading, main menu, mode and level selection, the level load, and progress kept across
+// launches.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e_support.h"
+
+namespace {
+
+const std::vector<std::string> kHeadless{"--headless", "--fixed-step", "60"};
+
+bool logHas(const nlohmann::json& dump, const std::string& line) {
+    for (auto& l : dump["log"])
+        if (l.get<std::string>() == line) return true;
+    return false;
+}
+
+int countEvents(const nlohmann::json& dump, const std::string& name) {
+    int n = 0;
+    for (auto& e : dump["analytics"])
+        for (auto& nm : e["names"]) n += nm.get<std::string>() == name;
+    return n;
+}
+
+int clicks(const nlohmann::json& dump) {
+    int n = 0;
+    for (auto& e : dump["sound"]["effects"]) n += e.get<std::string>() == "GenericButtonClick";
+    return n;
+}
+
+// The one object whose path ends with `/name`.
+nlohmann::json objectNamed(const nlohmann::json& dump, const std::string& name) {
+    nlohmann::json found;
+    for (auto& [path, obj] : dump["objects"].items()) {
+        if (path == name || (path.size() > name.size() && path.compare(path.size() - name.size() - 1, std::string::npos,
+                                                                       "/" + name) == 0)) {
+            EXPECT_TRUE(found.is_null()) << "two objects named " << name;
+            found = obj;
+        }
+    }
+    return found;
+}
+
+std::string textOf(const nlohmann::json& dump, const std::string& name) {
+    for (auto& [path, t] : dump["texts"].items())
+        if (path.size() >= name.size() && path.compare(path.size() - name.size(), std::string::npos, name) == 0)
+            return t.get<std::string>();
+    return "<none>";
+}
+
+TEST(MenusFlow, FirstLaunchThroughTheMenusToTheLevelAndACleanQuit) {
+    e2e::GameRun run;
+    run.script("until scene MainMenu 15\n"
+               "dump " + run.path("menu.json") + "\n"
+               "wait 0.2\n"
+               "dump " + run.path("menu2.json") + "\n"
+               "press MainMenuHandler.PlayBtn\n"
+               "wait 0.1\n"
+               "dump " + run.path("loading.json") + "\n"
+               "wait 4.7\n"
+               "dump " + run.path("loading2.json") + "\n"
+               "until scene ModSelection 1\n"
+               "wait 0.05\n"
+               "dump " + run.path("mode.json") + "\n"
+               "press ModHandler.SelectMod 1\n"
+               "until scene LevelSelection 1\n"
+               "wait 0.1\n"
+               "dump " + run.path("levels.json") + "\n"
+               "press LevelHandler.ChangeLevel 3\n"
+               "wait 0.5\n"
+               "dump " + run.path("locked.json") + "\n"
+               "press LevelHandler.ChangeLevel 0\n"
+               "until scene Loading 1\n"
+               "dump " + run.path("levelLoading.json") + "\n"
+               "until scene GamePlay 5\n"
+               "wait 0.1\n"
+               "dump " + run.path("gameplay.json") + "\n"
+               "quit\n");
+    auto r = run.start(kHeadless);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+
+    auto menu = run.readJson("menu.json");
+    EXPECT_NEAR(menu["gameTime"].get<double>(), 10.0, 0.1);  // the main menu opens ten seconds after launch
+    EXPECT_TRUE(logHas(menu, "No GameData Found"));
+
+    auto menu2 = run.readJson("menu2.json");
+    EXPECT_EQ(countEvents(menu2, "First_Loading"), 1);
+    EXPECT_EQ(countEvents(menu2, "Main_Menu"), 1);
+    auto flags = nlohmann::json::parse(menu2["prefs"]["AnalyticsData"].get<std::string>());
+    EXPECT_TRUE(flags["FirstLoading"].get<bool>());
+    EXPECT_TRUE(flags["MainMenu"].get<bool>());
+    EXPECT_FALSE(flags["ModeSelection"].get<bool>());
+    EXPECT_EQ(textOf(menu2, "/coinsText"), "0");
+    EXPECT_EQ(menu2["sound"]["music"], "MainMenuClip");
+
+    auto loading = run.readJson("loading.json");
+    EXPECT_EQ(loading["scene"], "Loading");
+    EXPECT_EQ(run.readJson("loading2.json")["scene"], "Loading");
+    auto mode = run.readJson("mode.json");
+    double barSeconds = mode["gameTime"].get<double>() - loading["gameTime"].get<double>();
+    EXPECT_NEAR(barSeconds, 4.95, 0.15);  // five seconds after the press
+    EXPECT_EQ(countEvents(mode, "Mode_Selection"), 1);
+
+    auto levels = run.readJson("levels.json");
+    EXPECT_TRUE(objectNamed(levels, "Level1")["active"].get<bool>());
+    for (int i = 0; i < 14; ++i)
+        EXPECT_TRUE(objectNamed(levels, "lockedLevels" + std::to_string(i))["active"].get<bool>()) << i;
+
+    auto locked = run.readJson("locked.json");
+    EXPECT_EQ(locked["scene"], "LevelSelection");
+    EXPECT_EQ(clicks(locked), clicks(levels) + 1);
+
+    EXPECT_EQ(run.readJson("levelLoading.json")["scene"], "Loading");
+    auto gameplay = run.readJson("gameplay.json");
+    EXPECT_EQ(gameplay["scene"], "GamePlay");
+    EXPECT_LT(gameplay["gameTime"].get<double>() - run.readJson("levelLoading.json")["gameTime"].get<double>(), 1.0);
+    EXPECT_EQ(textOf(gameplay, "/levelText"), "Level 1 - Hard");
+
+    // The clean quit stored the progress record in its stored form.
+    auto prefs = run.prefs();
+    ASSERT_TRUE(prefs.is_object());
+    EXPECT_EQ(prefs["GameData"],
+              R"({"LevelCompletedM0":0,"LevelCompletedM1":0,"Coins":0,"TotalScores":0,"PlayerName":"","SetPlayerName":false,"FirstTime":false})");
+}
+
+TEST(MenusFlow, ASecondLaunchKeepsTheProgressAndSendsNoScreenEventAgain) {
+    e2e::GameRun run;
+    run.script("until scene MainMenu 15\nwait 0.2\nquit\n");
+    ASSERT_EQ(run.start(kHeadless).exitCode, 0);
+    auto prefs = run.prefs();
+    ASSERT_TRUE(prefs.is_object());
+    // The player's progress as a later build would find it.
+    const std::string progress =
+        R"({"LevelCompletedM0":3,"LevelCompletedM1":1,"Coins":750,"TotalScores":0,"PlayerName":"","SetPlayerName":false,"FirstTime":false})";
+    prefs["GameData"] = progress;
+    run.writePrefs(prefs);
+
+    run.script("until scene MainMenu 15\nwait 0.2\n"
+               "press MainMenuHandler.PlayBtn\nuntil scene ModSelection 7\n"
+               "press ModHandler.SelectMod 0\nuntil scene LevelSelection 1\nwait 0.1\n"
+               "dump " + run.path("second.json") + "\nquit\n");
+    auto r = run.start(kHeadless);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    auto d = run.readJson("second.json");
+    EXPECT_EQ(textOf(d, "/coinsText"), "750");
+    EXPECT_FALSE(logHas(d, "No GameData Found"));
+    EXPECT_EQ(countEvents(d, "First_Loading"), 0);
+    EXPECT_EQ(countEvents(d, "Main_Menu"), 0);
+    EXPECT_EQ(countEvents(d, "Level_Selection"), 1);  // first visit on this installation
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ(objectNamed(d, "lockedLevels" + std::to_string(i))["active"].get<bool>(), i >= 3) << i;
+    EXPECT_EQ(run.prefs()["GameData"], progress);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/audio/audio_system.h"
+#include "engine/audio/headless_audio_backend.h"
+#include "engine/audio/sdl_mixer_backend.h"
+#include "engine/audio/synth_clips.h"
+#include "engine/platform/log.h"
+
+using namespace eng;
+
+namespace {
+AudioClipPtr tone(const std::string& name, float seconds) {
+    std::vector<float> s(static_cast<size_t>(seconds * 44100.0f));
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = 0.2f * std::sin(6.2831853f * 440.0f * static_cast<float>(i) / 44100.0f);
+    return std::make_shared<AudioClip>(name, 1, std::move(s));
+}
+}  // namespace
+
+TEST(HeadlessAudioBackend, VoicesPlayForTheClipLengthOnItsClock) {
+    double now = 10.0;
+    HeadlessAudioBackend b([&now] { return now; });
+    const VoiceId once = b.play(tone("a", 0.5f), false, 1.0f);
+    const VoiceId loop = b.play(tone("b", 0.5f), true, 1.0f);
+    EXPECT_EQ(b.play(nullptr, false, 1.0f), 0u) << "no clip, no voice";
+    now = 10.49;
+    EXPECT_TRUE(b.isPlaying(once));
+    now = 10.51;
+    EXPECT_FALSE(b.isPlaying(once));
+    EXPECT_TRUE(b.isPlaying(loop));
+    b.stop(loop);
+    EXPECT_FALSE(b.isPlaying(loop));
+    EXPECT_EQ(b.requests().size(), 2u);
+    EXPECT_DOUBLE_EQ(b.requests()[0].startedAt, 10.0);
+}
+
+// The device backend on SDL's dummy driver: a real mixer that plays into nothing.
+TEST(SdlMixerBackend, OverlappingVoicesOnTheDummyDevice) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string why;
+    auto b = SdlMixerBackend::open(&why);
+    if (!b) GTEST_SKIP() << "no dummy audio driver here: " << why;
+
+    const AudioClipPtr shot = SynthClips::shared().get(SynthSound::RifleShot);
+    const VoiceId a = b->play(shot, false, 1.0f);
+    const VoiceId c = b->play(shot, false, 0.5f);
+    const VoiceId music = b->play(tone("loop", 0.2f), true, 0.8f);
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(c, 0u);
+    ASSERT_NE(music, 0u);
+    EXPECT_TRUE(b->isPlaying(a));
+    EXPECT_TRUE(b->isPlaying(c)) << "effects overlap on channels of their own";
+
+    b->stop(a);
+    EXPECT_FALSE(b->isPlaying(a));
+    EXPECT_TRUE(b->isPlaying(c));
+
+    // A one-shot ends by itself; the loop does not.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (b->isPlaying(c) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(b->isPlaying(c));
+    EXPECT_TRUE(b->isPlaying(music));
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST(AudioSystem, FallsBackToTheSilentRecorderWhenTheDeviceCannotOpen) {
+    Log::setEchoToStderr(false);
+    Log::clear();
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    auto backend = AudioSystem::makeBackend(false);
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_NE(backend, nullptr);
+    EXPECT_STREQ(backend->name(), "headless");
+    EXPECT_TRUE(Log::contains("[Audio] cannot open the audio device"));
+}

@@ -1,0 +1,93 @@
+// The "key" and "look" script commands.
+#include <string>
+#include <vector>
+
+#include "engine/input/first_person_controller.h"
+#include "engine/input/input.h"
+#include "input_fixture.h"
+
+namespace eng::test {
+namespace {
+
+// Runs frames on the test's engine, as the app's script runner would.
+class FrameHost : public AutomationHost {
+public:
+    explicit FrameHost(Engine& e) : e_(e) {}
+    bool runUntil(const std::function<bool()>& done, double timeout) override {
+        for (double t = 0; t < timeout; t += kStep) {
+            if (done()) return true;
+            e_.runFrame(kStep);
+        }
+        return done();
+    }
+    void runFrames(int n) override {
+        for (int i = 0; i < n; ++i) e_.runFrame(kStep);
+    }
+    float frameSeconds() const override { return kStep; }
+    bool headless() const override { return true; }
+
+private:
+    Engine& e_;
+};
+
+class CommandTest : public InputTest {
+protected:
+    CommandResult run(const std::vector<std::string>& words) {
+        const ScriptCommand* cmd = engine.automation().command(words.at(0));
+        if (!cmd) return CommandResult::failure("no command " + words[0]);
+        return (*cmd)(std::vector<std::string>(words.begin() + 1, words.end()), host);
+    }
+    FrameHost host{engine};
+};
+
+TEST_F(CommandTest, KeyPressesAndReleases) {
+    ASSERT_TRUE(run({"key", "lshift", "down"}).ok);
+    frame();
+    EXPECT_TRUE(Input::getKeyDown(KeyCode::LeftShift));
+    frame();
+    EXPECT_TRUE(Input::getKey(KeyCode::LeftShift));
+    ASSERT_TRUE(run({"key", "LSHIFT", "up"}).ok);
+    frame();
+    EXPECT_TRUE(Input::getKeyUp(KeyCode::LeftShift));
+}
+
+TEST_F(CommandTest, KeyRejectsBadArguments) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"key"}, {"key", "w"}, {"key", "shift", "down"}, {"key", "w", "press"}, {"key", "w", "down", "now"}};
+    for (const auto& words : bad) {
+        const CommandResult r = run(words);
+        EXPECT_FALSE(r.ok) << words.size();
+        EXPECT_FALSE(r.error.empty());
+    }
+    frame();
+    EXPECT_FALSE(Input::getKey(KeyCode::W)) << "a rejected command presses nothing";
+}
+
+TEST_F(CommandTest, LookTurnsTheActiveControllerAtOnce) {
+    FirstPersonController* fpc = nullptr;
+    loadScene([&](Scene& s) {
+        GameObject& body = s.create("Player");
+        s.create("PlayerCamera", &body);
+        fpc = &body.addComponent<FirstPersonController>();
+    });
+    ASSERT_TRUE(run({"look", "30", "-10.5"}).ok);
+    EXPECT_NEAR(fpc->yaw(), -30.0f, 1e-3f);
+    EXPECT_NEAR(fpc->pitch(), -10.5f, 1e-3f);
+    ASSERT_TRUE(run({"look", "-30", "100"}).ok);
+    EXPECT_NEAR(fpc->yaw(), 0.0f, 1e-3f);
+    EXPECT_NEAR(fpc->pitch(), 85.0f, 1e-3f);
+
+    for (const auto& words : std::vector<std::vector<std::string>>{
+             {"look", "abc", "0"}, {"look", "1e", "0"}, {"look", "nan", "0"}, {"look", "10"}, {"look", "", "0"}})
+        EXPECT_FALSE(run(words).ok) << words[1];
+    EXPECT_NEAR(fpc->pitch(), 85.0f, 1e-3f);
+}
+
+TEST_F(CommandTest, LookWithoutAControllerFails) {
+    const CommandResult r = run({"look", "10", "0"});
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("no active first-person controller"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace eng::test

@@ -1,0 +1,90 @@
+#include <cmath>
+
+#include "engine/nav/nav_mesh_modifier.h"
+#include "engine/platform/log.h"
+#include "nav_test_scene.h"
+
+namespace nav_test {
+namespace {
+
+TEST_F(NavScene, PathGoesAroundAWall) {
+    load([](eng::Scene& s) { wall(s); });
+    const glm::vec3 from(-3, 0, 0), to(3, 0, 0);
+    auto path = mesh().findPath(from, to);
+    ASSERT_GE(path.size(), 3u);
+    EXPECT_NEAR(glm::length(path.front() - from), 0.0f, 0.2f);
+    EXPECT_NEAR(glm::length(path.back() - to), 0.0f, 0.2f);
+    // Round an end of the wall (|z| > 6 plus the agent's radius) and not through it.
+    bool rounded = false;
+    for (auto& p : path) rounded |= std::abs(p.z) >= 6.0f + settings.agentRadius - 0.2f;
+    EXPECT_TRUE(rounded);
+    for (size_t i = 1; i < path.size(); ++i) {
+        const glm::vec3 a = path[i - 1], b = path[i];
+        if ((a.x < 0) != (b.x < 0)) {  // the segment that crosses x = 0 passes beyond the wall
+            float t = a.x / (a.x - b.x);
+            EXPECT_GT(std::abs(a.z + (b.z - a.z) * t), 6.0f) << "segment " << i;
+        }
+    }
+    EXPECT_GT(pathLength(path), 2.0f * std::sqrt(9.0f + 36.0f) - 0.5f);
+}
+
+TEST_F(NavScene, ModifiersLeaveOutOrBlockGeometry) {
+    load([](eng::Scene& s) {
+        wall(s).addComponent<eng::NavMeshModifier>().mode = eng::NavMeshModifier::Mode::Ignore;
+        // Two wide table tops 0.8 up; agents may stand on the unmarked one only.
+        auto& table = box(s, "Table", {5, 0.75f, 5}, {4, 0.1f, 4});
+        table.addComponent<eng::NavMeshModifier>().mode = eng::NavMeshModifier::Mode::Obstacle;
+        box(s, "Bench", {-5, 0.75f, -5}, {4, 0.1f, 4});
+    });
+    auto path = mesh().findPath({-3, 0, 0}, {3, 0, 0});
+    ASSERT_EQ(path.size(), 2u) << "an ignored wall does not block";
+    glm::vec3 on;
+    EXPECT_FALSE(mesh().samplePosition({5, 0.8f, 5}, 0.5f, on)) << "nothing walkable on or under the table";
+    ASSERT_TRUE(mesh().samplePosition({-5, 0.8f, -5}, 0.5f, on));
+    EXPECT_NEAR(on.y, 0.8f, settings.cellHeight + 0.02f);
+}
+
+TEST_F(NavScene, GoalOffTheMeshEndsAtTheNearestReachablePoint) {
+    load([](eng::Scene& s) { box(s, "Pillar", {4, 1.5f, 0}, {2, 3, 2}); });
+    auto path = mesh().findPath({-3, 0, 0}, {4, 1.0f, 0});  // the pillar's centre
+    ASSERT_GE(path.size(), 2u);
+    // On the floor beside the pillar, an agent's radius from its side.
+    EXPECT_LT(path.back().y, 0.3f);
+    const glm::vec2 off(path.back().x - 4.0f, path.back().z);
+    EXPECT_NEAR(std::max(std::abs(off.x), std::abs(off.y)), 1.0f + settings.agentRadius, 0.3f);
+}
+
+TEST_F(NavScene, NothingWalkableIsReportedAndLeavesNoMesh) {
+    eng::Log::clear();
+    engine.scenes().registerScene("Void", [](eng::SceneRecipe& r) {
+        r.step("navigation", [](eng::Scene& s) { EXPECT_FALSE(eng::NavMesh::buildFromScene(s)); });
+    });
+    engine.scenes().loadSceneNow("Void");
+    EXPECT_EQ(eng::NavMesh::current(), nullptr);
+    EXPECT_TRUE(eng::Log::contains("Navigation: no navigation mesh for Void"));
+}
+
+TEST_F(NavScene, TheMeshFollowsTheCurrentScene) {
+    load([](eng::Scene& s) { wall(s); });
+    eng::NavMesh* first = eng::NavMesh::current();
+    ASSERT_NE(first, nullptr);
+    // An asynchronous load builds the next scene's mesh while the first one stays in use.
+    engine.scenes().registerScene("Hall", [](eng::SceneRecipe& r) {
+        r.step("objects", [](eng::Scene& s) { box(s, "Floor", {0, -0.5f, 0}, {30, 1, 30}); });
+        r.step("navigation", [](eng::Scene& s) { eng::NavMesh::buildFromScene(s); });
+    });
+    auto status = engine.scenes().loadSceneAsync("Hall");
+    frames(1);
+    EXPECT_EQ(eng::NavMesh::current(), first);
+    for (int i = 0; i < 10 && !status->isDone; ++i) frames(1);
+    ASSERT_TRUE(status->isDone);
+    ASSERT_NE(eng::NavMesh::current(), nullptr);
+    EXPECT_EQ(mesh().findPath({-3, 0, 0}, {3, 0, 0}).size(), 2u) << "the hall has no wall";
+    // A scene that builds none leaves agents nothing to walk on.
+    engine.scenes().registerScene("Menu", [](eng::SceneRecipe& r) { r.step("ui", [](eng::Scene&) {}); });
+    engine.scenes().loadSceneNow("Menu");
+    EXPECT_EQ(eng::NavMesh::current(), nullptr);
+}
+
+}  // namespace
+}  // namespace nav_test

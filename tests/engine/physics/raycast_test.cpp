@@ -1,0 +1,105 @@
+#include <cmath>
+
+#include "engine/physics/physics.h"
+#include "physics_test_scene.h"
+
+namespace physics_test {
+namespace {
+
+using eng::QueryTriggers;
+using eng::RaycastHit;
+
+class RaycastScene : public PhysicsScene {
+protected:
+    void SetUp() override {
+        eng::Layers::define(8, "Furniture");
+        load([&](eng::Scene& s) {
+            // Looking down -Z from the origin: a volume, a near box and a far box.
+            box(s, "Volume", {0, 0, -2}, {1, 1, 1}, true);
+            box(s, "Near", {0, 0, -5}, {1, 1, 1}).setLayer("Furniture");
+            box(s, "Far", {0, 0, -10}, {1, 1, 1});
+        });
+        frames(1);
+    }
+};
+
+struct RayCase {
+    const char* name;
+    glm::vec3 origin;
+    float maxDistance;
+    unsigned mask;
+    QueryTriggers triggers;
+    const char* expected;  // nullptr: no hit
+    float distance;
+};
+
+TEST_F(RaycastScene, FindsTheNearestAllowedCollider) {
+    const unsigned all = eng::Physics::kAllLayers;
+    const unsigned noFurniture = all & ~(1u << 8);
+    const RayCase cases[] = {
+        {"nearest of two", {0, 0, 0}, 100, all, QueryTriggers::Ignore, "Near", 4.5f},
+        {"mask leaves the near one out", {0, 0, 0}, 100, noFurniture, QueryTriggers::Ignore, "Far", 9.5f},
+        {"stops short of everything", {0, 0, 0}, 4.0f, all, QueryTriggers::Ignore, nullptr, 0},
+        {"reaches exactly far enough", {0, 0, 0}, 4.6f, all, QueryTriggers::Ignore, "Near", 4.5f},
+        {"volume when asked for", {0, 0, 0}, 100, all, QueryTriggers::Collide, "Volume", 1.5f},
+        {"starting inside a box skips it", {0, 0, -5}, 100, all, QueryTriggers::Ignore, "Far", 4.5f},
+        {"off to the side", {3, 0, 0}, 100, all, QueryTriggers::Ignore, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        bool got = world.raycast(c.origin, {0, 0, -1}, c.maxDistance, hit, c.mask, c.triggers);
+        if (!c.expected) {
+            EXPECT_FALSE(got);
+            continue;
+        }
+        ASSERT_TRUE(got);
+        ASSERT_NE(hit.gameObject, nullptr);
+        EXPECT_EQ(hit.gameObject->name(), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.point.z, c.origin.z - c.distance, 1e-3f);
+        EXPECT_NEAR(hit.normal.z, 1.0f, 1e-3f);
+        EXPECT_EQ(hit.collider, hit.gameObject->getComponent<eng::BoxCollider>());
+    }
+}
+
+TEST_F(RaycastScene, IgnoreRaycastLayerIsLeftOutByDefault) {
+    engine.find("Near")->setLayer("Ignore Raycast");
+    RaycastHit hit;
+    ASSERT_TRUE(eng::Physics::raycast({0, 0, 0}, {0, 0, -3}, 100, hit));  // direction need not be unit length
+    EXPECT_EQ(hit.gameObject->name(), "Far");
+}
+
+TEST_F(RaycastScene, SeesObjectsMovedThisFrameAndNotDeactivatedOnes) {
+    engine.find("Far")->transform().setPosition({0, 0, -3});
+    RaycastHit hit;
+    ASSERT_TRUE(world.raycast({0, 0, 0}, {0, 0, -1}, 100, hit));
+    EXPECT_EQ(hit.gameObject->name(), "Far");
+    engine.find("Far")->setActive(false);
+    ASSERT_TRUE(world.raycast({0, 0, 0}, {0, 0, -1}, 100, hit));
+    EXPECT_EQ(hit.gameObject->name(), "Near");
+}
+
+TEST_F(RaycastScene, BadRaysFindNothing) {
+    RaycastHit hit;
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 0}, 100, hit));
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, -1}, 0.0f, hit));
+    EXPECT_FALSE(world.raycast({NAN, 0, 0}, {0, 0, -1}, 10.0f, hit));
+}
+
+TEST_F(RaycastScene, SphereOverlapListsTouchedObjects) {
+    auto names = [](const std::vector<eng::GameObject*>& v) {
+        std::vector<std::string> out;
+        for (auto* g : v) out.push_back(g->name());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(names(world.overlapSphere({0, 0, -5.5f}, 0.6f)), std::vector<std::string>{"Near"});
+    EXPECT_EQ(names(world.overlapSphere({0, 0, -3.5f}, 1.2f)), std::vector<std::string>{"Near"});
+    EXPECT_EQ(names(world.overlapSphere({0, 0, -3.5f}, 1.2f, eng::Physics::kAllLayers, QueryTriggers::Collide)),
+              (std::vector<std::string>{"Near", "Volume"}));
+    EXPECT_TRUE(world.overlapSphere({0, 0, -7.5f}, 1.0f).empty());
+}
+
+}  // namespace
+}  // namespace physics_test

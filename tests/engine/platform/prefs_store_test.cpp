@@ -1,0 +1,243 @@
+#include "engine/platform/prefs_store.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine/platform/log.h"
+#include "temp_dir.h"
+
+namespace {
+namespace fs = std::filesystem;
+using eng::PrefsStore;
+
+std::vector<std::string> damagedCopies(const test::TempDir& dir) {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind("prefs.json.damaged-", 0) == 0) out.push_back(e.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(PrefsStore, RoundTripThroughTheFile) {
+    test::TempDir dir;
+    const std::string path = dir / "prefs.json";
+    const std::string gameData =
+        R"({"LevelCompletedM0":3,"LevelCompletedM1":0,"Coins":750,"TotalScores":0,"PlayerName":"","SetPlayerName":false,"FirstTime":false})";
+    {
+        PrefsStore store;
+        EXPECT_TRUE(store.open(path));  // first launch: no file yet
+        EXPECT_TRUE(store.all().empty());
+        store.setString("GameData", gameData);
+        store.setString("quotes \"and\" \\slashes", "line\nbreak\ttab");
+        store.setString("unicode", "h\xC3\xA9llo \xE2\x9C\x93");
+        store.setString("empty", "");
+        store.setInt("volume", -12);
+        EXPECT_TRUE(store.dirty());
+        ASSERT_TRUE(store.save());
+        EXPECT_FALSE(store.dirty());
+    }
+    // The file is one JSON object whose values are strings, as a player seeding it would write.
+    auto doc = nlohmann::json::parse(test::readFile(path));
+    ASSERT_TRUE(doc.is_object());
+    EXPECT_EQ(doc["GameData"], gameData);
+    EXPECT_EQ(doc["volume"], "-12");
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+
+    PrefsStore again;
+    ASSERT_TRUE(again.open(path));
+    EXPECT_EQ(again.getString("GameData"), gameData);
+    EXPECT_EQ(again.getString("quotes \"and\" \\slashes"), "line\nbreak\ttab");
+    EXPECT_EQ(again.getString("unicode"), "h\xC3\xA9llo \xE2\x9C\x93");
+    EXPECT_TRUE(again.hasKey("empty"));
+    EXPECT_EQ(again.getString("empty", "default"), "");
+    EXPECT_EQ(again.getInt("volume"), -12);
+    EXPECT_EQ(again.getString("missing", "fallback"), "fallback");
+    EXPECT_EQ(again.all().size(), 5u);
+}
+
+TEST(PrefsStore, DeletionsAreSavedAndUnchangedValuesAreNotDirty) {
+    test::TempDir dir;
+    const std::string path = dir / "prefs.json";
+    PrefsStore store;
+    store.open(path);
+    store.setString("a", "1");
+    store.setString("b", "2");
+    ASSERT_TRUE(store.flushIfDirty());
+    store.setString("a", "1");
+    EXPECT_FALSE(store.dirty());
+    store.deleteKey("nothing-here");
+    EXPECT_FALSE(store.dirty());
+
+    store.deleteKey("a");
+    EXPECT_TRUE(store.dirty());
+    ASSERT_TRUE(store.flushIfDirty());
+    PrefsStore reader;
+    reader.open(path);
+    EXPECT_FALSE(reader.hasKey("a"));
+    EXPECT_EQ(reader.getString("b"), "2");
+
+    store.deleteAll();
+    ASSERT_TRUE(store.flushIfDirty());
+    reader.open(path);
+    EXPECT_TRUE(reader.all().empty());
+}
+
+TEST(PrefsStore, NothingIsWrittenUntilSomethingChanges) {
+    test::TempDir dir;
+    PrefsStore store;
+    store.open(dir / "prefs.json");
+    EXPECT_TRUE(store.flushIfDirty());
+    EXPECT_FALSE(fs::exists(dir / "prefs.json"));
+}
+
+TEST(PrefsStore, GetIntAcceptsOnlyWholeDecimalNumbers) {
+    struct Case {
+        const char* stored;
+        int expected;
+    };
+    const Case cases[] = {
+        {"42", 42},  {"-7", -7},    {"0", 0},    {"2147483647", 2147483647},
+        {"abc", 99}, {"12abc", 99}, {"", 99},    {"99999999999", 99},
+        {" 5", 99},  {"5 ", 99},    {"3.5", 99}, {"0x10", 99},
+    };
+    PrefsStore store;
+    for (const auto& c : cases) {
+        store.setString("n", c.stored);
+        EXPECT_EQ(store.getInt("n", 99), c.expected) << "stored text: \"" << c.stored << "\"";
+    }
+    EXPECT_EQ(store.getInt("absent", 5), 5);
+}
+
+TEST(PrefsStore, DamagedFileIsKeptAsideLoggedAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* name;
+        const char* contents;
+        const char* logged;  // a fragment of the reason in the log line
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"GameData\": \"{\\\"Coins\\\":", "is not JSON"},
+        {"empty file", "", "is not JSON"},
+        {"not an object", "[\"GameData\"]", "is not a JSON object (it is an array)"},
+        {"non-string member", "{\"GameData\": \"{}\", \"Coins\": 750}", "member \"Coins\" that is a number"},
+        {"nested object", "{\"GameData\": {\"Coins\": 750}}", "member \"GameData\" that is an object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const std::string path = dir / "prefs.json";
+        test::writeFile(path, c.contents);
+        eng::Log::clear();
+
+        PrefsStore store;
+        EXPECT_FALSE(store.open(path));
+        EXPECT_TRUE(store.all().empty());
+        EXPECT_FALSE(fs::exists(path));
+
+        auto copies = damagedCopies(dir);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(test::readFile(copies[0]), c.contents);  // kept byte for byte
+        EXPECT_TRUE(eng::Log::contains("Prefs: " + path + " "));
+        EXPECT_TRUE(eng::Log::contains(c.logged));
+        EXPECT_TRUE(eng::Log::contains("kept as " + fs::path(copies[0]).filename().string()));
+
+        // The store works normally afterwards.
+        store.setString("GameData", "{}");
+        ASSERT_TRUE(store.save());
+        PrefsStore reader;
+        EXPECT_TRUE(reader.open(path));
+        EXPECT_EQ(reader.getString("GameData"), "{}");
+    }
+}
+
+TEST(PrefsStore, ASecondDamagedFileNeverOverwritesTheFirst) {
+    test::TempDir dir;
+    const std::string path = dir / "prefs.json";
+    PrefsStore store;
+    test::writeFile(path, "first damage");
+    EXPECT_FALSE(store.open(path));
+    test::writeFile(path, "second damage");  // within the same second: same time stamp
+    EXPECT_FALSE(store.open(path));
+
+    auto copies = damagedCopies(dir);
+    ASSERT_EQ(copies.size(), 2u);
+    std::set<std::string> contents{test::readFile(copies[0]), test::readFile(copies[1])};
+    EXPECT_EQ(contents, (std::set<std::string>{"first damage", "second damage"}));
+}
+
+TEST(PrefsStore, FailedWriteKeepsTheValuesAndSavesThemLater) {
+    test::TempDir dir;
+    const std::string sub = dir / "not-yet";
+    const std::string path = sub + "/prefs.json";
+    eng::Log::clear();
+
+    PrefsStore store;
+    store.setRetryDelay(std::chrono::milliseconds(0));
+    store.open(path);
+    store.setString("GameData", "{\"Coins\":5}");
+    EXPECT_FALSE(store.flushIfDirty());
+    EXPECT_FALSE(store.flushIfDirty());
+    EXPECT_TRUE(store.dirty());
+    EXPECT_EQ(store.getString("GameData"), "{\"Coins\":5}");
+
+    // Logged once, not once per attempt.
+    auto lines = eng::Log::lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("Prefs: could not save", 0) == 0; }),
+              1);
+
+    fs::create_directory(sub);
+    EXPECT_TRUE(store.flushIfDirty());
+    EXPECT_FALSE(store.dirty());
+    PrefsStore reader;
+    reader.open(path);
+    EXPECT_EQ(reader.getString("GameData"), "{\"Coins\":5}");
+}
+
+TEST(PrefsStore, RetriesAfterAFailureWaitForTheRetryDelay) {
+    test::TempDir dir;
+    const std::string sub = dir / "later";
+    PrefsStore store;
+    store.setRetryDelay(std::chrono::hours(1));
+    store.open(sub + "/prefs.json");
+    store.setString("k", "v");
+    EXPECT_FALSE(store.flushIfDirty());
+    fs::create_directory(sub);
+    EXPECT_FALSE(store.flushIfDirty());  // too soon: no attempt, not once a frame
+    EXPECT_FALSE(fs::exists(sub + "/prefs.json"));
+    EXPECT_TRUE(store.save());  // an explicit save always tries
+    EXPECT_TRUE(fs::exists(sub + "/prefs.json"));
+}
+
+TEST(PrefsStore, SaveWithoutAnOpenFileFailsAndKeepsValues) {
+    PrefsStore store;
+    store.setString("k", "v");
+    EXPECT_FALSE(store.save());
+    EXPECT_EQ(store.getString("k"), "v");
+    EXPECT_TRUE(store.dirty());
+}
+
+TEST(PrefsStore, TextThatIsNotUtf8IsSavedWithItsBadBytesReplaced) {
+    test::TempDir dir;
+    const std::string path = dir / "prefs.json";
+    eng::Log::clear();
+    PrefsStore store;
+    store.open(path);
+    store.setString("good", "fine");
+    store.setString("bad",
+                    "a\xFF"
+                    "b");
+    ASSERT_TRUE(store.save());
+    EXPECT_TRUE(eng::Log::contains("Prefs: a value is not valid UTF-8"));
+    PrefsStore reader;
+    ASSERT_TRUE(reader.open(path));
+    EXPECT_EQ(reader.getString("good"), "fine");
+    EXPECT_EQ(reader.getString("bad"),
+              "a\xEF\xBF\xBD"
+              "b");
+}
+
+}  // namespace

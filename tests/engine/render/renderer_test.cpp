@@ -1,0 +1,366 @@
+// Draws real frames through OpenGL under an X server (Xvfb with mesa's software rasteriser when
+// no display is present) and checks pixels of the result.
+#include <cstdio>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/point_light.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
+#include "engine/render/screenshot_command.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/window.h"
+#include "scene_helpers.h"
+#include "x_display.h"
+
+namespace eng {
+namespace {
+
+using test::loadTestScene;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixel(const CpuImage& img, int x, int yFromTop) {
+    const uint8_t* p = &img.pixels[(size_t(yFromTop) * size_t(img.width) + size_t(x)) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+class FakeHost : public AutomationHost {
+public:
+    FakeHost(Engine& e, bool headless) : e_(e), headless_(headless) {}
+    bool runUntil(const std::function<bool()>& done, double timeoutSeconds) override {
+        for (double t = 0; t < timeoutSeconds; t += 1.0 / 60) {
+            if (done()) return true;
+            e_.runFrame(1.0f / 60);
+        }
+        return false;
+    }
+    void runFrames(int count) override {
+        for (int i = 0; i < count; ++i) e_.runFrame(1.0f / 60);
+    }
+    float frameSeconds() const override { return 1.0f / 60; }
+    bool headless() const override { return headless_; }
+
+private:
+    Engine& e_;
+    bool headless_;
+};
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::XDisplay::available()) GTEST_SKIP() << "no X server for GL tests: " << test::XDisplay::reason();
+        WindowOptions o;
+        o.width = 320;
+        o.height = 240;
+        o.hidden = true;
+        o.vsync = false;
+        std::string error;
+        win = Window::open(o, error);
+        if (!win) GTEST_SKIP() << "no GL window: " << error;
+        e = std::make_unique<Engine>();
+        e->setHeadless(false);
+        renderer = &e->addSubsystem<Renderer>(*win, RendererOptions{512});
+    }
+    void TearDown() override {
+        Renderer::setUiSource(nullptr);
+        e.reset();
+        win.reset();
+    }
+    CpuImage frame() {
+        e->runFrame(1.0f / 60);
+        EXPECT_TRUE(renderer->failure().empty()) << renderer->failure();
+        CpuImage img;
+        EXPECT_TRUE(renderer->capture(img));
+        return img;
+    }
+    static Camera& addCamera(Scene& s, const char* name, glm::vec3 pos, glm::vec4 clear) {
+        GameObject& go = s.create(name);
+        go.transform().setPosition(pos);
+        Camera& c = go.addComponent<Camera>();
+        c.clearMode = Camera::ClearMode::SolidColor;
+        c.clearColor = clear;
+        return c;
+    }
+    static MeshRenderer& addBox(Scene& s, glm::vec3 pos, glm::vec3 size, glm::vec4 color) {
+        GameObject& go = s.create("Box");
+        go.transform().setPosition(pos);
+        return go.addComponent<MeshRenderer>(MeshBuilder::box(size), Material::color(color));
+    }
+    std::unique_ptr<Window> win;
+    std::unique_ptr<Engine> e;
+    Renderer* renderer = nullptr;
+};
+
+TEST_F(RendererTest, RedBoxAheadFillsTheCentreNotTheCorner) {
+    loadTestScene(*e, [](Scene& s) {
+        s.create("Sun").addComponent<DirectionalLight>();  // shining along -Z, onto the box's front
+        s.create("Cam").addComponent<Camera>();          // sky gradient behind
+        addBox(s, {0, 0, -5}, {1, 1, 1}, {1, 0, 0, 1});
+    });
+    const CpuImage img = frame();
+    ASSERT_EQ(img.width, 320);
+    ASSERT_EQ(img.height, 240);
+    const Rgb c = pixel(img, 160, 120), corner = pixel(img, 2, 2);
+    EXPECT_GT(c.r, 180);
+    EXPECT_LT(c.g, 60);
+    EXPECT_LT(c.b, 60);
+    EXPECT_GT(corner.b, 100) << "sky expected in the corner";
+    EXPECT_GT(corner.b, corner.r);
+    EXPECT_EQ(renderer->stats().meshesDrawn, 1);
+}
+
+TEST_F(RendererTest, ObjectsOutOfViewAreCulledAndInactiveOnesNotDrawn) {
+    MeshRenderer* hidden = nullptr;
+    loadTestScene(*e, [&](Scene& s) {
+        addCamera(s, "Cam", {0, 0, 0}, {0, 0, 0, 1});
+        addBox(s, {0, 0, 10}, {1, 1, 1}, {1, 1, 1, 1});  // behind the camera
+        hidden = &addBox(s, {0, 0, -5}, {1, 1, 1}, {0, 1, 0, 1});
+        hidden->gameObject().setActive(false);
+    });
+    const CpuImage img = frame();
+    EXPECT_EQ(renderer->stats().meshesCulled, 1);
+    EXPECT_EQ(renderer->stats().meshesDrawn, 0);
+    EXPECT_LT(pixel(img, 160, 120).g, 10);
+    hidden->gameObject().setActive(true);
+    EXPECT_GT(pixel(frame(), 160, 120).g, 60);  // ambient light only
+}
+
+TEST_F(RendererTest, ActivatingAHigherDepthCameraSwitchesTheView) {
+    Camera *a = nullptr, *b = nullptr;
+    loadTestScene(*e, [&](Scene& s) {
+        a = &addCamera(s, "CamA", {0, 0, 0}, {0, 0, 1, 1});
+        b = &addCamera(s, "CamB", {0, 0, 0}, {0, 1, 0, 1});
+        b->depth = 1;
+        b->gameObject().setActive(false);
+        addBox(s, {0, 0, -5}, {1, 1, 1}, {1, 0, 0, 1});
+    });
+    CpuImage img = frame();
+    EXPECT_EQ(renderer->lastCamera(), a);
+    EXPECT_GT(pixel(img, 160, 120).r, 60);
+    EXPECT_GT(pixel(img, 2, 2).b, 200);
+
+    b->gameObject().setActive(true);
+    b->transform().setLocalEulerAngles({0, 180, 0});  // looking away from the box
+    img = frame();
+    EXPECT_EQ(renderer->lastCamera(), b);
+    EXPECT_GT(pixel(img, 160, 120).g, 200);
+    EXPECT_LT(pixel(img, 160, 120).r, 10);
+
+    b->gameObject().setActive(false);
+    img = frame();
+    EXPECT_EQ(renderer->lastCamera(), a);
+    EXPECT_GT(pixel(img, 160, 120).r, 60);
+}
+
+TEST_F(RendererTest, BoxCastsAShadowOnTheGround) {
+    loadTestScene(*e, [](Scene& s) {
+        GameObject& sun = s.create("Sun");
+        sun.transform().setLocalEulerAngles({-90, 0, 0});  // straight down
+        ASSERT_LT(sun.transform().forward().y, -0.99f);
+        sun.addComponent<DirectionalLight>();
+        Camera& cam = addCamera(s, "Cam", {0, 6, 6}, {0, 0, 0, 1});
+        cam.transform().lookAt({0, 0, 0});
+        GameObject& ground = s.create("Ground");
+        ground.addComponent<MeshRenderer>(MeshBuilder::plane(20, 20), Material::color({0.8f, 0.8f, 0.8f, 1}));
+        addBox(s, {0, 2, 0}, {1.5f, 0.2f, 1.5f}, {0.8f, 0.8f, 0.8f, 1});  // a shelf over the origin
+    });
+    const CpuImage img = frame();
+    Camera* cam = Camera::current();
+    ASSERT_NE(cam, nullptr);
+    // Where the ground under the shelf and the open ground appear (below the shelf on screen).
+    const glm::vec3 under = cam->worldToScreenPoint({0, 0, 0.5f}), open = cam->worldToScreenPoint({3, 0, 0.5f});
+    const Rgb shaded = pixel(img, int(under.x), img.height - 1 - int(under.y));
+    const Rgb lit = pixel(img, int(open.x), img.height - 1 - int(open.y));
+    EXPECT_GT(lit.r, shaded.r + 60) << "lit " << lit.r << " vs shadowed " << shaded.r;
+}
+
+TEST_F(RendererTest, PointLightBrightensOnlyWithinItsRange) {
+    loadTestScene(*e, [](Scene& s) {
+        RenderSettings& rs = s.create("Look").addComponent<RenderSettings>();
+        rs.look.ambientSky = rs.look.ambientGround = glm::vec3(0.05f);
+        rs.look.fog = false;
+        Camera& cam = addCamera(s, "Cam", {0, 8, 0.01f}, {0, 0, 0, 1});
+        cam.transform().lookAt({0, 0, 0});
+        s.create("Ground").addComponent<MeshRenderer>(MeshBuilder::plane(30, 30), Material::color({1, 1, 1, 1}));
+        GameObject& lamp = s.create("Lamp");
+        lamp.transform().setPosition({-2, 1, 0});
+        PointLight& pl = lamp.addComponent<PointLight>();
+        pl.color = {1, 1, 1};
+        pl.range = 3;
+    });
+    const CpuImage img = frame();
+    Camera* cam = Camera::current();
+    const glm::vec3 near = cam->worldToScreenPoint({-2, 0, 0}), far = cam->worldToScreenPoint({2.5f, 0, 0});
+    const Rgb bright = pixel(img, int(near.x), img.height - 1 - int(near.y));
+    const Rgb dark = pixel(img, int(far.x), img.height - 1 - int(far.y));
+    EXPECT_GT(bright.r, 120);
+    EXPECT_LT(dark.r, 25);
+}
+
+TEST_F(RendererTest, SpriteFlipXMirrorsTheImage) {
+    CpuImage halves;
+    halves.width = 2;
+    halves.height = 1;
+    halves.pixels = {255, 0, 0, 255, 0, 255, 0, 255};  // left red, right green
+    const TextureId tex = TextureRegistry::instance().add(halves);
+    SpriteRenderer* sprite = nullptr;
+    loadTestScene(*e, [&](Scene& s) {
+        addCamera(s, "Cam", {0, 0, 0}, {0, 0, 0, 1});
+        GameObject& go = s.create("Footprint");
+        go.transform().setPosition({0, 0, -3});
+        sprite = &go.addComponent<SpriteRenderer>();
+        sprite->sprite = tex;
+        sprite->size = {2, 2};
+    });
+    CpuImage img = frame();
+    EXPECT_GT(pixel(img, 130, 120).r, 200);
+    EXPECT_GT(pixel(img, 190, 120).g, 200);
+    sprite->flipX = true;
+    img = frame();
+    EXPECT_GT(pixel(img, 130, 120).g, 200);
+    EXPECT_GT(pixel(img, 190, 120).r, 200);
+}
+
+TEST_F(RendererTest, UiQuadsDrawOverTheSceneInWindowPixels) {
+    // A glyph-like coverage texture: a solid block with a hole, drawn in white.
+    CpuImage glyph;
+    glyph.width = glyph.height = 8;
+    glyph.channels = 1;
+    glyph.pixels.assign(64, 255);
+    const TextureId atlas = TextureRegistry::instance().add(glyph);
+    UiDrawList list;
+    auto quad = [&](UiBatch& b, float x0, float y0, float x1, float y1, glm::vec4 c) {
+        const UiVertex v00{{x0, y0}, {0, 0}, c}, v10{{x1, y0}, {1, 0}, c}, v11{{x1, y1}, {1, 1}, c}, v01{{x0, y1}, {0, 1}, c};
+        b.vertices.insert(b.vertices.end(), {v00, v10, v11, v00, v11, v01});
+    };
+    quad(list.batchFor(atlas, true), 40, 20, 120, 60, {1, 1, 1, 1});
+    quad(list.batchFor(0, false), 200, 150, 260, 200, {0, 0, 1, 0.5f});
+    Renderer::setUiSource([&list]() -> const UiDrawList& { return list; });
+    loadTestScene(*e, [](Scene& s) { addCamera(s, "Cam", {0, 0, 0}, {0, 0, 0, 1}); });
+    CpuImage img = frame();
+    const Rgb text = pixel(img, 80, 40);  // top-left origin: 40 px from the top
+    EXPECT_GT(text.r, 240);
+    EXPECT_GT(text.g, 240);
+    EXPECT_LT(pixel(img, 80, 200).r, 10);  // the same x near the bottom stays background
+    const Rgb half = pixel(img, 230, 175);
+    EXPECT_NEAR(half.b, 128, 8);  // straight alpha blended over black
+
+    // Changing the atlas bumps its version and the next frame shows the new coverage.
+    CpuImage* a = TextureRegistry::instance().get(atlas);
+    std::fill(a->pixels.begin(), a->pixels.end(), 0);
+    TextureRegistry::instance().markChanged(atlas);
+    img = frame();
+    EXPECT_LT(pixel(img, 80, 40).r, 10);
+}
+
+TEST_F(RendererTest, ScreenshotWritesThePngOfTheLastFrame) {
+    loadTestScene(*e, [](Scene& s) {
+        addCamera(s, "Cam", {0, 0, 0}, {0, 0, 0, 1});
+        addBox(s, {0, 0, -5}, {1, 1, 1}, {1, 0, 0, 1});
+    });
+    const ScriptCommand* cmd = e->automation().command("screenshot");
+    ASSERT_NE(cmd, nullptr);
+    FakeHost host(*e, false);
+    const std::string path = (std::filesystem::temp_directory_path() / ("render_shot_" + std::to_string(getpid()) + ".png")).string();
+    CommandResult r = (*cmd)({path}, host);  // before any frame: draws one first
+    ASSERT_TRUE(r.ok) << r.error;
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+    const unsigned char* centre = data + (size_t(120) * 320 + 160) * 4;
+    EXPECT_GT(centre[0], 60);
+    EXPECT_LT(centre[1], 10);
+    stbi_image_free(data);
+    std::remove(path.c_str());
+
+    EXPECT_FALSE((*cmd)({}, host).ok);
+    r = (*cmd)({"/nonexistent-dir/x.png"}, host);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("cannot write"), std::string::npos) << r.error;
+}
+
+// The phone build runs the same shaders as GLSL ES 3.00; mesa offers an ES context here too.
+TEST(RendererGles, SameShadersDrawUnderOpenGlEs) {
+    if (!test::XDisplay::available()) GTEST_SKIP() << "no X server for GL tests: " << test::XDisplay::reason();
+    WindowOptions o;
+    o.width = 160;
+    o.height = 120;
+    o.hidden = true;
+    o.gles = true;
+    std::string error;
+    auto win = Window::open(o, error);
+    if (!win) GTEST_SKIP() << "no OpenGL ES context on this machine: " << error;
+    ASSERT_TRUE(win->isGles());
+    ASSERT_EQ(win->shaderPreamble().rfind("#version 300 es", 0), 0u);
+    {
+        Engine e;
+        Renderer& r = e.addSubsystem<Renderer>(*win, RendererOptions{512});
+        loadTestScene(e, [](Scene& s) {
+            s.create("Sun").addComponent<DirectionalLight>();
+            s.create("Cam").addComponent<Camera>();
+            GameObject& box = s.create("Box");
+            box.transform().setPosition({0, 0, -4});
+            box.addComponent<MeshRenderer>(MeshBuilder::box({1, 1, 1}), Material::color({1, 0, 0, 1}));
+        });
+        e.runFrame(1.0f / 60);
+        ASSERT_TRUE(r.failure().empty()) << r.failure();
+        CpuImage img;
+        ASSERT_TRUE(r.capture(img));
+        const Rgb c = pixel(img, 80, 60);
+        EXPECT_GT(c.r, 180);
+        EXPECT_LT(c.g, 60);
+    }
+}
+
+TEST(ScreenshotHeadless, FailsWithAClearMessage) {
+    Engine e;
+    registerScreenshotCommand(e.automation());
+    FakeHost host(e, true);
+    const CommandResult r = (*e.automation().command("screenshot"))({"shot.png"}, host);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "screenshot needs a window");
+    EXPECT_FALSE(std::filesystem::exists("shot.png"));
+}
+
+TEST(WindowOptionsTest, ParsesSizes) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int w, h;
+    } cases[] = {{"1280x720", true, 1280, 720}, {"640X480", true, 640, 480}, {"1280", false, 0, 0},
+                 {"x720", false, 0, 0},         {"12a0x720", false, 0, 0},   {"10x10", false, 0, 0},
+                 {"1280x720x", false, 0, 0},    {"-5x100", false, 0, 0}};
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        std::string error;
+        EXPECT_EQ(WindowOptions::parseSize(c.text, w, h, error), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(w, c.w);
+            EXPECT_EQ(h, c.h);
+        } else {
+            EXPECT_FALSE(error.empty()) << c.text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace eng

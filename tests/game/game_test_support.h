@@ -1,0 +1,54 @@
+#pragma once
+// A small world for the game's component tests: a fresh engine with the silent audio recorder,
+// an empty preference store, a clean log and fresh shared records; scenes are built from
+// lambdas and frames are run at a fixed 60 Hz step.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_system.h"
+#include "engine/audio/headless_audio_backend.h"
+#include "engine/platform/log.h"
+#include "engine/platform/prefs_store.h"
+#include "engine/scene/engine.h"
+#include "game/core/ga.h"
+#include "game/core/game_data.h"
+#include "game/core/sound_manager.h"
+#include "sdk/analytics_sdk.h"
+
+class GameWorld {
+public:
+    static constexpr float kStep = 1.0f / 60.0f;
+
+    GameWorld() {
+        eng::PrefsStore::instance().deleteAll();
+        eng::Log::clear();
+        sdk::AnalyticsSdk::instance().reset();
+        SingletonSounds<SoundManager>::resetForNewRun();
+        GameData::shared() = GameData::shipped();
+        GA::shared() = GA::shipped();
+        audio = &eng::AudioSystem::addHeadless(engine);
+    }
+    ~GameWorld() { engine.scenes().unloadAll(); }
+
+    // Registers `name` with a one-step builder.
+    void scene(const std::string& name, std::function<void(eng::Scene&)> build) {
+        engine.scenes().registerScene(name, [build](eng::SceneRecipe& r) { r.step("build", build); });
+    }
+    void load(const std::string& name) { engine.scenes().loadSceneNow(name); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.runFrame(kStep);
+    }
+    void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+    std::string sceneName() { return engine.scenes().activeSceneName(); }
+    int countLog(const std::string& fragment) const {
+        int n = 0;
+        for (auto& l : eng::Log::lines())
+            if (l.find(fragment) != std::string::npos) ++n;
+        return n;
+    }
+    eng::HeadlessAudioBackend& recorder() { return *audio->recorder(); }
+
+    eng::Engine engine;
+    eng::AudioSystem* audio = nullptr;
+};

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "game/core/sound_manager.h"
+#include "tests/game/game_test_support.h"
+
+namespace {
+
+eng::AudioClipPtr clip(const std::string& name, double seconds = 1.0) {
+    return std::make_shared<eng::AudioClip>(name, 1, std::vector<float>(static_cast<size_t>(44100 * seconds), 0.1f));
+}
+
+class SoundWorld : public GameWorld {
+public:
+    SoundWorld() {
+        scene("Menu", [](eng::Scene& s) { s.create("Floor"); });
+        scene("Next", [](eng::Scene& s) { s.create("Floor"); });
+    }
+    SoundManager& sound() {
+        load("Menu");
+        SoundManager* s = SoundManager::instance();
+        EXPECT_NE(s, nullptr);
+        return *s;
+    }
+    eng::AudioClipPtr music = clip("MainMenuClip", 20), click = clip("GenericButtonClick", 0.2),
+                      door = clip("Door", 0.5);
+};
+
+TEST(SoundManager, CreatedOnceOnFirstUseAndKeptAcrossSceneLoads) {
+    SoundWorld w;
+    SoundManager& first = w.sound();
+    EXPECT_EQ(first.gameObject().name(), "(singleton) SoundManager");
+    EXPECT_EQ(SoundManager::instance(), &first);
+    EXPECT_EQ(w.countLog("was created and kept across scene loads"), 1);
+    w.engine.scenes().loadScene("Next");
+    w.frames(1);
+    EXPECT_EQ(SoundManager::instance(), &first);
+    EXPECT_EQ(w.engine.findObjectsOfType<SoundManager>().size(), 1u);
+}
+
+TEST(SoundManager, AServiceAlreadyInTheSceneIsUsed) {
+    SoundWorld w;
+    w.scene("WithService", [](eng::Scene& s) { s.create("Audio").addComponent<SoundManager>(); });
+    w.load("WithService");
+    SoundManager* found = SoundManager::instance();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->gameObject().name(), "Audio");
+    EXPECT_EQ(w.countLog("[Singleton] Using instance already created: Audio"), 1);
+}
+
+TEST(SoundManager, NoInstanceOnceTheServiceIsDestroyed) {
+    SoundWorld w;
+    eng::destroy(&w.sound().gameObject());
+    w.frames(1);
+    EXPECT_EQ(SoundManager::instance(), nullptr);
+    EXPECT_EQ(w.countLog("[Singleton] Instance 'SoundManager' already destroyed on application quit. Won't create "
+                         "again - returning null."),
+              1);
+}
+
+TEST(SoundManager, MusicAndEffectsSwitchesSilenceOnlyTheirOwnChannel) {
+    SoundWorld w;
+    SoundManager& s = w.sound();
+    s.PlayBackgroundMusic(w.music);
+    s.PlayEffect(w.door);
+    s.MusicEnabled(false);
+    EXPECT_FALSE(s.musicChannel()->isPlaying());
+    s.PlayEffect(w.click);
+    EXPECT_TRUE(s.effectsChannel()->isPlaying());
+    s.MusicEnabled(true);
+    EXPECT_TRUE(s.musicChannel()->isPlaying());  // the tune comes back with the switch
+    s.EffectsEnabled(false);
+    EXPECT_FALSE(s.effectsChannel()->isPlaying());
+    s.PlayEffect(w.click);
+    EXPECT_FALSE(s.effectsChannel()->isPlaying());
+    EXPECT_TRUE(s.musicChannel()->isPlaying());
+    EXPECT_EQ(w.audio->effectsPlayed(), (std::vector<std::string>{"Door", "GenericButtonClick"}));
+}
+
+TEST(SoundManager, EffectsOverlapAndMusicRestartsFromTheBeginning) {
+    SoundWorld w;
+    SoundManager& s = w.sound();
+    s.PlayEffect(w.click);
+    s.PlayEffect(w.click);
+    EXPECT_EQ(w.recorder().playingCount(), 2u);
+    s.PlayBackgroundMusic(w.music);
+    w.frames(30);
+    s.PlayBackgroundMusic(w.music);
+    int musicStarts = 0;
+    for (auto& r : w.recorder().requests()) musicStarts += r.clip == "MainMenuClip" && r.loop;
+    EXPECT_EQ(musicStarts, 2);
+    EXPECT_EQ(w.audio->musicClip(), "MainMenuClip");
+    EXPECT_TRUE(w.audio->musicPlaying());
+}
+
+TEST(SoundManager, StoredMasterSwitchOffSilencesEverythingWhileTheChannelSwitchesReadOn) {
+    SoundWorld w;
+    eng::PrefsStore::instance().setString("sounds_settings_key", "False");
+    SoundManager& s = w.sound();
+    s.PlayBackgroundMusic(w.music);
+    s.PlayEffect(w.click);
+    s.PlayVocal(w.door);
+    EXPECT_TRUE(w.recorder().requests().empty());
+    EXPECT_FALSE(s.EnableSounds());
+    EXPECT_TRUE(s.MusicEnabled());
+    EXPECT_TRUE(s.EffectsEnabled());
+    s.PlayEffect(w.door, true);  // the looping form is not gated
+    EXPECT_EQ(w.recorder().requests().size(), 1u);
+}
+
+TEST(SoundManager, ChannelSwitchesSurviveARestart) {
+    {
+        SoundWorld w;
+        w.sound().MusicEnabled(false);
+        EXPECT_EQ(eng::PrefsStore::instance().getString(SoundManager::kMusicEnabledKey), "False");
+    }
+    // A new run with the same preference store (the world resets it, so put the choice back).
+    SoundWorld w;
+    eng::PrefsStore::instance().setString(SoundManager::kMusicEnabledKey, "False");
+    SoundManager& s = w.sound();
+    EXPECT_FALSE(s.MusicEnabled());
+    EXPECT_TRUE(s.EffectsEnabled());
+    s.PlayBackgroundMusic(w.music);
+    EXPECT_FALSE(s.musicChannel()->isPlaying());
+}
+
+TEST(SoundManager, PlayWithoutDefaultClipWarns) {
+    SoundWorld w;
+    SoundManager& s = w.sound();
+    s.Play();
+    EXPECT_EQ(w.countLog("Default Audio Clip is required for SoundManager "), 1);
+    s.DefaultBGClip(w.music);
+    s.Play();
+    EXPECT_EQ(w.audio->musicClip(), "MainMenuClip");
+}
+
+}  // namespace

@@ -88,8 +88,9 @@ private:
     void shutdown();
 
     Options opts_;
-    eng::Engine engine_;
+    // The window outlives the engine: the renderer frees its GL objects while the context lives.
     std::unique_ptr<eng::Window> window_;
+    eng::Engine engine_;
     std::unique_ptr<GameHost> game_;
     bool quit_ = false;
     bool background_ = false;

@@ -6,10 +6,12 @@
 #include "content/game_scenes.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/input_system.h"
+#include "engine/nav/navigation_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/log.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screenshot_command.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/game_settings.h"
@@ -44,8 +46,12 @@ GameHost::GameHost(eng::Engine& engine, const Options& options, eng::Window* win
     engine_.addSubsystem<eng::InputSystem>();
     engine_.addSubsystem<eng::UiSystem>();
     engine_.addSubsystem<eng::PhysicsWorld>();
+    engine_.addSubsystem<eng::NavigationSystem>();  // also registers the goto and aim commands
     engine_.addSubsystem<eng::AudioSystem>(eng::AudioSystem::makeBackend(options.headless));
-    if (window_) engine_.addSubsystem<eng::Renderer>(*window_);
+    if (window_)
+        engine_.addSubsystem<eng::Renderer>(*window_);
+    else
+        eng::registerScreenshotCommand(engine_.automation());  // fails with a clear message headless
 }
 
 GameHost::~GameHost() = default;

@@ -1,6 +1,8 @@
 // Frame time of a scene of 2,000 boxes with shadows at 1280×720, drawn by the real renderer
 // (under Xvfb with mesa's software rasteriser on a machine without a GPU), reported as a share
 // of the 16.7 ms frame budget. Prints figures only.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,9 +16,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
@@ -99,11 +98,13 @@ void buildBoxes(eng::Scene& s) {
     for (int i = 0; i < 2000; ++i) {
         const int x = i % 50, z = i / 50;
         GameObject& go = s.create("Box");
-        go.transform().setPosition({float(x) * 1.6f - 40.0f, 0.5f + float((x * 7 + z * 3) % 3) * 0.5f, float(z) * -1.6f + 20.0f});
+        go.transform().setPosition(
+            {float(x) * 1.6f - 40.0f, 0.5f + float((x * 7 + z * 3) % 3) * 0.5f, float(z) * -1.6f + 20.0f});
         go.transform().setLocalEulerAngles({0, float((x * 13 + z * 29) % 90), 0});
         const glm::vec4 color(0.4f + 0.6f * float(x % 5) / 4.0f, 0.5f, 0.4f + 0.6f * float(z % 7) / 6.0f, 1.0f);
-        go.addComponent<MeshRenderer>(i % 4 == 0 ? rounded : box,
-                                      i % 3 == 0 ? Material::textured(ProceduralTexture::Wood, color) : Material::color(color));
+        go.addComponent<MeshRenderer>(
+            i % 4 == 0 ? rounded : box,
+            i % 3 == 0 ? Material::textured(ProceduralTexture::Wood, color) : Material::color(color));
     }
     for (int i = 0; i < 8; ++i) {
         GameObject& lamp = s.create("Lamp");
@@ -142,7 +143,8 @@ void BM_Frame2000BoxesWithShadows(benchmark::State& state) {
         for (auto _ : state) {
             const auto t0 = std::chrono::steady_clock::now();
             engine.runFrame(1.0f / 60);
-            glFinish();  // count the GPU (here: CPU rasteriser) work, not just its queueing
+            window->swap();  // as the program does after every frame
+            glFinish();      // count the GPU (here: CPU rasteriser) work, not just its queueing
             totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             ++frames;
         }
@@ -153,13 +155,15 @@ void BM_Frame2000BoxesWithShadows(benchmark::State& state) {
         state.counters["culled"] = renderer.stats().meshesCulled;
         state.counters["casters"] = renderer.stats().shadowCasters;
         state.counters["draw_calls"] = renderer.stats().drawCalls;
-        std::printf("render: %.2f ms per frame at 1280x720 = %.2f x the 16.7 ms budget (%d drawn, %d culled, %d draw calls)\n",
-                    ms, ms / kBudgetMs, renderer.stats().meshesDrawn, renderer.stats().meshesCulled,
-                    renderer.stats().drawCalls);
+        std::printf(
+            "render: %.2f ms per frame at 1280x720 = %.2f x the 16.7 ms budget (%d drawn, %d culled, %d draw calls)\n",
+            ms, ms / kBudgetMs, renderer.stats().meshesDrawn, renderer.stats().meshesCulled,
+            renderer.stats().drawCalls);
         if (const char* shot = std::getenv("RENDER_BENCH_SHOT")) {
             eng::CpuImage img;
             std::string why;
-            if (!renderer.capture(img) || !eng::writePng(img, shot, why)) std::printf("render: no shot: %s\n", why.c_str());
+            if (!renderer.capture(img) || !eng::writePng(img, shot, why))
+                std::printf("render: no shot: %s\n", why.c_str());
         }
     }
 }

@@ -8,7 +8,8 @@
 void GamePlayPlaceholder::start() {
     GameManager* gm = GameManager::instance.get();
     if (!gm || !levelText) return;
-    levelText->setText("Level " + std::to_string(gm->LevelSelected + 1) + (gm->ModeSelected == 0 ? " - Normal" : " - Hard"));
+    levelText->setText("Level " + std::to_string(gm->LevelSelected + 1) +
+                       (gm->ModeSelected == 0 ? " - Normal" : " - Hard"));
 }
 
 void GamePlayPlaceholder::MainMenuBtn() {

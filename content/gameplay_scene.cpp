@@ -23,8 +23,8 @@ void solid(eng::Scene& s, const std::string& name, std::shared_ptr<const eng::Me
 
 void buildRoom(eng::Scene& s) {
     auto& room = s.create("Room");
-    solid(s, "Floor", eng::MeshBuilder::plane(10.0f, 10.0f), eng::Material::textured(eng::ProceduralTexture::Wood, glm::vec4(1.0f), 1.0f),
-          {0.0f, 0.0f, 0.0f}, &room);
+    solid(s, "Floor", eng::MeshBuilder::plane(10.0f, 10.0f),
+          eng::Material::textured(eng::ProceduralTexture::Wood, glm::vec4(1.0f), 1.0f), {0.0f, 0.0f, 0.0f}, &room);
     auto wallColor = eng::Material::color({0.86f, 0.80f, 0.70f, 1.0f});
     solid(s, "WallBack", eng::MeshBuilder::box({10.0f, 3.0f, 0.2f}), wallColor, {0.0f, 1.5f, -5.0f}, &room);
     solid(s, "WallLeft", eng::MeshBuilder::box({0.2f, 3.0f, 10.0f}), wallColor, {-5.0f, 1.5f, 0.0f}, &room);
@@ -34,7 +34,8 @@ void buildRoom(eng::Scene& s) {
 void buildFurniture(eng::Scene& s) {
     auto& furniture = s.create("Furniture");
     auto wood = eng::Material::color({0.55f, 0.35f, 0.20f, 1.0f});
-    solid(s, "TableTop", eng::MeshBuilder::roundedBox({2.0f, 0.1f, 1.0f}, 0.03f), wood, {0.0f, 0.8f, -2.0f}, &furniture);
+    solid(s, "TableTop", eng::MeshBuilder::roundedBox({2.0f, 0.1f, 1.0f}, 0.03f), wood, {0.0f, 0.8f, -2.0f},
+          &furniture);
     for (int i = 0; i < 4; ++i)
         solid(s, "TableLeg" + std::to_string(i), eng::MeshBuilder::box({0.1f, 0.8f, 0.1f}), wood,
               {i % 2 ? 0.9f : -0.9f, 0.4f, i / 2 ? -1.6f : -2.4f}, &furniture);

@@ -31,7 +31,8 @@ void buildLevelSelectionScene(eng::Scene& s) {
         // Inside the button, so a press on a locked level still reaches the gate (and clicks).
         auto& lock = fill(s, *b.gameObject().find("Face"), "lockedLevels" + std::to_string(i - 1));
         image(lock, kLocked, kCorner);
-        padlock(s, lock, 96.0f);
+        // The number stays readable through the shade; the padlock sits in the corner.
+        padlock(s, lock, 54.0f, {1.0f, 1.0f}, {-12.0f, -10.0f});
         h.lockedLevels.emplace_back(lock);
     }
 }

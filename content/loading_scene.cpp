@@ -21,6 +21,7 @@ void buildLoadingScene(eng::Scene& s) {
     t.outline = true;
     t.outlineColor = kTitleOutline;
     t.outlineWidth = 5.0f;
+    t.wrap = false;
     logo.transform().setLocalScale(glm::vec3(0.9f));
     h.Logo = &logo;
 

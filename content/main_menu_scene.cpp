@@ -15,7 +15,8 @@ void soundSwitch(eng::Scene& s, eng::GameObject& card, MainMenuHandler& h, const
                  const std::string& op, const std::string& onName, const std::string& offName,
                  eng::Ref<eng::GameObject>& on, eng::Ref<eng::GameObject>& off) {
     auto& row = widget(s, card, label + "Row", {0.5f, 0.5f}, {760.0f, 130.0f}, {0.0f, y});
-    text(widget(s, row, "Label", {0.0f, 0.5f}, {400.0f, 120.0f}), label, 62.0f, kText, eng::TextAlign::MiddleLeft, true);
+    text(widget(s, row, "Label", {0.0f, 0.5f}, {400.0f, 120.0f}), label, 62.0f, kText, eng::TextAlign::MiddleLeft,
+         true);
     auto& b = button(s, row, op + "Btn", "", h, op, {1.0f, 0.5f}, {260.0f, 110.0f}, {0.0f, 0.0f}, kOff);
     auto& face = *b.gameObject().find("Face");
     auto& onObject = fill(s, face, onName);
@@ -47,24 +48,25 @@ void buildMainMenuScene(eng::Scene& s) {
     text(tagline, "Find the codes, open the van, save your friends", 46.0f, kSoftText);
     button(s, main, "PlayBtn", "PLAY", h, "PlayBtn", {0.5f, 0.5f}, {560.0f, 180.0f}, {0.0f, 10.0f}, kPlay,
            eng::OpArg::none(), 92.0f);
-    const float rowY = 190.0f;
-    button(s, main, "SettingsBtn", "SETTINGS", h, "OpenSettingsBtn", {0.5f, 0.0f}, {380.0f, 120.0f}, {-630.0f, rowY},
-           kNeutral, eng::OpArg::none(), 46.0f);
-    button(s, main, "InfoBtn", "HOW TO PLAY", h, "OpenInfoBtn", {0.5f, 0.0f}, {380.0f, 120.0f}, {-210.0f, rowY}, kNeutral,
-           eng::OpArg::none(), 46.0f);
-    button(s, main, "RateUsBtn", "RATE US", h, "RateUsBtn", {0.5f, 0.0f}, {380.0f, 120.0f}, {210.0f, rowY}, kAction,
-           eng::OpArg::none(), 46.0f);
-    button(s, main, "PrivacyBtn", "PRIVACY", h, "PrivacyPolicyBtn", {0.5f, 0.0f}, {380.0f, 120.0f}, {630.0f, rowY},
-           kNeutral, eng::OpArg::none(), 46.0f);
+    const float rowY = 200.0f;
+    const glm::vec2 rowButton{400.0f, 124.0f};
+    button(s, main, "SettingsBtn", "SETTINGS", h, "OpenSettingsBtn", {0.5f, 0.0f}, rowButton, {-660.0f, rowY}, kNeutral,
+           eng::OpArg::none(), 44.0f);
+    button(s, main, "InfoBtn", "HOW TO PLAY", h, "OpenInfoBtn", {0.5f, 0.0f}, rowButton, {-220.0f, rowY}, kNeutral,
+           eng::OpArg::none(), 42.0f);
+    button(s, main, "RateUsBtn", "RATE US", h, "RateUsBtn", {0.5f, 0.0f}, rowButton, {220.0f, rowY}, kAction,
+           eng::OpArg::none(), 44.0f);
+    button(s, main, "PrivacyBtn", "PRIVACY", h, "PrivacyPolicyBtn", {0.5f, 0.0f}, rowButton, {660.0f, rowY}, kNeutral,
+           eng::OpArg::none(), 44.0f);
     button(s, main, "ExitBtn", "EXIT", h, "ExitButtonClick", {0.0f, 1.0f}, {220.0f, 100.0f}, {40.0f, -40.0f}, kDanger,
            eng::OpArg::none(), 46.0f);
     h.MainPanel = &main;
 
-    auto& settings = modal(s, ui, "SettingPanel", {1000.0f, 640.0f}, "SETTINGS");
-    soundSwitch(s, settings, h, "MUSIC", 70.0f, "MusicEnable", "musicOn", "musicOff", h.musicOn, h.musicOff);
-    soundSwitch(s, settings, h, "EFFECTS", -90.0f, "EffectsEnable", "soundOn", "soundOff", h.soundOn, h.soundOff);
-    button(s, settings, "CloseSettingsBtn", "CLOSE", h, "CloseSettingsBtn", {0.5f, 0.0f}, {360.0f, 110.0f}, {0.0f, 50.0f},
-           kAction);
+    auto& settings = modal(s, ui, "SettingPanel", {1000.0f, 720.0f}, "SETTINGS");
+    soundSwitch(s, settings, h, "MUSIC", 95.0f, "MusicEnable", "musicOn", "musicOff", h.musicOn, h.musicOff);
+    soundSwitch(s, settings, h, "EFFECTS", -60.0f, "EffectsEnable", "soundOn", "soundOff", h.soundOn, h.soundOff);
+    button(s, settings, "CloseSettingsBtn", "CLOSE", h, "CloseSettingsBtn", {0.5f, 0.0f}, {360.0f, 110.0f},
+           {0.0f, 45.0f}, kAction);
     h.SettingPanel = settings.parent();
     settings.parent()->setActive(false);
 

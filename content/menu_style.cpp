@@ -33,7 +33,7 @@ void background(eng::Scene& s, eng::GameObject& canvasObject) {
     rt.anchorMin = {0.0f, 0.0f};
     rt.anchorMax = {1.0f, 0.0f};
     rt.pivot = {0.5f, 0.0f};
-    rt.sizeDelta = {0.0f, 300.0f};
+    rt.sizeDelta = {0.0f, 140.0f};
     image(band, kBackgroundBand);
     // A scatter of small stars, fixed so every screen looks the same.
     const glm::vec3 stars[] = {{0.07f, 0.86f, 8}, {0.18f, 0.70f, 5}, {0.29f, 0.93f, 6}, {0.41f, 0.78f, 4},
@@ -66,8 +66,9 @@ eng::Text& text(eng::GameObject& go, const std::string& content, float size, glm
 }
 
 eng::Text& title(eng::Scene& s, eng::GameObject& parent, const std::string& content, float size, glm::vec2 position) {
-    auto& go = widget(s, parent, "Title", {0.5f, 1.0f}, {1400.0f, size * 1.4f}, position);
+    auto& go = widget(s, parent, "Title", {0.5f, 1.0f}, {1800.0f, size * 1.4f}, position);
     auto& t = text(go, content, size, kTitle, eng::TextAlign::MiddleCenter, true);
+    t.wrap = false;
     t.outline = true;
     t.outlineColor = kTitleOutline;
     t.outlineWidth = size / 22.0f;
@@ -121,13 +122,13 @@ eng::GameObject& modal(eng::Scene& s, eng::GameObject& canvasObject, const std::
     return card;
 }
 
-void padlock(eng::Scene& s, eng::GameObject& parent, float size) {
-    auto& lock = widget(s, parent, "Padlock", {0.5f, 0.5f}, {size, size});
+void padlock(eng::Scene& s, eng::GameObject& parent, float size, glm::vec2 anchor, glm::vec2 position) {
+    auto& lock = widget(s, parent, "Padlock", anchor, {size, size}, position);
     // Shackle: a rounded ring made of a gold shape with the card colour punched in the middle.
     auto& shackle = widget(s, lock, "Shackle", {0.5f, 1.0f}, {size * 0.62f, size * 0.62f});
     image(shackle, kCoin, size * 0.31f);
     auto& hole = widget(s, shackle, "Hole", {0.5f, 0.5f}, {size * 0.36f, size * 0.36f});
-    image(hole, {0.12f, 0.10f, 0.22f, 1.0f}, size * 0.18f);
+    image(hole, {0.16f, 0.11f, 0.14f, 1.0f}, size * 0.18f);
     auto& body = widget(s, lock, "Body", {0.5f, 0.0f}, {size * 0.86f, size * 0.58f});
     image(body, kCoin, size * 0.10f);
     auto& keyhole = widget(s, body, "Keyhole", {0.5f, 0.5f}, {size * 0.14f, size * 0.26f});

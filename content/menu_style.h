@@ -2,9 +2,8 @@
 // The look shared by every menu screen: one palette, one title style, one button style and the
 // coin counter in the top-right corner. Screens are laid out in canvas units on the 1920×1080
 // landscape reference and scale to the window.
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -18,19 +17,19 @@ namespace menu_style {
 // Night sky behind everything, warm "hot dog" colours in front.
 inline constexpr glm::vec4 kBackground{0.090f, 0.082f, 0.200f, 1.0f};
 inline constexpr glm::vec4 kBackgroundBand{0.137f, 0.118f, 0.290f, 1.0f};
-inline constexpr glm::vec4 kCard{0.176f, 0.157f, 0.345f, 0.97f};
-inline constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.62f};  // behind a panel, blocks taps
-inline constexpr glm::vec4 kTitle{1.0f, 0.788f, 0.235f, 1.0f};   // mustard
+inline constexpr glm::vec4 kCard{0.176f, 0.157f, 0.345f, 1.0f};
+inline constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.62f};     // behind a panel, blocks taps
+inline constexpr glm::vec4 kTitle{1.0f, 0.788f, 0.235f, 1.0f};  // mustard
 inline constexpr glm::vec4 kTitleOutline{0.545f, 0.145f, 0.0f, 1.0f};
 inline constexpr glm::vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kSoftText{0.80f, 0.78f, 0.92f, 1.0f};
-inline constexpr glm::vec4 kPlay{0.180f, 0.769f, 0.443f, 1.0f};    // green: go
-inline constexpr glm::vec4 kAction{1.0f, 0.478f, 0.102f, 1.0f};    // sausage orange
-inline constexpr glm::vec4 kNeutral{0.306f, 0.353f, 0.694f, 1.0f}; // secondary buttons
-inline constexpr glm::vec4 kDanger{0.902f, 0.224f, 0.275f, 1.0f};  // ketchup red
+inline constexpr glm::vec4 kPlay{0.180f, 0.769f, 0.443f, 1.0f};     // green: go
+inline constexpr glm::vec4 kAction{1.0f, 0.478f, 0.102f, 1.0f};     // sausage orange
+inline constexpr glm::vec4 kNeutral{0.306f, 0.353f, 0.694f, 1.0f};  // secondary buttons
+inline constexpr glm::vec4 kDanger{0.902f, 0.224f, 0.275f, 1.0f};   // ketchup red
 inline constexpr glm::vec4 kOff{0.40f, 0.40f, 0.46f, 1.0f};
 inline constexpr glm::vec4 kCoin{1.0f, 0.800f, 0.200f, 1.0f};
-inline constexpr glm::vec4 kLocked{0.05f, 0.04f, 0.12f, 0.78f};
+inline constexpr glm::vec4 kLocked{0.07f, 0.05f, 0.14f, 0.70f};
 
 inline constexpr float kCorner = 26.0f;
 inline constexpr float kButtonText = 54.0f;
@@ -68,7 +67,8 @@ eng::Text& coinCounter(eng::Scene& s, eng::GameObject& canvas);
 eng::GameObject& modal(eng::Scene& s, eng::GameObject& canvas, const std::string& name, glm::vec2 cardSize,
                        const std::string& heading);
 
-// A padlock drawn from rounded shapes, centred in `parent`.
-void padlock(eng::Scene& s, eng::GameObject& parent, float size);
+// A padlock drawn from rounded shapes, pinned to `anchor` of `parent`.
+void padlock(eng::Scene& s, eng::GameObject& parent, float size, glm::vec2 anchor = glm::vec2(0.5f),
+             glm::vec2 position = glm::vec2(0.0f));
 
 }  // namespace menu_style

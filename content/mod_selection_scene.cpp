@@ -12,7 +12,8 @@ eng::Button& modeCard(eng::Scene& s, eng::GameObject& ui, ModHandler& h, const s
     auto& b = button(s, ui, name, label, h, "SelectMod", {0.5f, 0.5f}, {620.0f, 440.0f}, {x, -40.0f}, color,
                      eng::OpArg::of(mode), 96.0f);
     auto& face = *b.gameObject().find("Face");
-    if (auto* caption = face.find("Label")) caption->getComponent<eng::RectTransform>()->place({0.5f, 0.5f}, {600.0f, 150.0f}, {0.0f, 50.0f});
+    if (auto* caption = face.find("Label"))
+        caption->getComponent<eng::RectTransform>()->place({0.5f, 0.5f}, {600.0f, 150.0f}, {0.0f, 50.0f});
     auto& sub = widget(s, face, "Hint", {0.5f, 0.0f}, {560.0f, 110.0f}, {0.0f, 50.0f});
     text(sub, hint, 42.0f, {1.0f, 1.0f, 1.0f, 0.9f});
     return b;

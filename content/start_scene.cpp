@@ -7,6 +7,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/persistent_data_manager.h"
 #include "game/core/start_loading.h"
+#include "game/monetization/advert_kit.h"
 #include "game/monetization/monetization_data.h"
 
 using namespace menu_style;
@@ -26,6 +27,10 @@ void buildStartScene(eng::Scene& s) {
     auto& am = s.create("AnalyticsManager").addComponent<AnalyticsManager>();
     am._GA = &GA::shared();
     am.isLevelStartingFrom0 = true;  // players see levels numbered from 1
+
+    // The advert kit: the remote configuration downloads as the scene is created, the mediation
+    // manager starts the networks when the scene starts.
+    TovascoMonetization::addAdvertKit(s);
 
     auto& ui = canvas(s);
     background(s, ui);

@@ -9,6 +9,13 @@ double SystemAdClock::now() const {
 
 AdClock::Utc SystemAdClock::utcNow() const { return std::chrono::system_clock::now(); }
 
+FrameAdClock::FrameAdClock() : start_(std::chrono::system_clock::now()) {}
+
+AdClock::Utc FrameAdClock::utcNow() const {
+    return start_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                        std::chrono::duration<double>(seconds_.load()));
+}
+
 ManualAdClock::ManualAdClock(Utc start) : start_(start) {}
 
 double ManualAdClock::now() const {

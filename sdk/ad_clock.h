@@ -2,6 +2,7 @@
 // The clocks the advert stand-ins run on: a steady clock for load latencies and the wall clock
 // (UTC) that advert freshness is measured against. Tests swap in a ManualAdClock so that four
 // hours can pass in a microsecond. Safe to read from any thread.
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -21,6 +22,20 @@ class SystemAdClock : public AdClock {
 public:
     double now() const override;
     Utc utcNow() const override;
+};
+
+// The frame loop's real-time clock (the engine's unscaled time), set once a frame. In a run with a
+// fixed step it moves by exactly one step a frame, so advert latencies repeat run after run.
+class FrameAdClock : public AdClock {
+public:
+    FrameAdClock();
+    double now() const override { return seconds_.load(); }
+    Utc utcNow() const override;
+    void set(double seconds) { seconds_.store(seconds); }
+
+private:
+    std::atomic<double> seconds_{0.0};
+    Utc start_;
 };
 
 // A clock that only moves when told to. advance() wakes whoever waits on it (the dispatcher).

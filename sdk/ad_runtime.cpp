@@ -8,7 +8,7 @@ namespace sdk {
 
 AdCore::AdCore(AdRuntimeSettings settings, std::shared_ptr<AdClock> clock, eng::MainThreadExecutor* executor)
     : settings_(std::move(settings)),
-      clock_(clock ? std::move(clock) : std::make_shared<SystemAdClock>()),
+      clock_(clock ? std::move(clock) : std::make_shared<FrameAdClock>()),
       dispatcher_(clock_),
       fill_(settings_.fill),
       executor_(executor) {
@@ -80,7 +80,16 @@ AdRuntime& AdRuntime::ensure() {
     return install(eng::engine(), AdRuntimeSettings{});
 }
 
-void AdRuntime::beginFrame() { screen_->holdGameTime(); }
+void AdRuntime::beginFrame() {
+    // Answers due by this frame's time are delivered before the frame runs, so that a run with a
+    // fixed step sees every callback in the same frame each time.
+    if (auto* frameClock = dynamic_cast<FrameAdClock*>(&core_->clock())) {
+        frameClock->set(eng::engine().time().unscaledTime);
+        core_->dispatcher().wake();
+    }
+    core_->dispatcher().waitIdle();
+    screen_->holdGameTime();
+}
 
 void AdRuntime::lateFrame() { screen_->frame(eng::engine().time().unscaledDeltaTime); }
 

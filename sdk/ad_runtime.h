@@ -72,6 +72,7 @@ private:
     AdScreen* screen_ = nullptr;
 };
 
+// The clock defaults to the frame loop's real-time clock (FrameAdClock).
 class AdRuntime : public eng::Subsystem {
 public:
     AdRuntime(eng::Engine& engine, AdRuntimeSettings settings, std::shared_ptr<AdClock> clock);

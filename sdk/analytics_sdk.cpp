@@ -9,9 +9,12 @@ namespace sdk {
 
 const char* progressionStatusName(ProgressionStatus status) {
     switch (status) {
-    case ProgressionStatus::Start: return "start";
-    case ProgressionStatus::Complete: return "complete";
-    case ProgressionStatus::Fail: return "fail";
+        case ProgressionStatus::Start:
+            return "start";
+        case ProgressionStatus::Complete:
+            return "complete";
+        case ProgressionStatus::Fail:
+            return "fail";
     }
     return "start";
 }
@@ -29,8 +32,7 @@ void AnalyticsSdk::initialize(const std::string& queueFilePath) {
         flushLocked();
     }
     eng::log("Analytics: initialised, queue file " + queueFilePath);
-    if (auto* e = eng::Engine::current())
-        e->automation().registerDumpMember("analytics", [this] { return events(); });
+    if (auto* e = eng::Engine::current()) e->automation().registerDumpMember("analytics", [this] { return events(); });
 }
 
 bool AnalyticsSdk::initialized() const {

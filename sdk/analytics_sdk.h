@@ -3,10 +3,9 @@
 // (a status and one or two names), appends each to a queue file as one JSON line and keeps the
 // run's events for the state dump's "analytics" member.
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace sdk {
 

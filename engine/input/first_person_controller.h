@@ -22,13 +22,13 @@ class GameObject;
 class FirstPersonController : public Component {
     ENG_COMPONENT(FirstPersonController)
 public:
-    float walkSpeed = 5.0f;   // units per second while walking
-    float runSpeed = 10.0f;   // units per second while running
-    bool walking = true;      // true = walking; the game's run control sets it every frame
-    float lookSensitivity = 1.0f;  // multiplies mouse, look pad and stick look (not scripted look)
+    float walkSpeed = 5.0f;         // units per second while walking
+    float runSpeed = 10.0f;         // units per second while running
+    bool walking = true;            // true = walking; the game's run control sets it every frame
+    float lookSensitivity = 1.0f;   // multiplies mouse, look pad and stick look (not scripted look)
     float stickLookSpeed = 120.0f;  // degrees per second at full right-stick deflection
-    float gravity = 20.0f;    // units per second², applied when a physics world carries the body
-    float pitchLimit = 85.0f; // degrees up and down
+    float gravity = 20.0f;          // units per second², applied when a physics world carries the body
+    float pitchLimit = 85.0f;       // degrees up and down
     // Switched off by the game during cutscenes.
     bool canMove = true;
     bool canLook = true;

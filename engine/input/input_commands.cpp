@@ -42,7 +42,9 @@ void registerInputCommands(Automation& automation, InputSystem& input) {
         if (args.size() != 2) return CommandResult::failure("usage: look YAW PITCH (degrees)");
         const auto yaw = parseNumber(args[0]);
         const auto pitch = parseNumber(args[1]);
-        if (!yaw || !pitch) return CommandResult::failure("YAW and PITCH must be numbers of degrees, got '" + args[0] + "' '" + args[1] + "'");
+        if (!yaw || !pitch)
+            return CommandResult::failure("YAW and PITCH must be numbers of degrees, got '" + args[0] + "' '" +
+                                          args[1] + "'");
         FirstPersonController* fpc = FirstPersonController::current();
         if (!fpc) return CommandResult::failure("no active first-person controller");
         fpc->turn(*yaw, *pitch);

@@ -20,12 +20,18 @@ namespace {
 // Game-controller buttons the game has a key for.
 std::optional<KeyCode> padButtonKey(int button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::UpArrow;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::DownArrow;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::LeftArrow;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::RightArrow;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return KeyCode::LeftShift;  // run
-        default: return std::nullopt;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return KeyCode::UpArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return KeyCode::DownArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return KeyCode::LeftArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return KeyCode::RightArrow;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return KeyCode::LeftShift;  // run
+        default:
+            return std::nullopt;
     }
 }
 
@@ -96,10 +102,14 @@ int InputSystem::fingerPointerId(long long touchId, long long fingerId, bool all
     if (it != fingerIds_.end()) return it->second;
     if (!allocate) return -2;
     int id = 0;
-    for (bool clash = true; clash; ) {
+    for (bool clash = true; clash;) {
         clash = false;
         for (auto& [k, v] : fingerIds_)
-            if (v == id) { ++id; clash = true; break; }
+            if (v == id) {
+                ++id;
+                clash = true;
+                break;
+            }
     }
     fingerIds_[key] = id;
     return id;
@@ -138,7 +148,8 @@ void InputSystem::translateEvent(const SDL_Event& e) {
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
             if (captured_) {
-                push({Kind::MouseLook, 0, 0, glm::vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel))});
+                push({Kind::MouseLook, 0, 0,
+                      glm::vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel))});
             } else if (mouseButtonHeld_) {
                 push({Kind::PointerMove, kMousePointerId, 0, mouseToScreen(e.motion.windowID, e.motion.x, e.motion.y)});
             }
@@ -180,7 +191,8 @@ void InputSystem::translateEvent(const SDL_Event& e) {
             push({Kind::PadRemoved, 0, e.cdevice.which});
             return;
         case SDL_CONTROLLERAXISMOTION:
-            push({Kind::PadAxis, e.caxis.axis, e.caxis.which, glm::vec2(padAxisValue(e.caxis.axis, e.caxis.value), 0.0f)});
+            push({Kind::PadAxis, e.caxis.axis, e.caxis.which,
+                  glm::vec2(padAxisValue(e.caxis.axis, e.caxis.value), 0.0f)});
             return;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:

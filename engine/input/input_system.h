@@ -14,12 +14,11 @@
 // Every press is seen held for at least one frame: a release that arrives in the same batch as
 // its press waits, with everything queued after it, for the next frame.
 #include <deque>
+#include <glm/glm.hpp>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/input/key_code.h"
 #include "engine/input/key_state.h"
@@ -102,8 +101,20 @@ public:
     float triggerThreshold = 0.5f;
 
 private:
-    enum class Kind { KeyDown, KeyUp, PadKeyDown, PadKeyUp, PointerDown, PointerMove, PointerUp,
-                      MouseLook, Look, PadAxis, PadRemoved, FocusLost };
+    enum class Kind {
+        KeyDown,
+        KeyUp,
+        PadKeyDown,
+        PadKeyUp,
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        MouseLook,
+        Look,
+        PadAxis,
+        PadRemoved,
+        FocusLost
+    };
     struct Queued {
         Kind kind;
         int code = 0;  // key code, pointer id, pad axis
@@ -132,8 +143,8 @@ private:
 
     std::deque<Queued> queue_;
     KeyState keys_;
-    KeySet keyboard_;           // keyboard, mouse buttons and injected keys
-    KeySet pressedThisBatch_;   // keyboard keys that went down in the batch being applied
+    KeySet keyboard_;          // keyboard, mouse buttons and injected keys
+    KeySet pressedThisBatch_;  // keyboard keys that went down in the batch being applied
     std::vector<int> pointersDownThisBatch_;
     std::map<int, Pad> pads_;
     std::map<const void*, KeyCode> heldByWidgets_;

@@ -18,8 +18,7 @@ class Joystick : public Component, public PointerHandler {
 public:
     Joystick() = default;
     // Copies start released (the knob reference is taken again on awake when unset).
-    Joystick(const Joystick& o)
-        : Component(o), PointerHandler(o), range(o.range), deadZone(o.deadZone) {}
+    Joystick(const Joystick& o) : Component(o), PointerHandler(o), range(o.range), deadZone(o.deadZone) {}
 
     // The widget that follows the finger; unset: the first child, taken on awake.
     Ref<GameObject> knob;

@@ -2,9 +2,8 @@
 // KeyButton: an on-screen button that reports a key as held while a finger presses it (the run
 // button reports left Shift, 304). A component on a UI Image; the image brightens while pressed.
 // Read the key through Input::getKey, where it joins the keyboard and the gamepad.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/input/key_code.h"
 #include "engine/scene/component.h"

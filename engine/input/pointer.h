@@ -17,7 +17,7 @@ struct Pointer {
     glm::vec2 position{0.0f};  // window pixels, origin top-left, y down
     glm::vec2 delta{0.0f};     // pixels moved this frame
     PointerPhase phase = PointerPhase::Began;
-    bool takenByUi = false;    // the UI took it when it went down (a widget under it wanted it)
+    bool takenByUi = false;  // the UI took it when it went down (a widget under it wanted it)
 };
 
 // The id the mouse has when it acts as a finger (left button held, pointer not captured).

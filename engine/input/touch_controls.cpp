@@ -83,8 +83,8 @@ TouchControls& TouchControls::build(GameObject& canvasObject) {
     return kit;
 }
 
-KeyButton& TouchControls::addKeyButton(const std::string& objectName, KeyCode key, glm::vec2 anchor,
-                                       glm::vec2 position, float diameter, const std::string& label) {
+KeyButton& TouchControls::addKeyButton(const std::string& objectName, KeyCode key, glm::vec2 anchor, glm::vec2 position,
+                                       float diameter, const std::string& label) {
     GameObject& go = gameObject().scene().create(objectName, &gameObject());
     pin(go, anchor, position, glm::vec2(diameter));
     roundImage(go, kButtonColor, diameter);

@@ -6,10 +6,9 @@
 // Either build() lays the kit out for a phone in landscape, or the scene builds its own widgets
 // under the kit's object and the kit binds them on awake. Disabling the canvas hides the kit,
 // takes it out of hit testing and lets go of whatever it held.
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/input/key_code.h"
 #include "engine/scene/component.h"

@@ -16,9 +16,9 @@ namespace eng {
 namespace {
 
 constexpr double kDefaultTimeout = 60.0;
-constexpr float kReachDistance = 1.0f;   // goto without a volume: this close on the ground plane
-constexpr float kCornerReached = 0.3f;   // a path corner counts as passed this close
-constexpr double kRepathSeconds = 0.5;   // the path is found again this often (the goal may move)
+constexpr float kReachDistance = 1.0f;  // goto without a volume: this close on the ground plane
+constexpr float kCornerReached = 0.3f;  // a path corner counts as passed this close
+constexpr double kRepathSeconds = 0.5;  // the path is found again this often (the goal may move)
 
 glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
 
@@ -30,10 +30,22 @@ glm::vec3 centreOf(const GameObject& go) {
     return pick ? pick->worldCenter() : go.transform().position();
 }
 
-// Where goto heads: the volume's centre when it has one.
-glm::vec3 goalOf(const GameObject& go) {
-    for (auto* c : go.getComponents<Collider>())
-        if (c->enabled() && c->isTrigger) return c->worldCenter();
+// The object's trigger volumes: its own, else those of the objects below it.
+void volumesOf(GameObject& go, PhysicsWorld& physics, std::vector<Ref<GameObject>>& out, bool top = true) {
+    if (!go.activeInHierarchy()) return;
+    if (physics.hasTrigger(go)) {
+        out.emplace_back(&go);
+        if (top) return;
+    }
+    for (auto& ch : go.children()) volumesOf(*ch, physics, out, false);
+}
+
+// Where goto heads: the first volume's centre, else the object's position.
+glm::vec3 goalOf(const GameObject& go, const std::vector<Ref<GameObject>>& volumes) {
+    for (auto& v : volumes)
+        if (v)
+            for (auto* c : v->getComponents<Collider>())
+                if (c->enabled() && c->isTrigger) return c->worldCenter();
     return go.transform().position();
 }
 
@@ -60,19 +72,25 @@ CommandResult gotoCommand(const std::vector<std::string>& args, AutomationHost& 
     if (!input) return CommandResult::failure("goto: there is no input system to walk with");
     Ref<GameObject> player(&fpc->gameObject());
     PhysicsWorld* physics = PhysicsWorld::find();
-    const bool byVolume = physics && physics->hasTrigger(*target);
+    std::vector<Ref<GameObject>> volumes;
+    if (physics) volumesOf(*target, *physics, volumes);
+    const bool byVolume = !volumes.empty();
 
     std::vector<glm::vec3> path;
     size_t next = 0;
     double pathTime = -1.0;
     auto arrived = [&] {
         if (!target || !player) return false;
-        if (byVolume) return physics->isInsideTrigger(*target, *player);
+        if (byVolume) {
+            for (auto& v : volumes)
+                if (v && physics->isInsideTrigger(*v, *player)) return true;
+            return false;
+        }
         return glm::length(flat(target->transform().position() - player->transform().position())) <= kReachDistance;
     };
     auto steer = [&] {
         const glm::vec3 pos = player->transform().position();
-        const glm::vec3 goal = goalOf(*target);
+        const glm::vec3 goal = goalOf(*target, volumes);
         if (NavMesh* nav = NavMesh::current(); nav && (pathTime < 0 || e.time().time - pathTime >= kRepathSeconds)) {
             path = nav->findPath(pos, goal);
             next = 0;
@@ -105,8 +123,8 @@ CommandResult gotoCommand(const std::vector<std::string>& args, AutomationHost& 
     if (!target) return CommandResult::failure("goto: " + name + " was destroyed on the way");
     if (!player || !player->activeInHierarchy()) return CommandResult::failure("goto: the player went away");
     if (!ok || !arrived()) {
-        std::string how = byVolume ? "inside its trigger volume" : "within 1 unit of it";
-        return CommandResult::failure("goto: did not get " + how + " of " + name + " within " +
+        std::string how = byVolume ? "inside the trigger volume of " : "within 1 unit of ";
+        return CommandResult::failure("goto: did not get " + how + name + " within " +
                                       std::to_string(static_cast<int>(std::ceil(timeout))) + " s");
     }
     return CommandResult::success();

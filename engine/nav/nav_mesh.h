@@ -6,11 +6,10 @@
 //
 // The mesh belongs to that scene: agents use it once the scene is the current one, and it goes
 // when another scene replaces it.
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/nav/nav_mesh_settings.h"
 

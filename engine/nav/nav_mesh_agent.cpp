@@ -20,7 +20,22 @@ dtCrowd* crowdOf(int index) {
 
 }  // namespace
 
+NavMeshAgent::NavMeshAgent(const NavMeshAgent& o)
+    : Component(o),
+      speed(o.speed),
+      angularSpeed(o.angularSpeed),
+      acceleration(o.acceleration),
+      stoppingDistance(o.stoppingDistance),
+      baseOffset(o.baseOffset),
+      radius(o.radius),
+      height(o.height),
+      destination_(o.destination_),
+      hasDestination_(o.hasDestination_),
+      stopped_(o.stopped_) {}
+
 bool NavMeshAgent::setDestination(glm::vec3 target) {
+    // Game code often sets the same destination every frame: keep walking the path it has.
+    if (index_ >= 0 && hasDestination_ && !stopped_ && glm::length(target - destination_) < 0.01f) return true;
     destination_ = target;
     hasDestination_ = true;
     arrived_ = false;
@@ -135,7 +150,10 @@ bool NavMeshAgent::warp(glm::vec3 position) {
     return n->placeAgent(*this);
 }
 
-void NavMeshAgent::onEnable() { NavigationSystem::ensure().addAgent(*this); }
+void NavMeshAgent::onEnable() {
+    // Without a navigation service yet, the service picks the agent up when it gets a mesh.
+    if (NavigationSystem* n = NavigationSystem::find()) n->addAgent(*this);
+}
 
 void NavMeshAgent::onDisable() {
     if (NavigationSystem* n = NavigationSystem::find()) n->removeAgent(*this);

@@ -21,6 +21,10 @@ public:
     float radius = 0.5f;
     float height = 2.0f;
 
+    NavMeshAgent() = default;
+    // A copy (instantiate) has the settings and the destination, and a crowd place of its own.
+    NavMeshAgent(const NavMeshAgent& other);
+
     // Starts walking to the nearest reachable point of the mesh to `target`. false (logged once)
     // when the agent is not on a navigation mesh; it then walks there as soon as it is placed.
     bool setDestination(glm::vec3 target);
@@ -52,14 +56,14 @@ private:
     friend class NavigationSystem;
     void requestTarget();
 
-    int index_ = -1;                // in the crowd, or -1
+    int index_ = -1;  // in the crowd, or -1
     glm::vec3 destination_{0.0f};
-    glm::vec3 target_{0.0f};        // the destination snapped onto the mesh
+    glm::vec3 target_{0.0f};  // the destination snapped onto the mesh
     bool hasDestination_ = false;
     bool arrived_ = false;
     bool stopped_ = false;
     bool warnedOffMesh_ = false;
-    glm::vec3 lastWritten_{0.0f};   // the position last written to the transform
+    glm::vec3 lastWritten_{0.0f};  // the position last written to the transform
 };
 
 }  // namespace eng

@@ -111,8 +111,7 @@ bool buildNavMeshData(const NavMeshGeometry& g, const NavMeshSettings& s, NavMes
         error = "too many vertices for one tile";
         return false;
     }
-    for (int i = 0; i < pmesh->npolys; ++i)
-        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
     dtNavMeshCreateParams p{};
     p.verts = pmesh->verts;

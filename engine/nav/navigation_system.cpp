@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/nav/nav_commands.h"
@@ -100,7 +99,7 @@ NavigationSystem& NavigationSystem::ensure() {
 void NavigationSystem::provide(Scene& scene, std::shared_ptr<NavMesh> mesh) {
     Engine* e = Engine::current();
     if (e && e->scenes().activeScene() == &scene) {
-        use(std::move(mesh));
+        use(std::move(mesh), &scene);
     } else {
         pendingScene_ = &scene;
         pendingMesh_ = std::move(mesh);
@@ -112,15 +111,23 @@ void NavigationSystem::sceneActivated(Scene& scene) {
     std::shared_ptr<NavMesh> next = pendingScene_ == &scene ? std::move(pendingMesh_) : nullptr;
     pendingScene_ = nullptr;
     pendingMesh_.reset();
-    use(std::move(next));
+    use(std::move(next), &scene);
 }
 
-void NavigationSystem::use(std::shared_ptr<NavMesh> mesh) {
+void NavigationSystem::use(std::shared_ptr<NavMesh> mesh, Scene* owner) {
+    meshScene_ = owner;
     for (auto& r : agents_)
         if (NavMeshAgent* a = r.get()) a->index_ = -1;
     crowd_.reset();
     mesh_ = std::move(mesh);
-    if (mesh_) rebuildCrowd(std::max(capacity_, kInitialCapacity));
+    if (!mesh_) return;
+    // Agents enabled before this service existed.
+    if (Engine* e = Engine::current())
+        for (NavMeshAgent* a : e->findObjectsOfType<NavMeshAgent>())
+            if (a->isActiveAndEnabled() &&
+                std::none_of(agents_.begin(), agents_.end(), [a](const Ref<NavMeshAgent>& r) { return r.get() == a; }))
+                agents_.emplace_back(a);
+    rebuildCrowd(std::max(capacity_, kInitialCapacity));
 }
 
 void NavigationSystem::rebuildCrowd(int capacity) {
@@ -140,6 +147,10 @@ void NavigationSystem::rebuildCrowd(int capacity) {
 
 bool NavigationSystem::placeAgent(NavMeshAgent& a) {
     if (!crowd_ || a.index_ >= 0) return a.index_ >= 0;
+    // An agent of a scene still loading waits for its own scene's mesh.
+    Scene* s = &a.gameObject().scene();
+    Engine* e = Engine::current();
+    if (s != meshScene_ && !(e && s == &e->scenes().persistentScene())) return false;
     glm::vec3 feet = a.transform().position() - glm::vec3(0, a.baseOffset, 0);
     dtCrowdAgentParams p = paramsOf(a);
     int idx = crowd_->addAgent(&feet.x, &p);
@@ -170,9 +181,8 @@ void NavigationSystem::addAgent(NavMeshAgent& agent) {
 void NavigationSystem::removeAgent(NavMeshAgent& agent) {
     if (crowd_ && agent.index_ >= 0) crowd_->removeAgent(agent.index_);
     agent.index_ = -1;
-    agents_.erase(std::remove_if(agents_.begin(), agents_.end(), [&](const Ref<NavMeshAgent>& r) {
-                      return !r || r.get() == &agent;
-                  }),
+    agents_.erase(std::remove_if(agents_.begin(), agents_.end(),
+                                 [&](const Ref<NavMeshAgent>& r) { return !r || r.get() == &agent; }),
                   agents_.end());
 }
 

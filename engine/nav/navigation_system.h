@@ -50,10 +50,11 @@ public:
     void step(float dt);
 
 private:
-    void use(std::shared_ptr<NavMesh> mesh);
+    void use(std::shared_ptr<NavMesh> mesh, Scene* owner);
     void rebuildCrowd(int capacity);
 
     std::shared_ptr<NavMesh> mesh_;
+    Scene* meshScene_ = nullptr;  // whose mesh it is: only its agents (and persistent ones) walk it
     Scene* pendingScene_ = nullptr;
     std::shared_ptr<NavMesh> pendingMesh_;
     struct CrowdDeleter {

@@ -14,11 +14,11 @@ class CharacterCapsule : public Component {
     ENG_COMPONENT(CharacterCapsule)
 public:
     float radius = 0.4f;
-    float height = 1.8f;          // end to end, caps included
+    float height = 1.8f;  // end to end, caps included
     glm::vec3 center{0.0f, 0.9f, 0.0f};
-    float stepOffset = 0.3f;      // tallest step climbed without jumping
-    float slopeLimit = 45.0f;     // steepest walkable slope, degrees
-    float skinWidth = 0.01f;      // gap kept from surfaces so sweeps do not start touching
+    float stepOffset = 0.3f;   // tallest step climbed without jumping
+    float slopeLimit = 45.0f;  // steepest walkable slope, degrees
+    float skinWidth = 0.01f;   // gap kept from surfaces so sweeps do not start touching
 
     // From the last move.
     bool isGrounded() const { return grounded_; }

@@ -115,8 +115,8 @@ CharacterMoveResult CharacterMotor::move(CharacterCapsule& cap, glm::vec3 delta,
                 if (glm::length(outward) > 1e-4f) {
                     glm::vec3 probe = h.point + glm::normalize(outward) * 0.02f + kUp * 0.05f;
                     RaycastHit top;
-                    walkable = world_.raycast(probe, -kUp, 0.1f, top, PhysicsWorld::kAllLayers) &&
-                               top.normal.y >= minWalkY;
+                    walkable =
+                        world_.raycast(probe, -kUp, 0.1f, top, PhysicsWorld::kAllLayers) && top.normal.y >= minWalkY;
                 } else {
                     walkable = true;
                 }

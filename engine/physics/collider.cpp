@@ -60,8 +60,12 @@ void Collider::appendTriangles(std::vector<glm::vec3>& vertices, std::vector<int
     std::vector<glm::vec3> local;
     std::vector<int> ix;
     switch (d.kind) {
-        case ColliderShape::Kind::Box: appendBox(local, ix, d.center, glm::abs(d.size) * 0.5f); break;
-        case ColliderShape::Kind::Sphere: appendBall(local, ix, d.center, std::abs(d.radius), 1, 0.0f); break;
+        case ColliderShape::Kind::Box:
+            appendBox(local, ix, d.center, glm::abs(d.size) * 0.5f);
+            break;
+        case ColliderShape::Kind::Sphere:
+            appendBall(local, ix, d.center, std::abs(d.radius), 1, 0.0f);
+            break;
         case ColliderShape::Kind::Capsule: {
             float r = std::abs(d.radius);
             appendBall(local, ix, d.center, r, std::clamp(d.axis, 0, 2), std::max(std::abs(d.height) * 0.5f - r, 0.0f));
@@ -82,28 +86,6 @@ void Collider::appendTriangles(std::vector<glm::vec3>& vertices, std::vector<int
     const int base = static_cast<int>(vertices.size());
     for (auto& p : local) vertices.push_back(glm::vec3(m * glm::vec4(p, 1.0f)));
     for (int i : ix) indices.push_back(base + i);
-}
-
-bool Collider::containsPoint(glm::vec3 world) const {
-    const ColliderShape d = shape();
-    const glm::vec3 p = transform().inverseTransformPoint(world) - d.center;
-    switch (d.kind) {
-        case ColliderShape::Kind::Box: {
-            glm::vec3 h = glm::abs(d.size) * 0.5f;
-            return std::abs(p.x) <= h.x && std::abs(p.y) <= h.y && std::abs(p.z) <= h.z;
-        }
-        case ColliderShape::Kind::Sphere: return glm::length(p) <= std::abs(d.radius);
-        case ColliderShape::Kind::Capsule: {
-            int axis = std::clamp(d.axis, 0, 2);
-            float r = std::abs(d.radius);
-            float half = std::max(std::abs(d.height) * 0.5f - r, 0.0f);
-            glm::vec3 q = p;
-            q[axis] -= std::clamp(p[axis], -half, half);
-            return glm::length(q) <= r;
-        }
-        case ColliderShape::Kind::Mesh: return false;  // a surface, not a volume
-    }
-    return false;
 }
 
 glm::vec3 Collider::worldCenter() const { return transform().transformPoint(shape().center); }

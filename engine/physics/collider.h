@@ -4,10 +4,9 @@
 // hierarchy. Its fields may be set right after addComponent: the world builds the shape at its
 // next step or query, and rebuilds it when the fields (or the object's scale) change.
 // Sizes are in the object's local units (scaled by the transform); `center` is local too.
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/scene/component.h"
 
@@ -20,14 +19,14 @@ struct ColliderShape {
     enum class Kind { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
     glm::vec3 center{0.0f};
-    glm::vec3 size{1.0f};      // box: full extents
-    float radius = 0.5f;       // sphere, capsule
-    float height = 2.0f;       // capsule: end to end, caps included
-    int axis = 1;              // capsule: 0 x, 1 y, 2 z
+    glm::vec3 size{1.0f};                      // box: full extents
+    float radius = 0.5f;                       // sphere, capsule
+    float height = 2.0f;                       // capsule: end to end, caps included
+    int axis = 1;                              // capsule: 0 x, 1 y, 2 z
     std::shared_ptr<const TriangleMesh> mesh;  // mesh: shared, never edited once given
     bool operator==(const ColliderShape& o) const {
-        return kind == o.kind && center == o.center && size == o.size && radius == o.radius &&
-               height == o.height && axis == o.axis && mesh == o.mesh;
+        return kind == o.kind && center == o.center && size == o.size && radius == o.radius && height == o.height &&
+               axis == o.axis && mesh == o.mesh;
     }
 };
 
@@ -40,8 +39,6 @@ public:
     virtual ColliderShape shape() const = 0;
     // Appends the shape's surface as world-space triangles (navigation building, debug views).
     void appendTriangles(std::vector<glm::vec3>& vertices, std::vector<int>& indices) const;
-    // Whether a world-space point lies inside the shape (ray casts ignore colliders they start in).
-    bool containsPoint(glm::vec3 world) const;
     // The world-space centre of the shape.
     glm::vec3 worldCenter() const;
 

@@ -1,9 +1,8 @@
 #pragma once
 // Physics: shorthand for the current engine's PhysicsWorld, for game code.
 // Without a physics world queries find nothing (and the first one logs why).
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/physics/physics_world.h"
 

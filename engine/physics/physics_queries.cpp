@@ -20,10 +20,41 @@ bool capsuleContains(const CharacterCapsule& c, glm::vec3 objectPos, glm::vec3 p
     return glm::length(q) <= c.radius;
 }
 
+bool shapeContains(const ColliderShape& d, glm::vec3 scale, glm::vec3 p) {
+    const glm::vec3 s = glm::abs(scale);
+    p -= d.center * scale;
+    switch (d.kind) {
+        case ColliderShape::Kind::Box: {
+            const glm::vec3 h = glm::abs(d.size) * s * 0.5f;
+            return std::abs(p.x) <= h.x && std::abs(p.y) <= h.y && std::abs(p.z) <= h.z;
+        }
+        case ColliderShape::Kind::Sphere:
+            return glm::length(p) <= std::abs(d.radius) * std::max(s.x, std::max(s.y, s.z));
+        case ColliderShape::Kind::Capsule: {
+            const int axis = std::clamp(d.axis, 0, 2);
+            const float r = std::abs(d.radius) * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+            const float half = std::max(std::abs(d.height) * s[axis] * 0.5f - r, 0.0f);
+            p[axis] -= std::clamp(p[axis], -half, half);
+            return glm::length(p) <= r;
+        }
+        case ColliderShape::Kind::Mesh:
+            return false;  // a surface, not a volume
+    }
+    return false;
+}
+
+// Whether a ray from `origin` starts inside the entry's shape (such colliders are not hit).
 bool startsInside(const PhysicsEntry& e, glm::vec3 origin) {
-    if (e.capsule) return capsuleContains(*e.capsule, e.object->transform().position(), origin);
-    for (auto* c : e.colliders)
-        if (c->containsPoint(origin)) return true;
+    const btBroadphaseProxy* proxy = e.bullet->getBroadphaseHandle();
+    const btVector3 o = toBt(origin);
+    if (proxy && (o.x() < proxy->m_aabbMin.x() || o.y() < proxy->m_aabbMin.y() || o.z() < proxy->m_aabbMin.z() ||
+                  o.x() > proxy->m_aabbMax.x() || o.y() > proxy->m_aabbMax.y() || o.z() > proxy->m_aabbMax.z()))
+        return false;
+    if (e.capsule) return capsuleContains(*e.capsule, e.position, origin);
+    // In the body's frame; the shapes were built at this scale.
+    const glm::vec3 local = toGlm(e.bullet->getWorldTransform().invXform(o));
+    for (const auto& d : e.shapes)
+        if (shapeContains(d, e.scale, local)) return true;
     return false;
 }
 

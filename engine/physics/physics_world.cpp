@@ -48,7 +48,7 @@ bool differs(glm::quat a, glm::quat b) { return std::abs(glm::dot(a, b)) < 1.0f 
 
 btTransform poseOf(glm::vec3 p, glm::quat q) { return btTransform(toBt(q), toBt(p)); }
 
-// Unity-like decay rates per second turned into Bullet's per-second damping fractions.
+// Decay rates per second (velocity falls as e^(-rate·t)) as Bullet's per-second damping fractions.
 float damping(float rate) { return std::clamp(1.0f - std::exp(-std::max(rate, 0.0f)), 0.0f, 1.0f); }
 
 bool destroyQueuedUp(const GameObject& go) {
@@ -66,9 +66,15 @@ void callEach(GameObject& self, GameObject& other, PhysicsEvent::Kind kind) {
         Component* c = r.get();
         if (!c || !other.alive()) continue;
         switch (kind) {
-            case PhysicsEvent::Kind::TriggerEnter: e.guarded(*c, "OnTriggerEnter", [&] { c->onTriggerEnter(other); }); break;
-            case PhysicsEvent::Kind::TriggerStay: e.guarded(*c, "OnTriggerStay", [&] { c->onTriggerStay(other); }); break;
-            case PhysicsEvent::Kind::TriggerExit: e.guarded(*c, "OnTriggerExit", [&] { c->onTriggerExit(other); }); break;
+            case PhysicsEvent::Kind::TriggerEnter:
+                e.guarded(*c, "OnTriggerEnter", [&] { c->onTriggerEnter(other); });
+                break;
+            case PhysicsEvent::Kind::TriggerStay:
+                e.guarded(*c, "OnTriggerStay", [&] { c->onTriggerStay(other); });
+                break;
+            case PhysicsEvent::Kind::TriggerExit:
+                e.guarded(*c, "OnTriggerExit", [&] { c->onTriggerExit(other); });
+                break;
             case PhysicsEvent::Kind::CollisionEnter:
                 e.guarded(*c, "OnCollisionEnter", [&] { c->onCollisionEnter(other); });
                 break;
@@ -139,10 +145,16 @@ void PhysicsWorld::Impl::rebuild(GameObject& go) {
     if (go.alive() && go.activeInHierarchy()) {
         Rigidbody* rb = nullptr;
         for (auto* b : go.getComponents<Rigidbody>())
-            if (b->isActiveAndEnabled()) { rb = b; break; }
+            if (b->isActiveAndEnabled()) {
+                rb = b;
+                break;
+            }
         CharacterCapsule* capsule = nullptr;
         for (auto* c : go.getComponents<CharacterCapsule>())
-            if (c->isActiveAndEnabled()) { capsule = c; break; }
+            if (c->isActiveAndEnabled()) {
+                capsule = c;
+                break;
+            }
         std::vector<Collider*> solid, triggers;
         for (auto* c : go.getComponents<Collider>()) {
             if (!c->isActiveAndEnabled()) continue;
@@ -209,6 +221,11 @@ void PhysicsWorld::Impl::rebuild(GameObject& go) {
             e->capsule = capsule;
             float r = std::max(capsule->radius, 0.01f);
             e->shape = std::make_unique<btCapsuleShape>(r, std::max(capsule->height - 2.0f * r, 0.0f));
+            ColliderShape built;
+            built.kind = ColliderShape::Kind::Capsule;
+            built.radius = capsule->radius;
+            built.height = capsule->height;
+            e->shapes.push_back(built);
             auto obj = std::make_unique<btCollisionObject>();
             obj->setCollisionShape(e->shape.get());
             obj->setWorldTransform(poseOf(pos + capsule->center, glm::quat(1, 0, 0, 0)));
@@ -300,16 +317,13 @@ void PhysicsWorld::Impl::endPairsOf(Component* key, bool deliverNow) {
                 ++it;
                 continue;
             }
-            if (pairs == &triggerPairs) {
-                PhysicsEvent ev{PhysicsEvent::Kind::TriggerExit, it->second.objectA, it->second.objectB};
-                if (deliverNow && !delivering)
-                    deliverOne(ev);
-                else
-                    events.push_back(ev);
-            }
+            if (pairs == &triggerPairs)
+                events.push_back({PhysicsEvent::Kind::TriggerExit, it->second.objectA, it->second.objectB});
             it = pairs->erase(it);
         }
     }
+    // Handlers may end more pairs; deliver() takes those from the same queue.
+    if (deliverNow) deliver();
 }
 
 void PhysicsWorld::Impl::readTransforms() {
@@ -331,13 +345,16 @@ void PhysicsWorld::Impl::readTransforms() {
             for (size_t i = 0; i < e.colliders.size(); ++i)
                 if (!(e.colliders[i]->shape() == e.shapes[i]) || e.colliders[i]->isTrigger != e.trigger)
                     needRebuild = true;
-            if (e.body && (e.body->kinematicChanged_ || (e.type == Type::Dynamic) == e.body->isKinematic()))
+            if (e.body && e.key == e.body &&
+                (e.body->kinematicChanged_ || (e.type == Type::Dynamic) == e.body->isKinematic()))
                 needRebuild = true;
             if ((go->layer() & 31) != e.layer) {
                 e.layer = go->layer() & 31;
                 world.refreshBroadphaseProxy(e.bullet.get());
             }
             if (e.type == Type::Character) {
+                if (e.capsule->radius != e.shapes[0].radius || e.capsule->height != e.shapes[0].height)
+                    needRebuild = true;
                 glm::vec3 c = pos + e.capsule->center;
                 if (differs(pos, e.position)) {
                     e.bullet->setWorldTransform(poseOf(c, glm::quat(1, 0, 0, 0)));
@@ -369,8 +386,10 @@ void PhysicsWorld::Impl::readTransforms() {
                         body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
                         body->setGravity(btVector3(0, 0, 0));
                     }
-                    if (f & FreezePosition) body->setLinearVelocity(body->getLinearVelocity() * body->getLinearFactor());
-                    if (f & FreezeRotation) body->setAngularVelocity(body->getAngularVelocity() * body->getAngularFactor());
+                    if (f & FreezePosition)
+                        body->setLinearVelocity(body->getLinearVelocity() * body->getLinearFactor());
+                    if (f & FreezeRotation)
+                        body->setAngularVelocity(body->getAngularVelocity() * body->getAngularFactor());
                     body->activate(true);
                 }
                 if (rb->velocityDirty_) {
@@ -463,8 +482,8 @@ void PhysicsWorld::Impl::gatherContacts() {
         tp.bIsTrigger = b->trigger;
         tp.seen = true;
         pairs.emplace(key, tp);
-        events.push_back({trigger ? PhysicsEvent::Kind::TriggerEnter : PhysicsEvent::Kind::CollisionEnter, tp.objectA,
-                          tp.objectB});
+        events.push_back(
+            {trigger ? PhysicsEvent::Kind::TriggerEnter : PhysicsEvent::Kind::CollisionEnter, tp.objectA, tp.objectB});
     }
     for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
         if (!it->second.seen) {
@@ -536,7 +555,8 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()), motor_(*this) {
                 std::vector<Component*> comps;
                 root->getComponentsInChildren<Component>(comps);
                 for (Component* c : comps)
-                    if (c->isActiveAndEnabled() && isPhysicsComponent(*c)) impl_->pending.emplace_back(&c->gameObject());
+                    if (c->isActiveAndEnabled() && isPhysicsComponent(*c))
+                        impl_->pending.emplace_back(&c->gameObject());
             }
 }
 

@@ -14,10 +14,9 @@
 // back after each step. Moving a dynamic body's transform by hand teleports it.
 //
 // Added by the app (and by tests) with engine.addSubsystem<PhysicsWorld>().
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/physics/character_motor.h"
 #include "engine/physics/raycast_hit.h"

@@ -1,19 +1,19 @@
 #pragma once
 // Inside the physics world: the Bullet objects behind each collider, body and capsule, and the
 // bookkeeping of which pairs touch. Only engine/physics includes this.
+#include <btBulletDynamicsCommon.h>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include <btBulletDynamicsCommon.h>
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/physics/collider.h"
-#include "engine/scene/handle.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene/handle.h"
 
 namespace eng {
 
@@ -31,20 +31,19 @@ struct PhysicsEntry {
     Component* key = nullptr;
     Rigidbody* body = nullptr;
     CharacterCapsule* capsule = nullptr;
-    std::vector<Collider*> colliders;    // compound children in order, or the single collider
-    std::vector<ColliderShape> shapes;   // as built, to notice edits
-    std::unique_ptr<btCollisionObject> bullet;
-    std::unique_ptr<btMotionState> motion;
-    std::unique_ptr<btCollisionShape> shape;
-    std::vector<std::unique_ptr<btCollisionShape>> parts;
+    std::vector<Collider*> colliders;   // compound children in order, or the single collider
+    std::vector<ColliderShape> shapes;  // as built, to notice edits
+    // Declared so that what is used goes before what it uses.
     std::vector<std::unique_ptr<btStridingMeshInterface>> meshes;
+    std::vector<std::unique_ptr<btCollisionShape>> parts;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btMotionState> motion;
+    std::unique_ptr<btCollisionObject> bullet;
     // The pose last exchanged with the transform.
     glm::vec3 position{0.0f};
     glm::quat rotation{1, 0, 0, 0};
     glm::vec3 scale{1.0f};
     int layer = 0;
-
-    bool moves() const { return type != Type::Static || trigger; }
 };
 
 // Two keys, smaller first.
@@ -86,11 +85,8 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsEvent> events;
     bool delivering = false;
     uint64_t syncedFrame = ~0ull;
-    bool warnedNoMesh = false;
 
-    static PhysicsEntry* entryOf(const btCollisionObject* o) {
-        return static_cast<PhysicsEntry*>(o->getUserPointer());
-    }
+    static PhysicsEntry* entryOf(const btCollisionObject* o) { return static_cast<PhysicsEntry*>(o->getUserPointer()); }
     bool layersCollide(int a, int b) const { return !((ignoreMatrix[a & 31] >> (b & 31)) & 1u); }
 
     // Builds what components enabled since the last call asked for.

@@ -1,10 +1,10 @@
 #pragma once
 // Turns a collider's description into a Bullet shape at the object's world scale.
+#include <btBulletCollisionCommon.h>
+
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <btBulletCollisionCommon.h>
-#include <glm/glm.hpp>
 
 #include "engine/physics/collider.h"
 

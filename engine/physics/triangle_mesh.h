@@ -1,9 +1,8 @@
 #pragma once
 // Triangles for a static mesh collider, in the object's local space.
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace eng {
 

@@ -15,10 +15,10 @@ class Camera : public Component, public InstanceList<Camera> {
 public:
     enum class ClearMode { Sky, SolidColor };
 
-    float fieldOfView = 60.0f;  // vertical, degrees
-    float nearClip = 0.1f;      // metres
-    float farClip = 500.0f;     // metres
-    float depth = 0.0f;         // the highest depth among active cameras draws
+    float fieldOfView = 60.0f;             // vertical, degrees
+    float nearClip = 0.1f;                 // metres
+    float farClip = 500.0f;                // metres
+    float depth = 0.0f;                    // the highest depth among active cameras draws
     ClearMode clearMode = ClearMode::Sky;  // Sky: the scene's sky gradient
     glm::vec4 clearColor{0.19f, 0.30f, 0.47f, 1.0f};
 

@@ -1,7 +1,6 @@
 #pragma once
 // The six planes of a view volume, for culling bounding spheres.
 #include <array>
-
 #include <glm/glm.hpp>
 
 namespace eng {

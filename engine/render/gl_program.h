@@ -1,11 +1,11 @@
 #pragma once
 // A linked GL shader program built from vertex and fragment sources that follow a run-time
 // preamble (the #version line and precisions). Uniform locations are looked up once each.
+#include <epoxy/gl.h>
+
+#include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
-
-#include <epoxy/gl.h>
-#include <glm/glm.hpp>
 
 namespace eng {
 
@@ -17,8 +17,8 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
 
     // False with the compiler's or linker's message in `error`.
-    bool build(const std::string& preamble, const char* vertexSource, const char* fragmentSource,
-               const char* label, std::string& error);
+    bool build(const std::string& preamble, const char* vertexSource, const char* fragmentSource, const char* label,
+               std::string& error);
     void use() const { glUseProgram(id_); }
     GLint location(const char* name);
 

@@ -81,7 +81,8 @@ GLuint GpuResources::texture(TextureId id, bool tiled) {
     if (sameShape)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, img->width, img->height, format, GL_UNSIGNED_BYTE, img->pixels.data());
     else
-        glTexImage2D(GL_TEXTURE_2D, 0, internal, img->width, img->height, 0, format, GL_UNSIGNED_BYTE, img->pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, img->width, img->height, 0, format, GL_UNSIGNED_BYTE,
+                     img->pixels.data());
     const GLint wrap = tiled ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

@@ -2,10 +2,10 @@
 // GL copies of CPU-side meshes and images, made the first time they are drawn. Meshes are keyed
 // by address and checked through a weak pointer, so a freed mesh whose address is reused is
 // never mistaken for the old one; images are re-uploaded when their version changes.
+#include <epoxy/gl.h>
+
 #include <memory>
 #include <unordered_map>
-
-#include <epoxy/gl.h>
 
 #include "engine/render/mesh.h"
 #include "engine/render/ui_draw_list.h"

@@ -40,9 +40,10 @@ private:
         serial_ = nextSerial()++;
         v.push_back(this);
     }
+    // Never freed, so components destroyed during static destruction still find their list.
     static std::vector<InstanceList*>& items() {
-        static std::vector<InstanceList*> v;
-        return v;
+        static auto* v = new std::vector<InstanceList*>();
+        return *v;
     }
     static uint64_t& nextSerial() {
         static uint64_t s = 0;

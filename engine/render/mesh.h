@@ -3,9 +3,8 @@
 // renderer draws. The renderer uploads it lazily (never in headless runs). Share meshes through
 // std::shared_ptr<const Mesh>: a mesh is treated as immutable once handed to a renderer.
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace eng {
 
@@ -20,10 +19,10 @@ struct Bounds {
 
 struct Mesh {
     std::vector<glm::vec3> positions;
-    std::vector<glm::vec3> normals;   // unit length, one per position
-    std::vector<glm::vec2> uvs;       // one per position; world-unit scaled on the builders' meshes
-    std::vector<glm::vec4> colors;    // one per position; multiplies the material's base colour
-    std::vector<uint32_t> indices;    // triangles, counter-clockwise seen from outside
+    std::vector<glm::vec3> normals;  // unit length, one per position
+    std::vector<glm::vec2> uvs;      // one per position; world-unit scaled on the builders' meshes
+    std::vector<glm::vec4> colors;   // one per position; multiplies the material's base colour
+    std::vector<uint32_t> indices;   // triangles, counter-clockwise seen from outside
     Bounds bounds;
 
     size_t vertexCount() const { return positions.size(); }

@@ -3,10 +3,9 @@
 // meshes of several parts. UVs are in world units (one texture repeat per metre at scale 1), so
 // a tiled floor keeps its tile size whatever the floor's size. Vertex colours are white except in
 // merged meshes, where each part carries its own colour.
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/mesh.h"
 

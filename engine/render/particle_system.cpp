@@ -30,7 +30,8 @@ void ParticleSystem::emit(int count) {
     const glm::vec3 origin = transform().position();
     const glm::vec3 up = glm::normalize(transform().up());
     // Any two axes across `up` to tilt the direction inside the cone.
-    const glm::vec3 side = glm::normalize(std::abs(up.y) < 0.9f ? glm::cross(up, glm::vec3(0, 1, 0)) : glm::cross(up, glm::vec3(1, 0, 0)));
+    const glm::vec3 side =
+        glm::normalize(std::abs(up.y) < 0.9f ? glm::cross(up, glm::vec3(0, 1, 0)) : glm::cross(up, glm::vec3(1, 0, 0)));
     const glm::vec3 side2 = glm::cross(up, side);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     const float cosMax = std::cos(glm::radians(std::clamp(spreadAngle, 0.0f, 180.0f)));
@@ -51,8 +52,9 @@ void ParticleSystem::simulate(float dt) {
         p.position += p.velocity * dt;
         p.age += dt;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
-                     particles_.end());
+    particles_.erase(
+        std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+        particles_.end());
     if (!emitting_) {
         if (playing_ && particles_.empty()) playing_ = false;
         return;

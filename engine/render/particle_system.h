@@ -4,10 +4,9 @@
 // colour over their life. Simulated in the frame update (scaled time), so play/stop/isPlaying
 // behave the same headless; drawn as camera-facing billboards.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <random>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/instance_list.h"
 #include "engine/render/ui_draw_list.h"
@@ -26,11 +25,11 @@ public:
     };
 
     // --- emission ---
-    float duration = 1.0f;       // seconds of one cycle
-    bool looping = false;        // start a new cycle (and burst) when one ends
-    bool playOnAwake = true;     // play whenever the object becomes active
-    int burstCount = 20;         // particles at the start of each cycle
-    float rateOverTime = 0.0f;   // particles per second during a cycle
+    float duration = 1.0f;      // seconds of one cycle
+    bool looping = false;       // start a new cycle (and burst) when one ends
+    bool playOnAwake = true;    // play whenever the object becomes active
+    int burstCount = 20;        // particles at the start of each cycle
+    float rateOverTime = 0.0f;  // particles per second during a cycle
     int maxParticles = 1000;
     // --- each particle ---
     float startLifetime = 1.0f;  // seconds
@@ -41,8 +40,8 @@ public:
     float endSize = 0.2f;
     glm::vec4 startColor{1.0f};  // colour over life: start → end
     glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
-    TextureId texture = 0;       // 0: a soft round dot
-    uint32_t seed = 1;           // same seed, same effect
+    TextureId texture = 0;  // 0: a soft round dot
+    uint32_t seed = 1;      // same seed, same effect
 
     void play();
     // Stops emitting; isPlaying() turns false at once. Live particles finish their life unless

@@ -109,8 +109,9 @@ CpuImage ProceduralTextures::generate(ProceduralTexture kind, int size) {
     img.pixels.resize(size_t(size) * size_t(size) * 4);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const glm::vec3 c = glm::clamp(shade(kind, (float(x) + 0.5f) / float(size), (float(y) + 0.5f) / float(size)),
-                                           glm::vec3(0), glm::vec3(1));
+            const glm::vec3 c =
+                glm::clamp(shade(kind, (float(x) + 0.5f) / float(size), (float(y) + 0.5f) / float(size)), glm::vec3(0),
+                           glm::vec3(1));
             uint8_t* p = &img.pixels[(size_t(y) * size_t(size) + size_t(x)) * 4];
             p[0] = uint8_t(c.r * 255 + 0.5f);
             p[1] = uint8_t(c.g * 255 + 0.5f);

@@ -17,7 +17,7 @@ struct RenderLook {
     glm::vec3 ambientGround{0.27f, 0.25f, 0.22f};
     bool fog = true;
     glm::vec3 fogColor{0.74f, 0.82f, 0.92f};  // the horizon's colour, so far ground fades into it
-    float fogStart = 30.0f;                    // metres from the camera
+    float fogStart = 30.0f;                   // metres from the camera
     float fogEnd = 140.0f;
     glm::vec3 skyTop{0.28f, 0.50f, 0.86f};
     glm::vec3 skyHorizon{0.74f, 0.82f, 0.92f};

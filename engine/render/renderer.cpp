@@ -1,12 +1,12 @@
 #include "engine/render/renderer.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
-
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "engine/platform/log.h"
 #include "engine/render/directional_light.h"
@@ -22,6 +22,7 @@
 #include "engine/render/screenshot_command.h"
 #include "engine/render/shaders.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/ui_frame.h"
 #include "engine/render/window.h"
 #include "engine/scene/engine.h"
 
@@ -122,11 +123,14 @@ struct Renderer::Gl {
         glGenBuffers(1, &quadBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, pos)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                              reinterpret_cast<void*>(offsetof(QuadVertex, pos)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                              reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                              reinterpret_cast<void*>(offsetof(QuadVertex, color)));
 
         glGenVertexArrays(1, &uiVao);
         glBindVertexArray(uiVao);
@@ -134,11 +138,14 @@ struct Renderer::Gl {
         glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
         static_assert(sizeof(UiVertex) == 8 * sizeof(float));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, pos)));
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offsetof(UiVertex, pos)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offsetof(UiVertex, uv)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offsetof(UiVertex, color)));
         glBindVertexArray(0);
 
         shadowSize = std::clamp(shadowMapSize, 256, 4096);
@@ -197,7 +204,8 @@ struct Renderer::Gl {
         instances.clear();
         for (const DrawItem* it : sorted) instances.push_back(it->instance);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(),
+                     GL_STREAM_DRAW);
         int calls = 0;
         for (size_t first = 0; first < sorted.size();) {
             size_t last = first + 1;
@@ -299,7 +307,8 @@ void Renderer::render() {
             const glm::mat4& m = item.instance.model;
             const float scale =
                 std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
-            item.sphere = glm::vec4(glm::vec3(m * glm::vec4(r->mesh->bounds.center(), 1.0f)), r->mesh->bounds.radius() * scale);
+            item.sphere =
+                glm::vec4(glm::vec3(m * glm::vec4(r->mesh->bounds.center(), 1.0f)), r->mesh->bounds.radius() * scale);
             item.castShadows = r->castShadows;
             item.transparent = r->material.baseColor.a < 0.999f;
             item.distance = glm::length(glm::vec3(item.sphere) - camPos);
@@ -339,7 +348,8 @@ void Renderer::render() {
             const Frustum lightFrustum(lightViewProj);
             g.order.clear();
             for (const DrawItem& it : g.items)
-                if (it.castShadows && !it.transparent && lightFrustum.intersectsSphere(glm::vec3(it.sphere), it.sphere.w))
+                if (it.castShadows && !it.transparent &&
+                    lightFrustum.intersectsSphere(glm::vec3(it.sphere), it.sphere.w))
                     g.order.push_back(&it);
             std::sort(g.order.begin(), g.order.end(), byBatch);
             stats_.shadowCasters = int(g.order.size());
@@ -447,7 +457,8 @@ void Renderer::render() {
 
         // --- see-through meshes, far to near ---
         if (!blended.empty()) {
-            std::sort(blended.begin(), blended.end(), [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
+            std::sort(blended.begin(), blended.end(),
+                      [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
             lit.use();
             glEnable(GL_CULL_FACE);
             glEnable(GL_BLEND);
@@ -465,9 +476,11 @@ void Renderer::render() {
         // --- sprites and particles ---
         g.quadVertices.clear();
         g.quadBatches.clear();
-        auto pushQuad = [&](glm::vec3 center, glm::vec3 right, glm::vec3 up, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color) {
-            const QuadVertex a{center - right - up, {uv0.x, uv1.y}, color}, b{center + right - up, {uv1.x, uv1.y}, color},
-                c{center + right + up, {uv1.x, uv0.y}, color}, d{center - right + up, {uv0.x, uv0.y}, color};
+        auto pushQuad = [&](glm::vec3 center, glm::vec3 right, glm::vec3 up, glm::vec2 uv0, glm::vec2 uv1,
+                            glm::vec4 color) {
+            const QuadVertex a{center - right - up, {uv0.x, uv1.y}, color},
+                b{center + right - up, {uv1.x, uv1.y}, color}, c{center + right + up, {uv1.x, uv0.y}, color},
+                d{center - right + up, {uv0.x, uv0.y}, color};
             g.quadVertices.insert(g.quadVertices.end(), {a, b, c, a, c, d});
         };
         for (SpriteRenderer* s : SpriteRenderer::all()) {
@@ -536,8 +549,8 @@ void Renderer::render() {
     }
 
     // --- UI, in window pixels over everything ---
-    if (uiSource()) {
-        const UiDrawList& list = uiSource()();
+    {
+        const UiDrawList& list = uiSource() ? uiSource()() : frameUiDrawList();
         size_t total = 0;
         for (const UiBatch& b : list.batches) total += b.vertices.size();
         if (total > 0) {
@@ -551,8 +564,8 @@ void Renderer::render() {
             size_t offset = 0;
             for (const UiBatch& b : list.batches) {
                 if (b.vertices.empty()) continue;
-                glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset * sizeof(UiVertex)), GLsizeiptr(b.vertices.size() * sizeof(UiVertex)),
-                                b.vertices.data());
+                glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset * sizeof(UiVertex)),
+                                GLsizeiptr(b.vertices.size() * sizeof(UiVertex)), b.vertices.data());
                 offset += b.vertices.size();
             }
             g.ui.use();
@@ -574,12 +587,11 @@ void Renderer::render() {
         }
     }
 
-    // --- present ---
+    // --- copy to the window's back buffer; the app presents it with Window::swap() ---
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frameFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, fw, fh, 0, 0, fw, fh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    window_.swap();
     ++framesDrawn_;
     if (framesDrawn_ % 300 == 0) g.resources.collectGarbage();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the live scenes from the drawing camera (Camera::current()), then the UI, into the
-// window, and presents the frame. Added by the app only when it has a window:
+// window's back buffer; the app presents it with Window::swap() after the frame. Added by the
+// app only when it has a window:
 //   Window must outlive the engine:  auto win = Window::open(opts, err);
 //                                    engine.addSubsystem<Renderer>(*win);
 // Each frame: shadow map from the dominant DirectionalLight, the sky, lit meshes (culled by
@@ -11,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/ui_draw_list.h"
 #include "engine/render/camera.h"
+#include "engine/render/ui_draw_list.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/subsystem.h"
 
@@ -31,9 +32,9 @@ public:
     const char* name() const override { return "Renderer"; }
     void render() override;
 
-    // The UI system registers where its frame's draw list comes from (the renderer reads it after
-    // the scene each frame); an empty function draws no UI. Process-wide, since the UI and the
-    // renderer are independent services.
+    // Where the frame's UI geometry comes from. By default the renderer draws frameUiDrawList()
+    // (engine/render/ui_frame.h), which the UI system fills each frame; a source set here takes
+    // its place (tools, tests), and an empty function restores the default. Process-wide.
     static void setUiSource(std::function<const UiDrawList&()> source);
 
     // The last drawn frame, RGBA8 rows top to bottom; false before the first frame.

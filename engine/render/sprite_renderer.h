@@ -12,9 +12,9 @@ namespace eng {
 class SpriteRenderer : public Component, public InstanceList<SpriteRenderer> {
     ENG_COMPONENT(SpriteRenderer)
 public:
-    TextureId sprite = 0;            // a CpuImage in the TextureRegistry; 0 draws a plain quad
-    glm::vec2 size{1.0f, 1.0f};      // metres, before the object's scale
-    glm::vec4 color{1.0f};           // multiplies the image
+    TextureId sprite = 0;        // a CpuImage in the TextureRegistry; 0 draws a plain quad
+    glm::vec2 size{1.0f, 1.0f};  // metres, before the object's scale
+    glm::vec4 color{1.0f};       // multiplies the image
     bool flipX = false;
     bool flipY = false;
 };

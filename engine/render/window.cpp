@@ -14,8 +14,7 @@ bool WindowOptions::parseSize(const std::string& text, int& width, int& height, 
     const auto x = text.find_first_of("xX");
     int w = 0, h = 0;
     const char* end = text.data() + text.size();
-    if (x == std::string::npos ||
-        std::from_chars(text.data(), text.data() + x, w).ptr != text.data() + x ||
+    if (x == std::string::npos || std::from_chars(text.data(), text.data() + x, w).ptr != text.data() + x ||
         std::from_chars(text.data() + x + 1, end, h).ptr != end) {
         error = "window size must look like 1280x720, got \"" + text + "\"";
         return false;

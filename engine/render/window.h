@@ -15,8 +15,8 @@ struct WindowOptions {
     bool fullscreen = false;         // borderless, at the desktop's resolution
     bool resizable = true;
     bool vsync = true;
-    bool hidden = false;             // for tests and benchmarks
-    bool gles = false;               // ask for OpenGL ES 3.0 (the phones' API) even on desktop
+    bool hidden = false;  // for tests and benchmarks
+    bool gles = false;    // ask for OpenGL ES 3.0 (the phones' API) even on desktop
     std::string title = "Banger Rescue";
 
     // Reads "WxH" (e.g. "1280x720") into width and height; false with a message on bad input.

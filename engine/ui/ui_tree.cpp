@@ -2,16 +2,61 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace eng {
+namespace {
+
+// What a component is to the UI.
+struct Parts {
+    RectTransform* rect = nullptr;
+    Canvas* canvas = nullptr;
+    Button* button = nullptr;
+    Graphic* graphic = nullptr;
+    bool handler = false;  // a PointerHandler
+};
+
+template <class T>
+bool isExactly(const Component* c, const char* typeName) {
+    return typeName == T::kTypeName && typeid(*c) == typeid(T);
+}
+
+// The UI's own widget types are recognised by name and exact type, which is far cheaper than a
+// chain of dynamic casts on every widget every frame; anything else goes through the casts.
+Parts partsOf(Component* c) {
+    Parts p;
+    const char* name = c->typeName();
+    if (isExactly<RectTransform>(c, name)) {
+        p.rect = static_cast<RectTransform*>(c);
+    } else if (isExactly<Image>(c, name)) {
+        p.graphic = static_cast<Image*>(c);
+    } else if (isExactly<Text>(c, name)) {
+        p.graphic = static_cast<Text*>(c);
+    } else if (isExactly<Button>(c, name)) {
+        p.button = static_cast<Button*>(c);
+    } else if (isExactly<Canvas>(c, name)) {
+        p.canvas = static_cast<Canvas*>(c);
+    } else {
+        p.rect = dynamic_cast<RectTransform*>(c);
+        p.canvas = dynamic_cast<Canvas*>(c);
+        p.button = dynamic_cast<Button*>(c);
+        p.graphic = dynamic_cast<Graphic*>(c);
+        p.handler = dynamic_cast<PointerHandler*>(c) != nullptr;
+    }
+    return p;
+}
+
+}  // namespace
 
 void UiTree::rebuild(glm::vec2 windowPx) {
     window_ = windowPx;
@@ -42,23 +87,24 @@ void UiTree::visit(GameObject& object, int parent, const Canvas* rootCanvas) {
     for (auto& comp : object.components()) {
         Component* c = comp.get();
         if (!c->alive()) continue;
-        if (auto* r = dynamic_cast<RectTransform*>(c)) {
-            if (!rt) rt = r;
+        const Parts p = partsOf(c);
+        if (p.rect) {
+            if (!rt) rt = p.rect;
             continue;
         }
-        if (auto* cv = dynamic_cast<Canvas*>(c)) {
-            if (!canvas) canvas = cv;
+        if (p.canvas) {
+            if (!canvas) canvas = p.canvas;
             continue;
         }
         if (!c->enabled()) continue;
-        if (auto* b = dynamic_cast<Button*>(c)) {
-            if (!node.button) node.button = b;
+        if (p.button) {
+            if (!node.button) node.button = p.button;
             node.takesTaps = true;
-        } else if (auto* g = dynamic_cast<Graphic*>(c)) {
-            graphics_.push_back(g);
-            if (g->raycastTarget) node.takesTaps = true;
+        } else if (p.graphic) {
+            graphics_.push_back(p.graphic);
+            if (p.graphic->raycastTarget) node.takesTaps = true;
         }
-        if (!node.handler && dynamic_cast<PointerHandler*>(c)) node.handler = c;
+        if (!node.handler && p.handler) node.handler = c;
     }
     // A disabled nested canvas hides its subtree (a disabled root never gets here).
     if (canvas && !canvas->enabled()) {

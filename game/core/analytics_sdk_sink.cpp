@@ -8,9 +8,12 @@
 namespace {
 sdk::ProgressionStatus toSdk(ProgressionStatus s) {
     switch (s) {
-    case ProgressionStatus::Start: return sdk::ProgressionStatus::Start;
-    case ProgressionStatus::Complete: return sdk::ProgressionStatus::Complete;
-    case ProgressionStatus::Fail: return sdk::ProgressionStatus::Fail;
+        case ProgressionStatus::Start:
+            return sdk::ProgressionStatus::Start;
+        case ProgressionStatus::Complete:
+            return sdk::ProgressionStatus::Complete;
+        case ProgressionStatus::Fail:
+            return sdk::ProgressionStatus::Fail;
     }
     return sdk::ProgressionStatus::Start;
 }

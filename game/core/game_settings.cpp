@@ -1,9 +1,8 @@
 #include "game/core/game_settings.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 GameSettings& GameSettings::current() {
     static GameSettings settings;
@@ -22,7 +21,8 @@ bool GameSettings::applyFile(const std::string& path, std::string& error) {
     }
     // Check every member before applying any, so a bad file leaves the settings whole.
     GameSettings next = *this;
-    for (auto [name, field] : {std::pair{"rateUsUrl", &next.rateUsUrl}, std::pair{"privacyPolicyUrl", &next.privacyPolicyUrl}}) {
+    for (auto [name, field] :
+         {std::pair{"rateUsUrl", &next.rateUsUrl}, std::pair{"privacyPolicyUrl", &next.privacyPolicyUrl}}) {
         auto it = doc.find(name);
         if (it == doc.end()) continue;
         if (!it->is_string()) {

@@ -1,5 +1,6 @@
 #pragma once
-// Settings of the game that are not scene content: the two addresses the main menu opens. The app fills them from the command line (--rate-url,
+// Settings of the game that are not scene content: the two addresses the main menu opens. The app fills them from the
+// command line (--rate-url,
 // --privacy-url) over the settings file "settings.json" in the data directory.
 #include <string>
 

@@ -18,18 +18,22 @@ void loadRecord(const char* key, Record* shared, const char* notFoundLine, const
     Record fresh{};
     StoredTextResult r = parseStoredText(text, fresh);
     switch (r.outcome) {
-    case StoredTextOutcome::NotFound:
-        eng::log(notFoundLine);
-        return;
-    case StoredTextOutcome::Damaged:
-        // Keep the values we have and leave the stored text alone: it is replaced only by the
-        // next deliberate save, so nothing is lost to a load.
-        eng::log(std::string("Stored ") + key + " is damaged (" + r.fault + "); keeping the current values");
-        return;
-    case StoredTextOutcome::Loaded:
-        eng::log(loadedLine);
-        if (shared) *shared = fresh;
-        return;
+        case StoredTextOutcome::NotFound:
+            eng::log(notFoundLine);
+            return;
+        case StoredTextOutcome::Damaged: {
+            // Keep the values we have and leave the stored text alone until the next save; a copy
+            // goes under "<key>.damaged" so that save cannot lose it either.
+            const std::string backupKey = std::string(key) + ".damaged";
+            eng::PrefsStore::instance().setString(backupKey, text);
+            eng::log(std::string("Stored ") + key + " is damaged (" + r.fault +
+                     "); keeping the current values, the text is kept under " + backupKey);
+            return;
+        }
+        case StoredTextOutcome::Loaded:
+            eng::log(loadedLine);
+            if (shared) *shared = fresh;
+            return;
     }
 }
 

@@ -25,8 +25,9 @@ public:
         auto found = eng::engine().template findObjectsOfType<T>();
         _instance = found.empty() ? nullptr : found.front();
         if (found.size() > 1) {
-            eng::log("[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
-                     "Reopening the scene might fix it.");
+            eng::log(
+                "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
+                "Reopening the scene might fix it.");
             return _instance.get();
         }
         if (found.empty()) {
@@ -35,8 +36,8 @@ public:
             // Made straight in the persistent scene: it outlives every scene load.
             eng::GameObject& go = scenes.persistentScene().create(objectName);
             _instance = &go.addComponent<T>();
-            eng::log(std::string("[Singleton] An instance of ") + T::kTypeName +
-                     " is needed in the scene, so '" + objectName + "' was created and kept across scene loads.");
+            eng::log(std::string("[Singleton] An instance of ") + T::kTypeName + " is needed in the scene, so '" +
+                     objectName + "' was created and kept across scene loads.");
         } else {
             eng::log("[Singleton] Using instance already created: " + _instance->gameObject().name());
         }

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -17,7 +16,8 @@ StoredTextResult parseObject(const std::string& text, json& doc) {
     doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) return {StoredTextOutcome::Damaged, "not valid JSON"};
     if (doc.is_null()) return {StoredTextOutcome::NotFound, {}};
-    if (!doc.is_object()) return {StoredTextOutcome::Damaged, std::string("expected an object, found ") + doc.type_name()};
+    if (!doc.is_object())
+        return {StoredTextOutcome::Damaged, std::string("expected an object, found ") + doc.type_name()};
     return {StoredTextOutcome::Loaded, {}};
 }
 
@@ -115,7 +115,8 @@ StoredTextResult parseStoredText(const std::string& text, GA& out) {
     StoredTextResult result = parseObject(text, doc);
     if (result.outcome != StoredTextOutcome::Loaded) return result;
     std::string fault;
-    bool ok = readBool(doc, "FirstLoading", out.FirstLoading, fault) && readBool(doc, "MainMenu", out.MainMenu, fault) &&
+    bool ok = readBool(doc, "FirstLoading", out.FirstLoading, fault) &&
+              readBool(doc, "MainMenu", out.MainMenu, fault) &&
               readBool(doc, "LevelSelection", out.LevelSelection, fault) &&
               readBool(doc, "CharacterSelection", out.CharacterSelection, fault) &&
               readBool(doc, "GarageSelection", out.GarageSelection, fault) &&

@@ -9,7 +9,8 @@
 
 namespace {
 
-const std::vector<std::string> kHeadless{"--headless", "--fixed-step", "60"};
+// No advert fills: these flows are about the menus, and a full-screen advert would cover them.
+const std::vector<std::string> kHeadless{"--headless", "--fixed-step", "60", "--ad-fill", "0"};
 
 bool logHas(const nlohmann::json& dump, const std::string& line) {
     for (auto& l : dump["log"])
@@ -34,8 +35,8 @@ int clicks(const nlohmann::json& dump) {
 nlohmann::json objectNamed(const nlohmann::json& dump, const std::string& name) {
     nlohmann::json found;
     for (auto& [path, obj] : dump["objects"].items()) {
-        if (path == name || (path.size() > name.size() && path.compare(path.size() - name.size() - 1, std::string::npos,
-                                                                       "/" + name) == 0)) {
+        if (path == name || (path.size() > name.size() &&
+                             path.compare(path.size() - name.size() - 1, std::string::npos, "/" + name) == 0)) {
             EXPECT_TRUE(found.is_null()) << "two objects named " << name;
             found = obj;
         }
@@ -52,32 +53,51 @@ std::string textOf(const nlohmann::json& dump, const std::string& name) {
 
 TEST(MenusFlow, FirstLaunchThroughTheMenusToTheLevelAndACleanQuit) {
     e2e::GameRun run;
-    run.script("until scene MainMenu 15\n"
-               "dump " + run.path("menu.json") + "\n"
-               "wait 0.2\n"
-               "dump " + run.path("menu2.json") + "\n"
-               "press MainMenuHandler.PlayBtn\n"
-               "wait 0.1\n"
-               "dump " + run.path("loading.json") + "\n"
-               "wait 4.7\n"
-               "dump " + run.path("loading2.json") + "\n"
-               "until scene ModSelection 1\n"
-               "wait 0.05\n"
-               "dump " + run.path("mode.json") + "\n"
-               "press ModHandler.SelectMod 1\n"
-               "until scene LevelSelection 1\n"
-               "wait 0.1\n"
-               "dump " + run.path("levels.json") + "\n"
-               "press LevelHandler.ChangeLevel 3\n"
-               "wait 0.5\n"
-               "dump " + run.path("locked.json") + "\n"
-               "press LevelHandler.ChangeLevel 0\n"
-               "until scene Loading 1\n"
-               "dump " + run.path("levelLoading.json") + "\n"
-               "until scene GamePlay 5\n"
-               "wait 0.1\n"
-               "dump " + run.path("gameplay.json") + "\n"
-               "quit\n");
+    run.script(
+        "until scene MainMenu 15\n"
+        "dump " +
+        run.path("menu.json") +
+        "\n"
+        "wait 0.2\n"
+        "dump " +
+        run.path("menu2.json") +
+        "\n"
+        "press MainMenuHandler.PlayBtn\n"
+        "wait 0.1\n"
+        "dump " +
+        run.path("loading.json") +
+        "\n"
+        "wait 4.7\n"
+        "dump " +
+        run.path("loading2.json") +
+        "\n"
+        "until scene ModSelection 1\n"
+        "wait 0.05\n"
+        "dump " +
+        run.path("mode.json") +
+        "\n"
+        "press ModHandler.SelectMod 1\n"
+        "until scene LevelSelection 1\n"
+        "wait 0.1\n"
+        "dump " +
+        run.path("levels.json") +
+        "\n"
+        "press LevelHandler.ChangeLevel 3\n"
+        "wait 0.5\n"
+        "dump " +
+        run.path("locked.json") +
+        "\n"
+        "press LevelHandler.ChangeLevel 0\n"
+        "until scene Loading 1\n"
+        "dump " +
+        run.path("levelLoading.json") +
+        "\n"
+        "until scene GamePlay 5\n"
+        "wait 0.1\n"
+        "dump " +
+        run.path("gameplay.json") +
+        "\n"
+        "quit\n");
     auto r = run.start(kHeadless);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
 
@@ -121,8 +141,9 @@ TEST(MenusFlow, FirstLaunchThroughTheMenusToTheLevelAndACleanQuit) {
     // The clean quit stored the progress record in its stored form.
     auto prefs = run.prefs();
     ASSERT_TRUE(prefs.is_object());
-    EXPECT_EQ(prefs["GameData"],
-              R"({"LevelCompletedM0":0,"LevelCompletedM1":0,"Coins":0,"TotalScores":0,"PlayerName":"","SetPlayerName":false,"FirstTime":false})");
+    EXPECT_EQ(
+        prefs["GameData"],
+        R"({"LevelCompletedM0":0,"LevelCompletedM1":0,"Coins":0,"TotalScores":0,"PlayerName":"","SetPlayerName":false,"FirstTime":false})");
 }
 
 TEST(MenusFlow, ASecondLaunchKeepsTheProgressAndSendsNoScreenEventAgain) {
@@ -137,10 +158,12 @@ TEST(MenusFlow, ASecondLaunchKeepsTheProgressAndSendsNoScreenEventAgain) {
     prefs["GameData"] = progress;
     run.writePrefs(prefs);
 
-    run.script("until scene MainMenu 15\nwait 0.2\n"
-               "press MainMenuHandler.PlayBtn\nuntil scene ModSelection 7\n"
-               "press ModHandler.SelectMod 0\nuntil scene LevelSelection 1\nwait 0.1\n"
-               "dump " + run.path("second.json") + "\nquit\n");
+    run.script(
+        "until scene MainMenu 15\nwait 0.2\n"
+        "press MainMenuHandler.PlayBtn\nuntil scene ModSelection 7\n"
+        "press ModHandler.SelectMod 0\nuntil scene LevelSelection 1\nwait 0.1\n"
+        "dump " +
+        run.path("second.json") + "\nquit\n");
     auto r = run.start(kHeadless);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     auto d = run.readJson("second.json");

@@ -1,10 +1,12 @@
+#include "sdk/analytics_sdk.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/scene/engine.h"
-#include "sdk/analytics_sdk.h"
 
 namespace {
 
@@ -30,7 +32,8 @@ TEST(AnalyticsSdk, EventsQueueAsJsonLinesAndAppearInTheDump) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], R"({"status":"start","names":["First_Loading"]})");
     EXPECT_EQ(lines[1], R"({"status":"complete","names":["Mode Easy","Level1Completed"]})");
-    auto* member = e.automation().dumpMembers().count("analytics") ? &e.automation().dumpMembers().at("analytics") : nullptr;
+    auto* member =
+        e.automation().dumpMembers().count("analytics") ? &e.automation().dumpMembers().at("analytics") : nullptr;
     ASSERT_NE(member, nullptr);
     nlohmann::json dump = (*member)();
     ASSERT_EQ(dump.size(), 2u);

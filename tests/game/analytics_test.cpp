@@ -63,17 +63,21 @@ TEST_P(LevelEvents, CarryModeAndLevelNumber) {
         EXPECT_EQ(w.sink.events[0].status, c.status);
         EXPECT_EQ(w.sink.events[0].names, c.names);
     }
-    EXPECT_EQ(AnalyticsManager::instance->LevelSelected, 0);  // reads 0 between events
+    EXPECT_EQ(AnalyticsManager::instance->LevelSelected, 0);            // reads 0 between events
     EXPECT_FALSE(eng::PrefsStore::instance().hasKey("AnalyticsData"));  // level events save nothing
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelEvents,
     ::testing::Values(
-        LevelEventCase{true, 0, 0, &GameManager::LevelComplete_GA, ProgressionStatus::Complete, {"Mode Easy", "Level1Completed"}},
-        LevelEventCase{false, 1, 2, &GameManager::GamePlay_GA, ProgressionStatus::Start, {"Mode Hard", "GameplayStartWithLevel2"}},
-        LevelEventCase{true, 1, 14, &GameManager::LevelFail_GA, ProgressionStatus::Fail, {"Mode Hard", "Level15Failed"}},
-        LevelEventCase{true, 0, 9, &GameManager::GamePlay_GA, ProgressionStatus::Start, {"Mode Easy", "GameplayStartWithLevel10"}},
+        LevelEventCase{
+            true, 0, 0, &GameManager::LevelComplete_GA, ProgressionStatus::Complete, {"Mode Easy", "Level1Completed"}},
+        LevelEventCase{
+            false, 1, 2, &GameManager::GamePlay_GA, ProgressionStatus::Start, {"Mode Hard", "GameplayStartWithLevel2"}},
+        LevelEventCase{
+            true, 1, 14, &GameManager::LevelFail_GA, ProgressionStatus::Fail, {"Mode Hard", "Level15Failed"}},
+        LevelEventCase{
+            true, 0, 9, &GameManager::GamePlay_GA, ProgressionStatus::Start, {"Mode Easy", "GameplayStartWithLevel10"}},
         LevelEventCase{true, 3, 4, &GameManager::GamePlay_GA, ProgressionStatus::Start, {}}));
 
 TEST(Analytics, RestartingALevelSendsAStartEventEachTime) {

@@ -10,6 +10,7 @@
 #include "game/core/game_manager.h"
 #include "game/menus/level_handler.h"
 #include "game/menus/main_menu_handler.h"
+#include "game/monetization/ad_settings.h"
 #include "tests/game/game_test_support.h"
 
 namespace {
@@ -17,11 +18,14 @@ namespace {
 class ShippedGame : public GameWorld {
 public:
     ShippedGame() {
+        // No advert fills: a full-screen advert would cover the menus these tests walk through.
+        TovascoMonetization::adSettings().fillOverride = 0.0;
         eng::Screen::setSize(1920, 1080);
         ui = &engine.addSubsystem<eng::UiSystem>();
         registerGameScenes(engine.scenes());
         load(firstSceneName());
     }
+    ~ShippedGame() { TovascoMonetization::adSettings().fillOverride.reset(); }
     // The visible, interactable buttons bound to `binding`.
     std::vector<eng::Button*> buttons(const std::string& binding) {
         std::vector<eng::Button*> out;

@@ -17,7 +17,9 @@ struct RecordingSink : AnalyticsSink {
     int initialized = 0;
     std::vector<Event> events;
     void initialize() override { ++initialized; }
-    void progression(ProgressionStatus s, const std::vector<std::string>& names) override { events.push_back({s, names}); }
+    void progression(ProgressionStatus s, const std::vector<std::string>& names) override {
+        events.push_back({s, names});
+    }
 };
 
 // Adds GameManager, PersistentDataManager and AnalyticsManager as the first scene holds them.

@@ -6,8 +6,8 @@ namespace {
 
 struct WinCase {
     int mode;
-    int m0, m1;       // counters before
-    int level;        // LevelSelected
+    int m0, m1;  // counters before
+    int level;   // LevelSelected
     int wantM0, wantM1;
 };
 
@@ -35,9 +35,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, WinLevelTable,
                                            WinCase{0, 13, 0, 13, 14, 0},  // 13 -> 14
                                            WinCase{0, 14, 0, 14, 14, 0},  // the last level stays 14
                                            WinCase{1, 3, 14, 14, 3, 14},
-                                           WinCase{1, 4, 2, 4, 4, 2},     // other mode's counter: nothing
+                                           WinCase{1, 4, 2, 4, 4, 2},  // other mode's counter: nothing
                                            WinCase{0, 2, 4, 4, 2, 4},
-                                           WinCase{2, 3, 3, 3, 3, 3}));   // unknown mode: nothing
+                                           WinCase{2, 3, 3, 3, 3, 3}));  // unknown mode: nothing
 
 TEST(GameManager, PauseCrawlsAndResumeRestoresExactlyOne) {
     CoreWorld w;

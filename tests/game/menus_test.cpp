@@ -161,8 +161,8 @@ TEST(MainMenu, LinksOpenOnlyWebAddresses) {
 
 struct GateCase {
     int mode, m0, m1;
-    int hiddenOverlays;        // overlays 0..n-1 hidden, the rest shown
-    std::vector<int> open;     // level indices that pass the gate
+    int hiddenOverlays;     // overlays 0..n-1 hidden, the rest shown
+    std::vector<int> open;  // level indices that pass the gate
     std::vector<int> refused;
 };
 
@@ -195,11 +195,9 @@ TEST_P(LevelGate, OverlaysFollowTheSelectedModeAndTheGateBothModes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevelGate,
-                         ::testing::Values(GateCase{0, 0, 0, 0, {0}, {1, 14}},
-                                           GateCase{1, 0, 0, 0, {0}, {1}},
+                         ::testing::Values(GateCase{0, 0, 0, 0, {0}, {1, 14}}, GateCase{1, 0, 0, 0, {0}, {1}},
                                            GateCase{1, 5, 0, 0, {3, 5}, {6}},  // hard shown locked, normal opens
-                                           GateCase{0, 5, 0, 5, {5}, {6}},
-                                           GateCase{1, 2, 14, 14, {14}, {}},
+                                           GateCase{0, 5, 0, 5, {5}, {6}}, GateCase{1, 2, 14, 14, {14}, {}},
                                            GateCase{0, 40, 0, 14, {14}, {}}));  // beyond the overlays
 
 TEST(LevelSelection, ReturningAndPickingTheOtherModeRedrawsTheOverlays) {

@@ -129,10 +129,10 @@ TEST(MonetizationPlacements, InterstitialPlacementsShowOneAdvertWhenSwitchedOn) 
 TEST(MonetizationPlacements, ExitButtonShowsTheExitBannersThenTheInterstitial) {
     BannerWorld w;
     w.fill(w.units().interstitial[0], 1.0);
-    w.pass(20.0);  // the tier's interstitial, loaded at start with no fill, is asked again
-    w.gm().ExitPanelAds();
-    w.gm().ExitBtnAd();  // first request: tier 0 unready, reloads; tier 1 none
+    w.gm().ExitBtnAd();  // tier 0 did not fill at start: this request only reloads it
+    EXPECT_FALSE(w.screen().fullScreenShowing());
     w.pass(1.0);
+    w.gm().ExitPanelAds();
     w.gm().ExitBtnAd();
     EXPECT_EQ(w.screen().currentFormat(), sdk::FullScreenFormat::Interstitial);
     // The interstitial covers the screen; the banners asked for stay asked for underneath.

@@ -45,6 +45,7 @@ TEST(Persistence, DamagedTextKeepsTheRecordLogsAndIsReplacedOnlyByTheNextSave) {
         EXPECT_EQ(prefs().getString("GameData"), damaged);
         w.gm().SaveData();
         EXPECT_EQ(prefs().getString("GameData"), toStoredText(GameData::shared()));
+        EXPECT_EQ(prefs().getString("GameData.damaged"), damaged);  // the damaged text is never lost
     }
 }
 

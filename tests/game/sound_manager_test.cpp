@@ -1,6 +1,7 @@
+#include "game/core/sound_manager.h"
+
 #include <gtest/gtest.h>
 
-#include "game/core/sound_manager.h"
 #include "tests/game/game_test_support.h"
 
 namespace {

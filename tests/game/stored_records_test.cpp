@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "game/core/stored_records.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -21,8 +21,9 @@ TEST(StoredRecords, AbsentPlayerNameIsWrittenAsNullAndReadBackAsAbsent) {
     g.LevelCompletedM1 = 14;
     g.Coins = -5;
     std::string text = toStoredText(g);
-    EXPECT_EQ(text,
-              R"({"LevelCompletedM0":0,"LevelCompletedM1":14,"Coins":-5,"TotalScores":0,"PlayerName":null,"SetPlayerName":false,"FirstTime":true})");
+    EXPECT_EQ(
+        text,
+        R"({"LevelCompletedM0":0,"LevelCompletedM1":14,"Coins":-5,"TotalScores":0,"PlayerName":null,"SetPlayerName":false,"FirstTime":true})");
     GameData back;
     back.PlayerName = "someone";
     ASSERT_EQ(parseStoredText(text, back).outcome, StoredTextOutcome::Loaded);
@@ -36,8 +37,9 @@ TEST(StoredRecords, AnalyticsFlagsKeepTheirMemberOrder) {
     flags.FirstLoading = true;
     flags.ModeSelection = true;
     const std::string text = toStoredText(flags);
-    EXPECT_EQ(text,
-              R"({"FirstLoading":true,"MainMenu":false,"LevelSelection":false,"CharacterSelection":false,"GarageSelection":false,"ModeSelection":true})");
+    EXPECT_EQ(
+        text,
+        R"({"FirstLoading":true,"MainMenu":false,"LevelSelection":false,"CharacterSelection":false,"GarageSelection":false,"ModeSelection":true})");
     GA back;
     ASSERT_EQ(parseStoredText(text, back).outcome, StoredTextOutcome::Loaded);
     EXPECT_EQ(toStoredText(back), text);

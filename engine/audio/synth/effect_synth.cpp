@@ -23,7 +23,7 @@ std::vector<float> finish(std::vector<float> buf, float fadeOutSeconds = 0.01f) 
 // Filters whose cutoff moves are re-tuned every few samples: tan() per sample is wasted work.
 constexpr size_t kRetune = 16;
 
-// A band pass normalised to unity gain at its centre.
+// A band pass scaled to a gain of one at its centre.
 struct Formant {
     Svf f;
     float q = 8.0f;

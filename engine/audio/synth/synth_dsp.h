@@ -13,7 +13,7 @@ constexpr float kRate = 44100.0f;
 constexpr float kPi = 3.14159265358979f;
 constexpr float kTwoPi = 6.28318530717959f;
 
-inline size_t framesFor(float seconds) { return static_cast<size_t>(seconds * kRate + 0.5f); }
+inline size_t framesFor(float seconds) { return seconds > 0.0f ? static_cast<size_t>(seconds * kRate + 0.5f) : 0; }
 inline float midiToHz(float note) { return 440.0f * std::exp2((note - 69.0f) / 12.0f); }
 
 // sin(2π·phase) for a phase in turns (any real value); ~0.1% error, far cheaper than std::sin.

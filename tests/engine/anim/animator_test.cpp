@@ -80,7 +80,7 @@ TEST_F(AnimatorTest, TriggerFiresOnceAndIsConsumed) {
     EXPECT_FALSE(anim->isTriggerSet("run"));
     EXPECT_NEAR(anim->stateTime(), 32 * kStep, 1e-4);
 
-    // A trigger no transition can take stays set: "Catch" does, once "die" holds no more.
+    // A trigger reset before the animator runs fires nothing.
     anim->setTrigger("Catch");
     anim->resetTrigger("Catch");
     frames(1);

@@ -1,7 +1,8 @@
 // The first-person controller on a flat floor: speeds, facing, look limits and the locks.
+#include "engine/input/first_person_controller.h"
+
 #include <cmath>
 
-#include "engine/input/first_person_controller.h"
 #include "input_fixture.h"
 
 namespace eng::test {

@@ -1,10 +1,9 @@
 #pragma once
 // A headless engine with an input system, and helpers that build platform events by hand.
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <functional>
-
-#include <gtest/gtest.h>
 
 #include "engine/input/input_system.h"
 #include "engine/render/screen.h"

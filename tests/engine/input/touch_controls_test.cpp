@@ -1,4 +1,6 @@
 // The on-screen kit through the real UI: run button, joystick, look pad, hiding the canvas.
+#include "engine/input/touch_controls.h"
+
 #include <cmath>
 
 #include "engine/input/first_person_controller.h"
@@ -6,7 +8,6 @@
 #include "engine/input/joystick.h"
 #include "engine/input/key_button.h"
 #include "engine/input/look_pad.h"
-#include "engine/input/touch_controls.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -31,7 +32,9 @@ protected:
         });
         frame();  // first layout
     }
-    glm::vec2 centerOf(const Component& c) const { return c.gameObject().getComponent<RectTransform>()->windowCenter(); }
+    glm::vec2 centerOf(const Component& c) const {
+        return c.gameObject().getComponent<RectTransform>()->windowCenter();
+    }
     // Half the joystick's travel in window pixels.
     float stickRadiusPx() const {
         const auto* rt = kit->joystick->gameObject().getComponent<RectTransform>();

@@ -119,6 +119,19 @@ TEST_F(AgentScene, TwoAgentsCrossingKeepApart) {
     EXPECT_GT(closest, 0.8f);
 }
 
+TEST_F(AgentScene, SettingTheDestinationEveryFrameDoesNotHoldItBack) {
+    eng::NavMeshAgent* a = nullptr;
+    load([&](eng::Scene& s) { a = &agent(s, "Walker", {-7, 0, 0}); });
+    const int n = runUntil(
+        [&] {
+            a->setDestination({7, 0, 0});  // as a patrolling enemy does
+            return a->hasArrived();
+        },
+        10.0f);
+    EXPECT_TRUE(a->hasArrived());
+    EXPECT_LT(n / 60.0f, 14.0f / a->speed + 1.5f);
+}
+
 TEST_F(AgentScene, AnAgentMovedByHandWalksOnFromThere) {
     eng::NavMeshAgent* a = nullptr;
     load([&](eng::Scene& s) { a = &agent(s, "Walker", {-5, 0, -5}); });
@@ -143,6 +156,20 @@ TEST_F(AgentScene, WithoutAMeshSetDestinationFailsThenWorksOncePlaced) {
     ASSERT_TRUE(eng::NavMesh::buildFromScene(s));
     runUntil([&] { return a->hasArrived(); }, 5.0f);
     EXPECT_TRUE(a->hasArrived());
+}
+
+TEST_F(AgentScene, FollowingAMovingTargetKeepsUp) {
+    eng::NavMeshAgent* a = nullptr;
+    load([&](eng::Scene& s) { a = &agent(s, "Follower", {-8, 0, 0}); });
+    // The target walks away at 1 unit/s; the follower (3.5 units/s) closes in, resetting its
+    // destination every frame as a companion does.
+    glm::vec3 target(-2, 0, 0);
+    for (int i = 0; i < 180; ++i) {
+        target.x += 1.0f / 60.0f;
+        a->setDestination(target);
+        frames(1);
+    }
+    EXPECT_LT(glm::length(a->transform().position() - target), 1.0f);
 }
 
 }  // namespace

@@ -70,7 +70,12 @@ TEST_F(NavScene, TheMeshFollowsTheCurrentScene) {
     ASSERT_NE(first, nullptr);
     // An asynchronous load builds the next scene's mesh while the first one stays in use.
     engine.scenes().registerScene("Hall", [](eng::SceneRecipe& r) {
-        r.step("objects", [](eng::Scene& s) { box(s, "Floor", {0, -0.5f, 0}, {30, 1, 30}); });
+        r.step("objects", [](eng::Scene& s) {
+            box(s, "Floor", {0, 1.5f, 0}, {30, 1, 30});  // 2 up, with no wall
+            // Where the room's wall stood: on the room's mesh it would be pushed aside.
+            s.create("Guard").transform().setPosition({0, 2, 0});
+            s.root("Guard")->addComponent<eng::NavMeshAgent>();
+        });
         r.step("navigation", [](eng::Scene& s) { eng::NavMesh::buildFromScene(s); });
     });
     auto status = engine.scenes().loadSceneAsync("Hall");
@@ -79,7 +84,12 @@ TEST_F(NavScene, TheMeshFollowsTheCurrentScene) {
     for (int i = 0; i < 10 && !status->isDone; ++i) frames(1);
     ASSERT_TRUE(status->isDone);
     ASSERT_NE(eng::NavMesh::current(), nullptr);
-    EXPECT_EQ(mesh().findPath({-3, 0, 0}, {3, 0, 0}).size(), 2u) << "the hall has no wall";
+    EXPECT_EQ(mesh().findPath({-3, 2, 0}, {3, 2, 0}).size(), 2u) << "the hall has no wall";
+    // The hall's agent was placed on the hall's mesh, not snapped to the old room's floor.
+    auto* guard = engine.find("Guard")->getComponent<eng::NavMeshAgent>();
+    EXPECT_TRUE(guard->isOnNavMesh());
+    EXPECT_NEAR(guard->transform().position().y, 2.0f, settings.cellHeight + 0.02f);
+    EXPECT_NEAR(guard->transform().position().x, 0.0f, 0.05f);
     // A scene that builds none leaves agents nothing to walk on.
     engine.scenes().registerScene("Menu", [](eng::SceneRecipe& r) { r.step("ui", [](eng::Scene&) {}); });
     engine.scenes().loadSceneNow("Menu");

@@ -1,10 +1,10 @@
 #pragma once
 // A room for navigation tests: a 20 × 20 floor at y = 0, optional walls, and a navigation mesh
 // built by the scene's loading steps as content does.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"

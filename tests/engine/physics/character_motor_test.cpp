@@ -1,7 +1,8 @@
+#include "engine/physics/character_motor.h"
+
 #include <cmath>
 
 #include "engine/physics/character_capsule.h"
-#include "engine/physics/character_motor.h"
 #include "engine/physics/mesh_collider.h"
 #include "physics_test_scene.h"
 
@@ -71,7 +72,7 @@ class CharacterSteps : public CharacterScene, public ::testing::WithParamInterfa
 TEST_P(CharacterSteps, ClimbsOnlySmallSteps) {
     const float h = GetParam().height;
     build([&](eng::Scene& s) { box(s, "Step", {3, h / 2, 0}, {2, h, 4}); });  // from x = 2 to 4
-    walk({0.05f, 0, 0}, 60);  // 3 units if nothing stops it
+    walk({0.05f, 0, 0}, 60);                                                  // 3 units if nothing stops it
     if (GetParam().climbs) {
         EXPECT_NEAR(pos().y, h, 0.03f);
         EXPECT_NEAR(pos().x, 3.0f, 0.05f);

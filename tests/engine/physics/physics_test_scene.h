@@ -1,12 +1,12 @@
 #pragma once
 // A small world for physics tests: an engine with a physics world, a scene built by hand and
 // a component that writes down the events it gets.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"

@@ -96,11 +96,21 @@ TEST_P(TriggerExitWithoutMoving, SendsExitToBothSides) {
     events.clear();
 
     switch (GetParam()) {
-        case Leave::DeactivateOther: body->setActive(false); break;
-        case Leave::DeactivateVolume: volume->setActive(false); break;
-        case Leave::DisableCollider: body->getComponent<eng::BoxCollider>()->setEnabled(false); break;
-        case Leave::DestroyOther: eng::destroy(body); break;
-        case Leave::DestroyVolume: eng::destroy(volume); break;
+        case Leave::DeactivateOther:
+            body->setActive(false);
+            break;
+        case Leave::DeactivateVolume:
+            volume->setActive(false);
+            break;
+        case Leave::DisableCollider:
+            body->getComponent<eng::BoxCollider>()->setEnabled(false);
+            break;
+        case Leave::DestroyOther:
+            eng::destroy(body);
+            break;
+        case Leave::DestroyVolume:
+            eng::destroy(volume);
+            break;
     }
     const bool destroying = GetParam() == Leave::DestroyOther || GetParam() == Leave::DestroyVolume;
     if (destroying) {

@@ -1,8 +1,9 @@
-#include <cmath>
+#include "engine/render/camera.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/render/camera.h"
+#include <cmath>
+
 #include "engine/render/screen.h"
 #include "scene_helpers.h"
 

@@ -1,12 +1,12 @@
-#include <cmath>
-#include <functional>
-#include <map>
-#include <tuple>
+#include "engine/render/mesh_builder.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
-#include "engine/render/mesh_builder.h"
+#include <cmath>
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+#include <map>
+#include <tuple>
 
 namespace eng {
 namespace {
@@ -27,7 +27,8 @@ std::vector<uint32_t> weld(const Mesh& m) {
 double signedVolume(const Mesh& m) {
     double v = 0;
     for (size_t i = 0; i < m.indices.size(); i += 3) {
-        const glm::dvec3 a(m.positions[m.indices[i]]), b(m.positions[m.indices[i + 1]]), c(m.positions[m.indices[i + 2]]);
+        const glm::dvec3 a(m.positions[m.indices[i]]), b(m.positions[m.indices[i + 1]]),
+            c(m.positions[m.indices[i + 2]]);
         v += glm::dot(a, glm::cross(b, c)) / 6.0;
     }
     return v;
@@ -47,7 +48,8 @@ void expectWellFormed(const Mesh& m, const std::string& what) {
     }
     // No triangle is degenerate.
     for (size_t i = 0; i < m.indices.size(); i += 3) {
-        const glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+        const glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                        c = m.positions[m.indices[i + 2]];
         ASSERT_GT(glm::length(glm::cross(b - a, c - a)), 1e-8f) << what << " triangle " << i / 3;
     }
 }
@@ -68,7 +70,8 @@ void expectClosed(const Mesh& m, const std::string& what) {
 // Each vertex normal points away from the shape's centre and agrees with the faces around it.
 void expectOutwardNormals(const Mesh& m, const std::string& what) {
     for (size_t i = 0; i < m.indices.size(); i += 3) {
-        const glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+        const glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                        c = m.positions[m.indices[i + 2]];
         const glm::vec3 face = glm::normalize(glm::cross(b - a, c - a));
         EXPECT_GT(glm::dot(face, (a + b + c) / 3.0f - m.bounds.center()), 0.0f) << what << " triangle " << i / 3;
         for (int k = 0; k < 3; ++k) EXPECT_GT(glm::dot(face, m.normals[m.indices[i + k]]), 0.0f) << what;
@@ -84,15 +87,22 @@ TEST(MeshBuilder, ClosedShapesHaveTheirVolumeAndFaceOutwards) {
         glm::vec3 size;
     } cases[] = {
         {"box", MeshBuilder::box({2, 1, 3}), 6.0, 1e-5, {2, 1, 3}},
-        {"rounded box", MeshBuilder::roundedBox({2, 1, 3}, 0.2f, 4),
+        {"rounded box",
+         MeshBuilder::roundedBox({2, 1, 3}, 0.2f, 4),
          // box minus the corners' and edges' missing parts
-         6.0 - (8 - 4.0 / 3.0 * kPi) * 0.008 - (4 - kPi) * 0.04 * (1.6 + 0.6 + 2.6), 0.01, {2, 1, 3}},
+         6.0 - (8 - 4.0 / 3.0 * kPi) * 0.008 - (4 - kPi) * 0.04 * (1.6 + 0.6 + 2.6),
+         0.01,
+         {2, 1, 3}},
         {"fully rounded box", MeshBuilder::roundedBox({1, 1, 1}, 0.5f, 6), 4.0 / 3.0 * kPi * 0.125, 0.03, {1, 1, 1}},
         {"cylinder", MeshBuilder::cylinder(r, 2, 48), kPi * r * r * 2, 0.01, {1, 2, 1}},
         {"cone", MeshBuilder::cone(r, 2, 48), kPi * r * r * 2 / 3, 0.01, {1, 2, 1}},
         {"sphere", MeshBuilder::sphere(r, 48, 32), 4.0 / 3.0 * kPi * r * r * r, 0.01, {1, 1, 1}},
         {"capsule", MeshBuilder::capsule(r, 3, 48, 32), 4.0 / 3.0 * kPi * r * r * r + kPi * r * r * 2, 0.01, {1, 3, 1}},
-        {"capsule no straight part", MeshBuilder::capsule(r, 0.5f, 24, 16), 4.0 / 3.0 * kPi * r * r * r, 0.03, {1, 1, 1}},
+        {"capsule no straight part",
+         MeshBuilder::capsule(r, 0.5f, 24, 16),
+         4.0 / 3.0 * kPi * r * r * r,
+         0.03,
+         {1, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

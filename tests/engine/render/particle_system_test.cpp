@@ -1,8 +1,9 @@
-#include <cmath>
+#include "engine/render/particle_system.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/render/particle_system.h"
+#include <cmath>
+
 #include "scene_helpers.h"
 
 namespace eng {
@@ -60,7 +61,7 @@ TEST_F(Particles, StopEndsPlayingAtOnceAndClearRemovesParticles) {
     runSeconds(1.0f);
     EXPECT_NEAR(double(ps->particleCount()), 60.0, 2.0);  // a second's worth at 60 per second
     runSeconds(2.0f);
-    EXPECT_TRUE(ps->isPlaying());  // looping keeps going
+    EXPECT_TRUE(ps->isPlaying());                         // looping keeps going
     EXPECT_NEAR(double(ps->particleCount()), 60.0, 2.0);  // each lives one second
     ps->stop();
     EXPECT_FALSE(ps->isPlaying());
@@ -90,7 +91,8 @@ TEST_F(Particles, SpreadColourAndSizeOverLife) {
     float widest = 0;
     for (const auto& p : ps->particles()) {
         EXPECT_NEAR(glm::length(p.velocity), 2.0f, 1e-4f);
-        const float angle = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(p.velocity), axis), -1.0f, 1.0f)));
+        const float angle =
+            glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(p.velocity), axis), -1.0f, 1.0f)));
         EXPECT_LE(angle, 30.01f);
         widest = std::max(widest, angle);
     }

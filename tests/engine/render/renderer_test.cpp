@@ -1,9 +1,9 @@
 // Draws real frames through OpenGL under an X server (Xvfb with mesa's software rasteriser when
 // no display is present) and checks pixels of the result.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -23,6 +23,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/screenshot_command.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/ui_frame.h"
 #include "engine/render/window.h"
 #include "scene_helpers.h"
 #include "x_display.h"
@@ -111,7 +112,7 @@ protected:
 TEST_F(RendererTest, RedBoxAheadFillsTheCentreNotTheCorner) {
     loadTestScene(*e, [](Scene& s) {
         s.create("Sun").addComponent<DirectionalLight>();  // shining along -Z, onto the box's front
-        s.create("Cam").addComponent<Camera>();          // sky gradient behind
+        s.create("Cam").addComponent<Camera>();            // sky gradient behind
         addBox(s, {0, 0, -5}, {1, 1, 1}, {1, 0, 0, 1});
     });
     const CpuImage img = frame();
@@ -245,14 +246,16 @@ TEST_F(RendererTest, UiQuadsDrawOverTheSceneInWindowPixels) {
     glyph.channels = 1;
     glyph.pixels.assign(64, 255);
     const TextureId atlas = TextureRegistry::instance().add(glyph);
-    UiDrawList list;
+    // The UI system's frame list is what the renderer draws by default.
+    UiDrawList& list = frameUiDrawList();
+    list.clear();
     auto quad = [&](UiBatch& b, float x0, float y0, float x1, float y1, glm::vec4 c) {
-        const UiVertex v00{{x0, y0}, {0, 0}, c}, v10{{x1, y0}, {1, 0}, c}, v11{{x1, y1}, {1, 1}, c}, v01{{x0, y1}, {0, 1}, c};
+        const UiVertex v00{{x0, y0}, {0, 0}, c}, v10{{x1, y0}, {1, 0}, c}, v11{{x1, y1}, {1, 1}, c},
+            v01{{x0, y1}, {0, 1}, c};
         b.vertices.insert(b.vertices.end(), {v00, v10, v11, v00, v11, v01});
     };
     quad(list.batchFor(atlas, true), 40, 20, 120, 60, {1, 1, 1, 1});
     quad(list.batchFor(0, false), 200, 150, 260, 200, {0, 0, 1, 0.5f});
-    Renderer::setUiSource([&list]() -> const UiDrawList& { return list; });
     loadTestScene(*e, [](Scene& s) { addCamera(s, "Cam", {0, 0, 0}, {0, 0, 0, 1}); });
     CpuImage img = frame();
     const Rgb text = pixel(img, 80, 40);  // top-left origin: 40 px from the top
@@ -268,6 +271,12 @@ TEST_F(RendererTest, UiQuadsDrawOverTheSceneInWindowPixels) {
     TextureRegistry::instance().markChanged(atlas);
     img = frame();
     EXPECT_LT(pixel(img, 80, 40).r, 10);
+
+    // A source set on the renderer takes the place of the frame list.
+    static const UiDrawList empty;
+    Renderer::setUiSource([]() -> const UiDrawList& { return empty; });
+    EXPECT_LT(pixel(frame(), 230, 175).b, 10);
+    list.clear();
 }
 
 TEST_F(RendererTest, ScreenshotWritesThePngOfTheLastFrame) {
@@ -278,7 +287,8 @@ TEST_F(RendererTest, ScreenshotWritesThePngOfTheLastFrame) {
     const ScriptCommand* cmd = e->automation().command("screenshot");
     ASSERT_NE(cmd, nullptr);
     FakeHost host(*e, false);
-    const std::string path = (std::filesystem::temp_directory_path() / ("render_shot_" + std::to_string(getpid()) + ".png")).string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("render_shot_" + std::to_string(getpid()) + ".png")).string();
     CommandResult r = (*cmd)({path}, host);  // before any frame: draws one first
     ASSERT_TRUE(r.ok) << r.error;
     int w = 0, h = 0, n = 0;

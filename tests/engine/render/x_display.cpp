@@ -1,5 +1,6 @@
 #include "x_display.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -82,6 +83,9 @@ bool XDisplay::available() {
     State& s = state();
     if (s.tried) return s.ok;
     s.tried = true;
+    // Keep mesa's software driver mapped until exit so that leak reports can name it (and the
+    // suppressions below can match it) instead of showing an unloaded module.
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
     if (const char* d = std::getenv("DISPLAY"); d && *d) return s.ok = true;
     // Start from a number derived from the pid so parallel test programs rarely collide.
     const int base = 200 + int(getpid() % 500);
@@ -93,3 +97,10 @@ bool XDisplay::available() {
 const std::string& XDisplay::reason() { return state().reason; }
 
 }  // namespace eng::test
+
+// Under the leak checker: what the system's GL driver, X, D-Bus and SDL keep for the life of the
+// process is theirs, not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:swrast_dri.so\nleak:libgallium\nleak:libLLVM\nleak:libGLX_mesa.so\n"
+           "leak:libEGL_mesa.so\nleak:libX11.so\nleak:libSDL2\nleak:libglapi.so\n";
+}

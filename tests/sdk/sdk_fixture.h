@@ -1,0 +1,122 @@
+#pragma once
+// A headless engine with the UI system, the silent audio recorder and the advert stand-ins on a
+// manual clock; a live scene holds a full-window game button and a music channel, so tests can
+// see what an advert covers.
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/platform/log.h"
+#include "engine/render/screen.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_automation.h"
+#include "engine/ui/ui_system.h"
+#include "sdk/ad_clock.h"
+#include "sdk/ad_runtime.h"
+#include "sdk/ad_screen.h"
+
+namespace sdktest {
+
+class Counter : public eng::Component {
+    ENG_COMPONENT(Counter)
+public:
+    int hits = 0;
+    void Hit() { ++hits; }
+
+protected:
+    void bindOperations() override { bind("Hit", &Counter::Hit); }
+};
+
+class FrameHost : public eng::AutomationHost {
+public:
+    explicit FrameHost(eng::Engine& e) : e_(e) {}
+    bool runUntil(const std::function<bool()>& done, double timeoutSeconds) override {
+        for (double t = 0; t < timeoutSeconds; t += frameSeconds()) {
+            if (done()) return true;
+            e_.runFrame(frameSeconds());
+        }
+        return done();
+    }
+    void runFrames(int count) override {
+        for (int i = 0; i < count; ++i) e_.runFrame(frameSeconds());
+    }
+    float frameSeconds() const override { return 1.0f / 60.0f; }
+    bool headless() const override { return true; }
+
+private:
+    eng::Engine& e_;
+};
+
+class SdkWorld {
+public:
+    explicit SdkWorld(sdk::AdRuntimeSettings settings = defaults()) {
+        eng::Log::clear();
+        eng::Screen::setSize(1280, 720);
+        eng::AudioSystem::addHeadless(engine);
+        ui = &engine.addSubsystem<eng::UiSystem>();
+        runtime = &sdk::AdRuntime::install(engine, std::move(settings), clock);
+        engine.scenes().registerScene("Game", [this](eng::SceneRecipe& r) {
+            r.step("build", [this](eng::Scene& s) {
+                eng::GameObject& canvas = s.create("GameCanvas");
+                canvas.addComponent<eng::Canvas>();
+                eng::GameObject& btn = s.create("PlayBtn", &canvas);
+                btn.addComponent<eng::RectTransform>().stretch();
+                btn.addComponent<eng::Image>();
+                counter = &btn.addComponent<Counter>();
+                btn.addComponent<eng::Button>().setBinding(*counter, "Hit");
+                music = &s.create("Music").addComponent<eng::AudioSource>();
+            });
+        });
+        engine.scenes().loadSceneNow("Game");
+        engine.runFrame(kStep);
+    }
+    ~SdkWorld() { engine.scenes().unloadAll(); }
+
+    static sdk::AdRuntimeSettings defaults() {
+        sdk::AdRuntimeSettings s;
+        s.fill.defaultRate = 1.0;
+        s.fill.defaultLatency = 1.0;
+        return s;
+    }
+    static constexpr float kStep = 1.0f / 60.0f;
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.runFrame(kStep);
+    }
+    void realSeconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+    // Lets `seconds` pass on the SDK clock, delivers what fell due and runs two frames.
+    void pass(double seconds) {
+        clock->advance(seconds);
+        for (int i = 0; i < 3; ++i) {
+            runtime->core()->dispatcher().waitIdle();
+            frames(1);
+        }
+    }
+    eng::CommandResult press(const std::string& binding) {
+        FrameHost host(engine);
+        return eng::UiAutomation::press(*ui, {binding}, host);
+    }
+    // Taps the middle of the window, where the game's button lies.
+    void tapMiddle() {
+        FrameHost host(engine);
+        eng::UiAutomation::tapAt(*ui, {640.0f, 360.0f}, host);
+    }
+    sdk::AdScreen& screen() { return runtime->screen(); }
+    sdk::AdCore& core() { return *runtime->core(); }
+
+    eng::Engine engine;
+    eng::UiSystem* ui = nullptr;
+    std::shared_ptr<sdk::ManualAdClock> clock = std::make_shared<sdk::ManualAdClock>();
+    sdk::AdRuntime* runtime = nullptr;
+    Counter* counter = nullptr;
+    eng::AudioSource* music = nullptr;
+};
+
+}  // namespace sdktest

@@ -56,6 +56,9 @@ TEST(Program, ScriptWritesADumpAndEndsWithACleanQuit) {
     EXPECT_FALSE(d["scene"].get<std::string>().empty());
     std::string log = e2e::readFile(run.dataDir() + "/log.txt");
     EXPECT_NE(log.find("Application quitting"), std::string::npos) << "the quit notification ran";
+    auto prefs = run.prefs();
+    ASSERT_TRUE(prefs.is_object());
+    EXPECT_TRUE(prefs.contains("GameData")) << "the quit notification saved the progress record";
 }
 
 struct BadScript {
@@ -122,6 +125,7 @@ TEST(Program, TerminateSignalQuitsCleanly) {
     std::string log = e2e::readFile(dd + "/log.txt");
     EXPECT_NE(log.find("Stop signal received"), std::string::npos);
     EXPECT_NE(log.find("Application quitting"), std::string::npos);
+    EXPECT_TRUE(run.prefs().contains("GameData")) << "progress saved on the way out";
 }
 
 TEST(Program, ADamagedPreferenceFileIsKeptAsideAndTheGameStarts) {

@@ -21,6 +21,7 @@
 #include "sdk/ad_clock.h"
 #include "sdk/ad_runtime.h"
 #include "sdk/ad_screen.h"
+#include "tests/support/frame_host.h"
 
 namespace sdktest {
 
@@ -33,26 +34,7 @@ public:
 protected:
     void bindOperations() override { bind("Hit", &Counter::Hit); }
 };
-
-class FrameHost : public eng::AutomationHost {
-public:
-    explicit FrameHost(eng::Engine& e) : e_(e) {}
-    bool runUntil(const std::function<bool()>& done, double timeoutSeconds) override {
-        for (double t = 0; t < timeoutSeconds; t += frameSeconds()) {
-            if (done()) return true;
-            e_.runFrame(frameSeconds());
-        }
-        return done();
-    }
-    void runFrames(int count) override {
-        for (int i = 0; i < count; ++i) e_.runFrame(frameSeconds());
-    }
-    float frameSeconds() const override { return 1.0f / 60.0f; }
-    bool headless() const override { return true; }
-
-private:
-    eng::Engine& e_;
-};
+using FrameHost = testsupport::FrameHost;
 
 class SdkWorld {
 public:

@@ -5,30 +5,12 @@
 #include "engine/input/first_person_controller.h"
 #include "engine/input/input.h"
 #include "input_fixture.h"
+#include "tests/support/frame_host.h"
 
 namespace eng::test {
 namespace {
 
-// Runs frames on the test's engine, as the app's script runner would.
-class FrameHost : public AutomationHost {
-public:
-    explicit FrameHost(Engine& e) : e_(e) {}
-    bool runUntil(const std::function<bool()>& done, double timeout) override {
-        for (double t = 0; t < timeout; t += kStep) {
-            if (done()) return true;
-            e_.runFrame(kStep);
-        }
-        return done();
-    }
-    void runFrames(int n) override {
-        for (int i = 0; i < n; ++i) e_.runFrame(kStep);
-    }
-    float frameSeconds() const override { return kStep; }
-    bool headless() const override { return true; }
-
-private:
-    Engine& e_;
-};
+using FrameHost = testsupport::FrameHost;
 
 class CommandTest : public InputTest {
 protected:

@@ -8,33 +8,14 @@
 #include "engine/physics/character_capsule.h"
 #include "engine/physics/physics_world.h"
 #include "nav_test_scene.h"
+#include "tests/support/frame_host.h"
 
 namespace nav_test {
 namespace {
 
 using eng::CommandResult;
 
-// Runs frames on the test's engine, as the app's script runner does.
-class FrameHost : public eng::AutomationHost {
-public:
-    explicit FrameHost(eng::Engine& e) : e_(e) {}
-    bool runUntil(const std::function<bool()>& done, double timeout) override {
-        for (double t = 0; t < timeout; t += kStep) {
-            if (done()) return true;
-            e_.runFrame(kStep);
-        }
-        return done();
-    }
-    void runFrames(int n) override {
-        for (int i = 0; i < n; ++i) e_.runFrame(kStep);
-    }
-    float frameSeconds() const override { return kStep; }
-    bool headless() const override { return true; }
-    static constexpr float kStep = 1.0f / 60.0f;
-
-private:
-    eng::Engine& e_;
-};
+using FrameHost = testsupport::FrameHost;
 
 class CommandScene : public NavScene {
 protected:

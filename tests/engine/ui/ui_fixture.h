@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "tests/support/frame_host.h"
 
 namespace uitest {
 
@@ -31,26 +32,7 @@ protected:
     }
 };
 
-// Runs frames of the engine under test, as the script runner would.
-class FrameHost : public eng::AutomationHost {
-public:
-    explicit FrameHost(eng::Engine& e) : e_(e) {}
-    bool runUntil(const std::function<bool()>& done, double timeoutSeconds) override {
-        for (double t = 0; t < timeoutSeconds; t += frameSeconds()) {
-            if (done()) return true;
-            e_.runFrame(frameSeconds());
-        }
-        return done();
-    }
-    void runFrames(int count) override {
-        for (int i = 0; i < count; ++i) e_.runFrame(frameSeconds());
-    }
-    float frameSeconds() const override { return 1.0f / 60.0f; }
-    bool headless() const override { return true; }
-
-private:
-    eng::Engine& e_;
-};
+using FrameHost = testsupport::FrameHost;
 
 class UiFixture : public ::testing::Test {
 protected:

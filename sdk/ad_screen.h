@@ -69,6 +69,8 @@ public:
     std::optional<FullScreenFormat> currentFormat() const;
     float secondsLeft() const { return current_ ? current_->left : 0.0f; }
     bool closable() const { return current_ && current_->left <= 0.0f; }
+    // The network ("A" or "B") of the advert on screen; empty when none is.
+    std::string currentNetwork() const { return current_ ? current_->advert.network : std::string(); }
     // The close button: closes the advert once its countdown has ended. False if nothing closed.
     bool close();
 

@@ -22,12 +22,18 @@ namespace {
 
 glm::vec2 anchorFor(BannerPlacement p) {
     switch (p) {
-        case BannerPlacement::TopLeft: return {0.0f, 1.0f};
-        case BannerPlacement::Top: return {0.5f, 1.0f};
-        case BannerPlacement::TopRight: return {1.0f, 1.0f};
-        case BannerPlacement::BottomLeft: return {0.0f, 0.0f};
-        case BannerPlacement::Bottom: return {0.5f, 0.0f};
-        case BannerPlacement::BottomRight: return {1.0f, 0.0f};
+        case BannerPlacement::TopLeft:
+            return {0.0f, 1.0f};
+        case BannerPlacement::Top:
+            return {0.5f, 1.0f};
+        case BannerPlacement::TopRight:
+            return {1.0f, 1.0f};
+        case BannerPlacement::BottomLeft:
+            return {0.0f, 0.0f};
+        case BannerPlacement::Bottom:
+            return {0.5f, 0.0f};
+        case BannerPlacement::BottomRight:
+            return {1.0f, 0.0f};
     }
     return {0.5f, 0.0f};
 }
@@ -78,8 +84,38 @@ void AdScreenView::build() {
     bg.raycastTarget = true;
     auto& advert = panel.addComponent<Advert>();
 
-    title_ = &addLabel(scene, panel, "AdvertTitle", "", 72.0f, eng::TextAlign::MiddleCenter);
-    countdown_ = &addLabel(scene, panel, "AdvertCountdown", "", 40.0f, eng::TextAlign::UpperLeft);
+    // A made-up product on a card, as a real advert would show one; its colour tells the format.
+    eng::GameObject& card = scene.create("AdvertCard", &panel);
+    card.addComponent<eng::RectTransform>().place({0.5f, 0.5f}, {1280.0f, 720.0f});
+    auto& cardImg = card.addComponent<eng::Image>();
+    cardImg.cornerRadius = 48.0f;
+    card_ = &cardImg;
+    title_ = &addLabel(scene, card, "AdvertTitle", "", 110.0f, eng::TextAlign::UpperCenter);
+    title_->style = eng::FontStyle::Bold;
+    title_->gameObject().getComponent<eng::RectTransform>()->stretch(60.0f);
+    tagline_ = &addLabel(scene, card, "AdvertTagline", "", 52.0f, eng::TextAlign::MiddleCenter);
+    eng::GameObject& install = scene.create("AdvertInstall", &card);
+    install.addComponent<eng::RectTransform>().place({0.5f, 0.0f}, {520.0f, 130.0f}, {0.0f, 70.0f});
+    auto& installImg = install.addComponent<eng::Image>();
+    installImg.color = glm::vec4(1.0f, 1.0f, 1.0f, 1.0f);
+    installImg.cornerRadius = 65.0f;
+    installImg.raycastTarget = false;
+    auto& installText = addLabel(scene, install, "AdvertInstallLabel", "INSTALL", 56.0f, eng::TextAlign::MiddleCenter);
+    installText.style = eng::FontStyle::Bold;
+    installText.color = glm::vec4(0.1f, 0.1f, 0.15f, 1.0f);
+    source_ = &addLabel(scene, panel, "AdvertSource", "", 34.0f, eng::TextAlign::LowerLeft);
+    source_->gameObject().getComponent<eng::RectTransform>()->stretch(30.0f);
+    source_->color = glm::vec4(0.7f, 0.72f, 0.8f, 1.0f);
+
+    // The countdown sits where the close button will appear.
+    eng::GameObject& pill = scene.create("AdvertCountdownPill", &panel);
+    pill.addComponent<eng::RectTransform>().place({1.0f, 1.0f}, {320.0f, 100.0f}, {-40.0f, -40.0f});
+    auto& pillImg = pill.addComponent<eng::Image>();
+    pillImg.color = glm::vec4(0.0f, 0.0f, 0.0f, 0.55f);
+    pillImg.cornerRadius = 50.0f;
+    pillImg.raycastTarget = false;
+    countdown_ = &addLabel(scene, pill, "AdvertCountdown", "", 42.0f, eng::TextAlign::MiddleCenter);
+    countdownPill_ = &pill;
 
     eng::GameObject& close = scene.create("AdvertClose", &panel);
     close.addComponent<eng::RectTransform>().place({1.0f, 1.0f}, {220.0f, 110.0f}, {-40.0f, -40.0f});
@@ -101,8 +137,8 @@ eng::GameObject& AdScreenView::makeBanner(const BannerSlot& slot) {
     auto& img = go.addComponent<eng::Image>();
     img.color = slot.big ? glm::vec4(0.95f, 0.78f, 0.25f, 1.0f) : glm::vec4(0.25f, 0.55f, 0.95f, 1.0f);
     img.raycastTarget = true;  // a tap on an advert is the advert's, not the game's
-    const std::string label = "Advert · network " + slot.network + " · " + std::to_string(slot.width) + "×" +
-                              std::to_string(slot.height);
+    const std::string label =
+        "Advert · network " + slot.network + " · " + std::to_string(slot.width) + "×" + std::to_string(slot.height);
     addLabel(scene, go, "AdvertBannerLabel", label, slot.big ? 40.0f : 30.0f, eng::TextAlign::MiddleCenter).color =
         glm::vec4(0.05f, 0.05f, 0.1f, 1.0f);
     go.setActive(false);
@@ -123,8 +159,9 @@ void AdScreenView::sync(const AdScreen& screen) {
             it = banners_.end();
         }
         if (it == banners_.end())
-            it = banners_.insert_or_assign(slot.get(), std::make_pair(std::weak_ptr<BannerSlot>(slot),
-                                                                      eng::Ref<eng::GameObject>(&makeBanner(*slot))))
+            it = banners_
+                     .insert_or_assign(slot.get(), std::make_pair(std::weak_ptr<BannerSlot>(slot),
+                                                                  eng::Ref<eng::GameObject>(&makeBanner(*slot))))
                      .first;
         if (auto* go = it->second.second.get())
             if (go->activeSelf() != slot->visible()) go->setActive(slot->visible());
@@ -141,13 +178,35 @@ void AdScreenView::sync(const AdScreen& screen) {
     const bool showing = screen.fullScreenShowing();
     if (fullScreenCanvas_->activeSelf() != showing) fullScreenCanvas_->setActive(showing);
     if (!showing) return;
-    if (auto* t = title_.get()) {
-        const char* kind = screen.currentFormat() == FullScreenFormat::Rewarded      ? "Rewarded advert"
-                           : screen.currentFormat() == FullScreenFormat::AppOpen ? "Welcome back: advert"
-                                                                                 : "Advert";
-        t->text = kind;
-    }
-    if (auto* c = countdown_.get()) c->text = countdownText(screen);
+    const FullScreenFormat format = screen.currentFormat().value_or(FullScreenFormat::Interstitial);
+    struct Look {
+        const char* kind;
+        const char* title;
+        const char* tagline;
+        glm::vec4 color;
+    };
+    static const Look kInterstitial{"Interstitial advert",
+                                    "SAUSAGE KART",
+                                    "Race your friends round the grill.\nFree to play!",
+                                    {0.45f, 0.25f, 0.75f, 1.0f}};
+    static const Look kRewarded{
+        "Rewarded advert", "TOWER OF PANCAKES", "Watch to the end for your reward.", {0.13f, 0.6f, 0.4f, 1.0f}};
+    static const Look kAppOpen{
+        "Welcome back", "BURGER BUILDER", "Stack it high. Play it now!", {0.9f, 0.45f, 0.15f, 1.0f}};
+    const Look& look = format == FullScreenFormat::Rewarded  ? kRewarded
+                       : format == FullScreenFormat::AppOpen ? kAppOpen
+                                                             : kInterstitial;
+    if (auto* t = title_.get()) t->text = look.title;
+    const bool rewardEarned = format == FullScreenFormat::Rewarded && screen.closable();
+    if (auto* t = tagline_.get()) t->text = rewardEarned ? "Reward earned!" : look.tagline;
+    if (auto* c = card_.get()) c->color = look.color;
+    if (auto* s = source_.get()) s->text = std::string(look.kind) + " · network " + screen.currentNetwork();
+    const std::string countdown = countdownText(screen);
+    if (auto* c = countdown_.get()) c->text = countdown;
+    // The pill gives way to the close button when the countdown ends.
+    const bool showPill = !countdown.empty() && !screen.closable();
+    if (auto* p = countdownPill_.get())
+        if (p->activeSelf() != showPill) p->setActive(showPill);
     if (auto* b = closeButton_.get())
         if (b->activeSelf() != screen.closable()) b->setActive(screen.closable());
 }

@@ -9,6 +9,7 @@
 #include "engine/scene/handle.h"
 
 namespace eng {
+class Image;
 class GameObject;
 class Text;
 }
@@ -47,7 +48,11 @@ private:
     eng::Ref<eng::GameObject> bannerCanvas_;
     eng::Ref<eng::GameObject> fullScreenCanvas_;
     eng::Ref<eng::Text> title_;
+    eng::Ref<eng::Text> tagline_;
+    eng::Ref<eng::Text> source_;
+    eng::Ref<eng::Image> card_;
     eng::Ref<eng::Text> countdown_;
+    eng::Ref<eng::GameObject> countdownPill_;
     eng::Ref<eng::GameObject> closeButton_;
     std::map<const BannerSlot*, std::pair<std::weak_ptr<BannerSlot>, eng::Ref<eng::GameObject>>> banners_;
 };

@@ -1,0 +1,174 @@
+// The yard: the ground everyone walks on, grass out to the fog, a picket fence with a gate, the
+// garden path to the front door, trees beyond the fence, and the sausage van in the drive.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/house_kit.h"
+#include "content/house_layout.h"
+#include "content/house_steps.h"
+#include "engine/nav/nav_mesh_modifier.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace house {
+namespace {
+
+using eng::MeshBuilder;
+using eng::ProceduralTexture;
+
+constexpr glm::vec4 kPicket{0.96f, 0.95f, 0.90f, 1.0f};
+
+// A picket fence from a to b (on the ground), with colliders that keep everyone inside.
+void fence(eng::Scene& s, eng::GameObject& colliders, MeshBatch& b, glm::vec2 from, glm::vec2 to, int& n) {
+    const glm::vec2 d = to - from;
+    const float len = glm::length(d);
+    if (len < 0.01f) return;
+    const glm::vec2 dir = d / len;
+    const float yaw = glm::degrees(std::atan2(-dir.y, dir.x));  // turns local +X onto the run
+    const glm::vec2 mid = (from + to) * 0.5f;
+    for (float y : {0.35f, 0.8f})
+        b.add(ProceduralTexture::None, MeshBuilder::box({len, 0.08f, 0.04f}), place({mid.x, y, mid.y}, {0, yaw, 0}),
+              kPicket);
+    const int pickets = static_cast<int>(len / 0.3f);
+    for (int i = 0; i <= pickets; ++i) {
+        const glm::vec2 p = from + dir * (len * i / std::max(pickets, 1));
+        const bool post = i % 8 == 0 || i == pickets;
+        b.add(ProceduralTexture::None,
+              MeshBuilder::box(post ? glm::vec3(0.12f, 1.2f, 0.12f) : glm::vec3(0.09f, 1.0f, 0.03f)),
+              place({p.x, post ? 0.6f : 0.5f, p.y}, {0, yaw, 0}), kPicket);
+    }
+    auto& c = solidBox(s, colliders, "Fence" + std::to_string(n++), {mid.x, 0.6f, mid.y}, {len, 1.2f, 0.2f});
+    c.transform().setLocalEulerAngles({0, yaw, 0});
+}
+
+void tree(MeshBatch& b, glm::vec3 at, float size, int kind) {
+    const glm::vec4 bark{0.45f, 0.32f, 0.22f, 1.0f};
+    b.add(ProceduralTexture::None, MeshBuilder::cylinder(0.18f * size, 2.0f * size, 8),
+          place(at + glm::vec3(0, size, 0)), bark);
+    const glm::vec4 leaves = kind % 3 == 0   ? glm::vec4(0.26f, 0.52f, 0.24f, 1)
+                             : kind % 3 == 1 ? glm::vec4(0.33f, 0.60f, 0.27f, 1)
+                                             : glm::vec4(0.22f, 0.45f, 0.28f, 1);
+    if (kind % 2) {
+        for (int i = 0; i < 3; ++i)
+            b.add(ProceduralTexture::None, MeshBuilder::cone((1.5f - 0.35f * i) * size, 1.6f * size, 10),
+                  place(at + glm::vec3(0, (2.2f + 1.0f * i) * size, 0)), leaves);
+    } else {
+        b.add(ProceduralTexture::None, MeshBuilder::sphere(1.3f * size, 10, 8),
+              place(at + glm::vec3(0, 2.8f * size, 0)), leaves);
+        b.add(ProceduralTexture::None, MeshBuilder::sphere(0.9f * size, 10, 8),
+              place(at + glm::vec3(0.7f * size, 3.4f * size, 0.3f * size)), leaves * glm::vec4(1.1f, 1.1f, 1.1f, 1));
+    }
+}
+
+// The van: a tall cargo box with the cab in front (+X), windows, four wheels, a sausage on the
+// roof, and two rear doors hinged at the back corners so the van lock can swing them open.
+void van(eng::Scene& s) {
+    auto& go = s.create("SausageVan");
+    go.setTag("Van");
+    go.transform().setPosition(kVanPosition);
+    // The body is batched under the van's own object, so hiding the van hides all of it.
+    MeshBatch b;
+    const glm::vec4 paint{0.97f, 0.94f, 0.86f, 1.0f}, stripe{0.86f, 0.25f, 0.16f, 1.0f};
+    const glm::vec4 glass{0.18f, 0.26f, 0.36f, 1.0f}, tyre{0.10f, 0.10f, 0.11f, 1.0f}, chrome{0.78f, 0.80f, 0.82f, 1};
+    auto add = [&](std::shared_ptr<const eng::Mesh> m, glm::vec3 c, glm::vec4 color, glm::vec3 e = glm::vec3(0)) {
+        b.add(ProceduralTexture::None, std::move(m), place(c, e), color);
+    };
+    const float half = 1.05f;                                                                       // half the width
+    add(MeshBuilder::roundedBox({3.7f, 2.0f, 2 * half}, 0.12f), {-0.75f, 1.45f, 0}, paint);         // cargo box
+    add(MeshBuilder::roundedBox({1.5f, 1.45f, 2 * half - 0.04f}, 0.18f), {1.8f, 1.12f, 0}, paint);  // cab
+    add(MeshBuilder::roundedBox({0.5f, 0.55f, 2 * half - 0.08f}, 0.12f), {2.5f, 0.72f, 0}, paint);  // bonnet
+    add(MeshBuilder::box({5.25f, 0.18f, 2 * half + 0.02f}), {0.05f, 0.55f, 0}, {0.3f, 0.3f, 0.32f, 1});
+    for (float z : {-half - 0.005f, half + 0.005f}) {
+        add(MeshBuilder::box({3.6f, 0.28f, 0.01f}), {-0.75f, 1.2f, z}, stripe);
+        add(MeshBuilder::box({3.6f, 0.08f, 0.01f}), {-0.75f, 1.45f, z}, {0.96f, 0.76f, 0.2f, 1});
+        add(MeshBuilder::box({0.9f, 0.55f, 0.02f}), {1.85f, 1.5f, z}, glass);  // cab side window
+        for (float x : {-1.8f, 1.75f}) {
+            const float wz = z > 0 ? z - 0.12f : z + 0.12f;
+            add(MeshBuilder::cylinder(0.42f, 0.3f, 16), {x, 0.42f, wz}, tyre, {90, 0, 0});
+            add(MeshBuilder::cylinder(0.2f, 0.32f, 12), {x, 0.42f, wz}, chrome, {90, 0, 0});
+        }
+    }
+    add(MeshBuilder::box({0.04f, 0.6f, 2 * half - 0.3f}), {2.5f, 1.5f, 0}, glass, {0, 0, -18});  // windscreen
+    for (float z : {-0.7f, 0.7f}) {
+        add(MeshBuilder::sphere(0.11f, 8, 6), {2.76f, 0.85f, z}, {1.0f, 0.97f, 0.8f, 1});
+        add(MeshBuilder::box({0.1f, 0.12f, 0.06f}), {-2.63f, 0.8f, z * 1.25f}, {0.85f, 0.1f, 0.08f, 1});
+    }
+    add(MeshBuilder::box({0.1f, 0.16f, 2 * half}), {2.78f, 0.55f, 0}, chrome);  // bumper
+    // The sausage on the roof, with a line of mustard.
+    add(MeshBuilder::capsule(0.32f, 3.0f, 14, 6), {-0.75f, 2.8f, 0}, {0.78f, 0.33f, 0.20f, 1}, {0, 0, 90});
+    add(MeshBuilder::capsule(0.06f, 2.4f, 8, 4), {-0.75f, 3.1f, 0}, {0.98f, 0.80f, 0.15f, 1}, {0, 0, 90});
+    for (float x : {-1.6f, 0.1f}) add(MeshBuilder::box({0.1f, 0.3f, 0.1f}), {x, 2.5f, 0}, chrome);
+    // Rear doors at the back (-X), each hinged at its outer corner.
+    for (int side : {-1, 1}) {
+        std::vector<eng::MeshPart> parts{
+            {MeshBuilder::box({0.05f, 1.9f, half}), place({0, 0, -side * half * 0.5f}), paint},
+            {MeshBuilder::box({0.02f, 0.5f, half - 0.25f}), place({-0.035f, 0.4f, -side * half * 0.5f}), glass},
+            {MeshBuilder::box({0.02f, 0.26f, half}), place({-0.035f, -0.25f, -side * half * 0.5f}), stripe},
+            {MeshBuilder::box({0.06f, 0.04f, 0.2f}), place({-0.05f, 0.0f, -side * 0.15f}), chrome},
+        };
+        meshObject(s, go, side < 0 ? "LeftDoor" : "RightDoor", MeshBuilder::merge(parts),
+                   eng::Material::color(glm::vec4(1.0f)), {-2.63f, 1.45f, side * half});
+    }
+    // Two stacked boxes: the navigation mesh sees a box as its surfaces, and one this tall would
+    // leave head room under its top for agents to walk through the van.
+    for (float y0 : {0.0f, 1.3f}) {
+        auto& box = go.addComponent<eng::BoxCollider>();
+        box.center = {0.0f, y0 + 0.65f, 0.0f};
+        box.size = {5.4f, 1.3f, 2.2f};
+    }
+    go.addComponent<eng::NavMeshModifier>().mode = eng::NavMeshModifier::Mode::Obstacle;
+    b.emit(s, go, "Body");
+}
+
+}  // namespace
+
+void buildYard(eng::Scene& s) {
+    auto& yard = s.create("Yard");
+    // The ground: one walkable slab under the house and the fenced yard.
+    solidBox(s, yard, "Ground", {0.5f * (kYardWest + kYardEast), -0.5f, 0.5f * (kYardNorth + kYardSouth)},
+             {kYardEast - kYardWest + 2.0f, 1.0f, kYardSouth - kYardNorth + 2.0f});
+    MeshBatch b;
+    b.add(ProceduralTexture::Grass, MeshBuilder::plane(240.0f, 240.0f, 8), place({0, 0, 0}), {0.74f, 0.84f, 0.66f, 1},
+          0.5f);
+    // The path of stone tiles from the gate to the porch, and a gravel drive for the van.
+    b.add(ProceduralTexture::Tiles, MeshBuilder::plane(1.8f, kYardSouth - 1.9f),
+          place({kFrontDoorX, 0.012f, 0.5f * (kYardSouth + 1.9f)}), {0.78f, 0.74f, 0.68f, 1}, 0.6f);
+    b.add(ProceduralTexture::None, MeshBuilder::plane(4.2f, kYardSouth - 0.5f),
+          place({kVanPosition.x, 0.01f, 0.5f * (kYardSouth + 0.5f)}), {0.62f, 0.58f, 0.52f, 1});
+    // Flower beds along the front of the house.
+    for (float x : {-5.2f, 4.6f}) {
+        b.box(ProceduralTexture::None, {x, 0.06f, 0.75f}, {3.6f, 0.12f, 0.9f}, {0.40f, 0.28f, 0.20f, 1});
+        for (int i = 0; i < 6; ++i)
+            b.add(ProceduralTexture::None, MeshBuilder::sphere(0.2f, 8, 6), place({x - 1.4f + i * 0.56f, 0.25f, 0.75f}),
+                  i % 2 ? glm::vec4(0.95f, 0.45f, 0.55f, 1) : glm::vec4(0.98f, 0.85f, 0.3f, 1));
+    }
+
+    auto& fences = s.create("Fence", &yard);
+    fences.addComponent<eng::NavMeshModifier>().mode = eng::NavMeshModifier::Mode::Obstacle;
+    int n = 0;
+    const float gate = kGateWidth * 0.5f;
+    fence(s, fences, b, {kYardWest, kYardSouth}, {kFrontDoorX - gate, kYardSouth}, n);
+    fence(s, fences, b, {kFrontDoorX + gate, kYardSouth}, {kYardEast, kYardSouth}, n);
+    fence(s, fences, b, {kYardEast, kYardSouth}, {kYardEast, kYardNorth}, n);
+    fence(s, fences, b, {kYardEast, kYardNorth}, {kYardWest, kYardNorth}, n);
+    fence(s, fences, b, {kYardWest, kYardNorth}, {kYardWest, kYardSouth}, n);
+    // The gate stands closed across the opening: players stay in the yard.
+    fence(s, fences, b, {kFrontDoorX - gate, kYardSouth + 0.05f}, {kFrontDoorX + gate, kYardSouth + 0.05f}, n);
+
+    const glm::vec3 trees[] = {{-24, 0, 20}, {-28, 0, 6},  {-25, 0, -8}, {-22, 0, -22}, {-8, 0, -24},
+                               {6, 0, -23},  {20, 0, -21}, {26, 0, -6},  {27, 0, 9},    {23, 0, 24},
+                               {8, 0, 26},   {-12, 0, 27}, {-14, 0, 8},  {14, 0, -8},   {-13, 0, -10}};
+    int kind = 0;
+    for (const glm::vec3& t : trees) {
+        tree(b, t, 0.9f + 0.15f * (kind % 3), kind);
+        ++kind;
+    }
+    // The last three trees stand inside the fence: obstacles too.
+    for (int i = 12; i < 15; ++i)
+        solidBox(s, fences, "Tree" + std::to_string(i), trees[i] + glm::vec3(0, 1.0f, 0), {0.5f, 2.0f, 0.5f});
+    b.emit(s, yard, "Yard");
+    van(s);
+}
+
+}  // namespace house

@@ -8,6 +8,7 @@
 #include "engine/nav/nav_mesh_builder.h"
 #include "engine/nav/nav_mesh_modifier.h"
 #include "engine/nav/navigation_system.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/character_capsule.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -33,6 +34,7 @@ void collectFrom(const GameObject& go, NavMeshGeometry& out) {
             std::vector<int> ix;
             c->appendTriangles(v, ix);
             out.add(v, ix, !(mod && mod->mode == NavMeshModifier::Mode::Obstacle));
+            if (dynamic_cast<const BoxCollider*>(c)) out.addSolid(v);
         }
     for (auto& ch : go.children()) collectFrom(*ch, out);
 }
@@ -46,6 +48,16 @@ void NavMeshGeometry::add(const std::vector<glm::vec3>& verts, const std::vector
         indices.insert(indices.end(), {base + idx[i], base + idx[i + 1], base + idx[i + 2]});
         walkable.push_back(isWalkable);
     }
+}
+
+void NavMeshGeometry::addSolid(const std::vector<glm::vec3>& verts) {
+    if (verts.empty()) return;
+    Solid b{verts[0], verts[0]};
+    for (const glm::vec3& v : verts) {
+        b.min = glm::min(b.min, v);
+        b.max = glm::max(b.max, v);
+    }
+    solids.push_back(b);
 }
 
 NavMesh::~NavMesh() {
@@ -136,7 +148,10 @@ bool NavMesh::samplePosition(glm::vec3 point, float maxDistance, glm::vec3& onMe
     dtPolyRef ref = 0;
     float p[3];
     if (dtStatusFailed(query_->findNearestPoly(&point.x, ext, filter_.get(), &ref, p)) || !ref) return false;
-    onMesh = {p[0], p[1], p[2]};
+    // The search box is wider than the sphere asked for (and at least an agent tall): keep to it.
+    const glm::vec3 found{p[0], p[1], p[2]};
+    if (glm::distance(found, point) > std::max(maxDistance, 0.01f)) return false;
+    onMesh = found;
     return true;
 }
 

@@ -26,7 +26,14 @@ struct NavMeshGeometry {
     std::vector<glm::vec3> vertices;
     std::vector<int> indices;
     std::vector<bool> walkable;  // one per triangle
+    // World bounds of solid boxes: their insides are filled, so the floor under a table-sized box
+    // taller than an agent is not taken for walkable space between its bottom and its top.
+    struct Solid {
+        glm::vec3 min, max;
+    };
+    std::vector<Solid> solids;
     void add(const std::vector<glm::vec3>& verts, const std::vector<int>& idx, bool isWalkable);
+    void addSolid(const std::vector<glm::vec3>& verts);
 };
 
 class NavMesh {

@@ -24,6 +24,24 @@ struct Freer {
 template <class T>
 using Owned = std::unique_ptr<T, Freer>;
 
+// Fills each solid box's cells from its bottom to its top. Merged with the spans of its faces, the
+// column keeps the top's area and leaves no open gap (and so no floor) beneath it.
+void fillSolids(rcContext& ctx, const NavMeshGeometry& g, const rcConfig& cfg, rcHeightfield& hf) {
+    for (const NavMeshGeometry::Solid& b : g.solids) {
+        const int x0 = std::max(0, static_cast<int>(std::ceil((b.min.x - cfg.bmin[0]) / cfg.cs - 0.5f)));
+        const int x1 = std::min(cfg.width - 1, static_cast<int>(std::floor((b.max.x - cfg.bmin[0]) / cfg.cs - 0.5f)));
+        const int z0 = std::max(0, static_cast<int>(std::ceil((b.min.z - cfg.bmin[2]) / cfg.cs - 0.5f)));
+        const int z1 = std::min(cfg.height - 1, static_cast<int>(std::floor((b.max.z - cfg.bmin[2]) / cfg.cs - 0.5f)));
+        const float lo = std::max(0.0f, (b.min.y - cfg.bmin[1]) / cfg.ch);
+        const float hi = std::min(static_cast<float>(RC_SPAN_MAX_HEIGHT), (b.max.y - cfg.bmin[1]) / cfg.ch);
+        if (hi <= lo) continue;
+        const auto smin = static_cast<unsigned short>(std::floor(lo));
+        const auto smax = static_cast<unsigned short>(std::ceil(hi));
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) rcAddSpan(&ctx, hf, x, z, smin, smax, RC_NULL_AREA, cfg.walkableClimb);
+    }
+}
+
 }  // namespace
 
 bool buildNavMeshData(const NavMeshGeometry& g, const NavMeshSettings& s, NavMeshData& out, std::string& error) {
@@ -73,6 +91,7 @@ bool buildNavMeshData(const NavMeshGeometry& g, const NavMeshSettings& s, NavMes
         error = "rasterising failed";
         return false;
     }
+    fillSolids(ctx, g, cfg, *solid);
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);

@@ -117,14 +117,12 @@ TEST(HouseScene, LoadsWithItsCastANavigationMeshAndAFewDrawItems) {
 TEST(HouseScene, FurnitureAndWallsAreObstaclesOnTheNavigationMesh) {
     HouseWorld w;
     glm::vec3 on;
-    // Open floor is walkable; under the sofa, the bed and the fridge there is no mesh.
-    EXPECT_TRUE(navMesh().samplePosition(house::kLivingRoom.center() + glm::vec3(-3, 0, 1), 0.1f, on));
+    // Open floor is walkable (the mesh lies within a voxel or two of the floor); under the sofa,
+    // the bed, the fridge and the van there is no mesh.
+    EXPECT_TRUE(navMesh().samplePosition(house::kLivingRoom.center() + glm::vec3(-3, 0, 1), 0.3f, on));
     for (const char* name : {"Sofa", "Bed", "Fridge", "SausageVan"}) {
         const glm::vec3 at = w.object(name).transform().position();
-        // samplePosition may answer with a point a little beyond the distance asked: measure it.
-        if (navMesh().samplePosition(at, 0.1f, on)) {
-            EXPECT_GT(glm::length(glm::vec2(on.x - at.x, on.z - at.z)), 0.3f) << name;
-        }
+        EXPECT_FALSE(navMesh().samplePosition(at, 0.3f, on)) << name;
     }
     // From the yard to the kitchen the path bends through the front door and the kitchen door.
     auto path = navMesh().findPath(house::kPlayerSpawn, house::kKitchen.center());

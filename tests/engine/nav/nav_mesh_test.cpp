@@ -54,6 +54,23 @@ TEST_F(NavScene, GoalOffTheMeshEndsAtTheNearestReachablePoint) {
     EXPECT_NEAR(std::max(std::abs(off.x), std::abs(off.y)), 1.0f + settings.agentRadius, 0.3f);
 }
 
+TEST_F(NavScene, TheFloorUnderATallSolidBoxIsNotWalkable) {
+    // Taller than an agent, so its bottom and top faces alone would leave agent room between them.
+    load([](eng::Scene& s) { box(s, "Van", {0, 1.5f, 0}, {4, 3, 4}); });
+    glm::vec3 on;
+    EXPECT_FALSE(mesh().samplePosition({0, 0, 0}, 0.3f, on)) << "no floor inside the box";
+    EXPECT_TRUE(mesh().samplePosition({0, 3, 0}, 0.3f, on)) << "its top is still a surface";
+    EXPECT_TRUE(mesh().samplePosition({5, 0, 5}, 0.3f, on)) << "the floor around it is";
+}
+
+TEST_F(NavScene, SamplingKeepsToTheDistanceAsked) {
+    load([](eng::Scene&) {});
+    glm::vec3 on;
+    EXPECT_FALSE(mesh().samplePosition({2, 1.5f, 2}, 0.5f, on)) << "the floor is 1.5 below";
+    ASSERT_TRUE(mesh().samplePosition({2, 1.5f, 2}, 2.0f, on));
+    EXPECT_NEAR(on.y, 0.0f, settings.cellHeight + 0.02f);
+}
+
 TEST_F(NavScene, NothingWalkableIsReportedAndLeavesNoMesh) {
     eng::Log::clear();
     engine.scenes().registerScene("Void", [](eng::SceneRecipe& r) {

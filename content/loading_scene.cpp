@@ -12,7 +12,7 @@ void buildLoadingScene(eng::Scene& s) {
     background(s, ui);
 
     // The logo: a sausage-shaped badge with the name on it; it pulses from 90 % to full size.
-    auto& logo = widget(s, ui, "Logo", {0.5f, 0.5f}, {1100.0f, 300.0f}, {0.0f, 110.0f});
+    auto& logo = widget(s, ui, "Logo", {0.5f, 0.5f}, {1240.0f, 300.0f}, {0.0f, 110.0f});
     image(logo, kAction, 150.0f);
     auto& rim = fill(s, logo, "Rim", 18.0f);
     image(rim, {0.84f, 0.33f, 0.05f, 1.0f}, 132.0f);

@@ -3,18 +3,11 @@
 // of the 16.7 ms frame budget. Prints figures only.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/render/camera.h"
@@ -26,61 +19,12 @@
 #include "engine/render/screenshot_command.h"
 #include "engine/render/window.h"
 #include "engine/scene/engine.h"
-
-extern char** environ;
+#include "tests/engine/render/x_display.h"
 
 namespace {
 
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
-// $DISPLAY, or an Xvfb started here on a free display (stopped when the program ends).
-struct Display {
-    pid_t server = 0;
-    bool ok = false;
-    Display() {
-        if (const char* d = std::getenv("DISPLAY"); d && *d) {
-            ok = true;
-            return;
-        }
-        for (int n = 300 + int(getpid() % 400), tries = 0; tries < 20 && !ok; ++n, ++tries) {
-            const std::string num = std::to_string(n), display = ":" + num, sock = "/tmp/.X11-unix/X" + num;
-            struct stat st;
-            if (stat(sock.c_str(), &st) == 0 || stat(("/tmp/.X" + num + "-lock").c_str(), &st) == 0) continue;
-            posix_spawn_file_actions_t fa;
-            posix_spawn_file_actions_init(&fa);
-            posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-            std::vector<std::string> args = {"Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"};
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            pid_t pid = 0;
-            const int rc = posix_spawnp(&pid, "Xvfb", &fa, nullptr, argv.data(), environ);
-            posix_spawn_file_actions_destroy(&fa);
-            if (rc != 0) return;
-            for (int i = 0; i < 500; ++i) {
-                if (waitpid(pid, nullptr, WNOHANG) == pid) break;
-                if (stat(sock.c_str(), &st) == 0) {
-                    server = pid;
-                    ok = true;
-                    setenv("DISPLAY", display.c_str(), 1);
-                    return;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-            if (!ok && waitpid(pid, nullptr, WNOHANG) == 0) {
-                kill(pid, SIGTERM);
-                waitpid(pid, nullptr, 0);
-            }
-        }
-    }
-    ~Display() {
-        if (server > 0) {
-            kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
-        }
-    }
-};
 
 void buildBoxes(eng::Scene& s) {
     using namespace eng;
@@ -114,9 +58,8 @@ void buildBoxes(eng::Scene& s) {
 }
 
 void BM_Frame2000BoxesWithShadows(benchmark::State& state) {
-    static Display display;
-    if (!display.ok) {
-        state.SkipWithError("no X server (Xvfb) to draw into");
+    if (!eng::test::XDisplay::available()) {
+        state.SkipWithError(("no X server to draw into: " + eng::test::XDisplay::reason()).c_str());
         return;
     }
     eng::WindowOptions opts;

@@ -89,6 +89,7 @@ void registerBuiltinCommands(eng::Automation& automation, ScriptHost& host) {
         else
             done = [name] { return eng::engine().find(name) != nullptr; };
         if (host.runUntil(done, timeout)) return CommandResult::success();
+        if (host.quitting()) return CommandResult::failure("the program quit while waiting for " + name);
         std::ostringstream why;
         why << "timed out after " << timeout << " s waiting for " << (a[0] == "scene" ? "scene " : "an active object named ")
             << name;

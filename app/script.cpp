@@ -74,8 +74,9 @@ void registerBuiltinCommands(eng::Automation& automation, ScriptHost& host) {
         double seconds;
         if (a.size() != 1 || !toSeconds(a[0], seconds)) return CommandResult::failure("usage: wait SECONDS");
         int frames = static_cast<int>(std::lround(seconds / host.frameSeconds()));
+        // A quit during the wait (the game's own exit button, say) ends the script cleanly.
         host.runFrames(frames);
-        return host.quitting() ? CommandResult::failure("the program quit during the wait") : CommandResult::success();
+        return CommandResult::success();
     });
     automation.registerCommand("until", [&host](const Args& a, eng::AutomationHost&) {
         if (a.size() < 2 || a.size() > 3 || (a[0] != "scene" && a[0] != "active"))

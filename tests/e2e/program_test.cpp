@@ -144,3 +144,22 @@ TEST(Program, ADamagedPreferenceFileIsKeptAsideAndTheGameStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Program, TheGamesOwnExitEndsTheScriptWithACleanQuit) {
+    e2e::GameRun run;
+    run.script(
+        "until scene MainMenu 20\n"
+        "press MainMenuHandler.ExitButtonClick\n"
+        "wait 0.5\n"
+        "press MainMenuHandler.yesBtn\n"
+        "wait 2\n"
+        "never reached\n");
+    auto r = run.start({"--headless", "--fixed-step", "60", "--ad-fill", "0"});
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_NE(e2e::readFile(run.dataDir() + "/log.txt").find("Application quitting"), std::string::npos);
+    EXPECT_TRUE(run.prefs().contains("GameData"));
+}
+
+}  // namespace

@@ -53,22 +53,38 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         {"--fixed-step",
          [&](const std::string& v) {
              long long hz;
-             if (!parseInt(v, hz) || hz < 1 || hz > 10000) return std::string("--fixed-step needs a whole number of frames per second from 1 to 10000, not '") + v + "'";
+             if (!parseInt(v, hz) || hz < 1 || hz > 10000)
+                 return std::string("--fixed-step needs a whole number of frames per second from 1 to 10000, not '") +
+                        v + "'";
              o.fixedStepHz = static_cast<int>(hz);
              return std::string();
          }},
-        {"--data-dir", [&](const std::string& v) { o.dataDir = v; return v.empty() ? std::string("--data-dir needs a directory") : std::string(); }},
-        {"--script", [&](const std::string& v) { o.scriptPath = v; return v.empty() ? std::string("--script needs a file") : std::string(); }},
+        {"--data-dir",
+         [&](const std::string& v) {
+             o.dataDir = v;
+             return v.empty() ? std::string("--data-dir needs a directory") : std::string();
+         }},
+        {"--script",
+         [&](const std::string& v) {
+             o.scriptPath = v;
+             return v.empty() ? std::string("--script needs a file") : std::string();
+         }},
         {"--run-for",
          [&](const std::string& v) {
-             if (!parseDouble(v, o.runForSeconds) || o.runForSeconds < 0) return "--run-for needs a number of seconds, not '" + v + "'";
+             if (!parseDouble(v, o.runForSeconds) || o.runForSeconds < 0)
+                 return "--run-for needs a number of seconds, not '" + v + "'";
              return std::string();
          }},
-        {"--ads-config-url", [&](const std::string& v) { o.adsConfigUrl = v; return std::string(); }},
+        {"--ads-config-url",
+         [&](const std::string& v) {
+             o.adsConfigUrl = v;
+             return std::string();
+         }},
         {"--seed",
          [&](const std::string& v) {
              long long s;
-             if (!parseInt(v, s) || s < 0 || s > 4294967295LL) return "--seed needs a whole number from 0 to 4294967295, not '" + v + "'";
+             if (!parseInt(v, s) || s < 0 || s > 4294967295LL)
+                 return "--seed needs a whole number from 0 to 4294967295, not '" + v + "'";
              o.seed = static_cast<unsigned>(s);
              return std::string();
          }},
@@ -82,12 +98,21 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         {"--ad-latency",
          [&](const std::string& v) {
              double l;
-             if (!parseDouble(v, l) || l < 0 || l > 600) return "--ad-latency needs a number of seconds from 0 to 600, not '" + v + "'";
+             if (!parseDouble(v, l) || l < 0 || l > 600)
+                 return "--ad-latency needs a number of seconds from 0 to 600, not '" + v + "'";
              o.adLatency = l;
              return std::string();
          }},
-        {"--rate-url", [&](const std::string& v) { o.rateUrl = v; return std::string(); }},
-        {"--privacy-url", [&](const std::string& v) { o.privacyUrl = v; return std::string(); }},
+        {"--rate-url",
+         [&](const std::string& v) {
+             o.rateUrl = v;
+             return std::string();
+         }},
+        {"--privacy-url",
+         [&](const std::string& v) {
+             o.privacyUrl = v;
+             return std::string();
+         }},
         {"--window",
          [&](const std::string& v) {
              size_t x = v.find('x');
@@ -102,12 +127,9 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
          }},
     };
     std::map<std::string, std::function<void()>> flags = {
-        {"--headless", [&] { o.headless = true; }},
-        {"--fullscreen", [&] { o.fullscreen = true; }},
-        {"--no-vsync", [&] { o.vsync = false; }},
-        {"--version", [&] { o.showVersion = true; }},
-        {"--help", [&] { o.showHelp = true; }},
-        {"-h", [&] { o.showHelp = true; }},
+        {"--headless", [&] { o.headless = true; }}, {"--fullscreen", [&] { o.fullscreen = true; }},
+        {"--no-vsync", [&] { o.vsync = false; }},   {"--version", [&] { o.showVersion = true; }},
+        {"--help", [&] { o.showHelp = true; }},     {"-h", [&] { o.showHelp = true; }},
     };
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];

@@ -7,8 +7,8 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    int fixedStepHz = 0;  // 0: real time
-    std::string dataDir;  // empty: the default data directory
+    int fixedStepHz = 0;     // 0: real time
+    std::string dataDir;     // empty: the default data directory
     std::string scriptPath;  // "-" reads standard input
     double runForSeconds = -1.0;
     std::string adsConfigUrl;

@@ -79,7 +79,9 @@ public:
     }
     void goToBackground() override { setBackground(true); }
     void returnToForeground() override { setBackground(false); }
-    bool quitting() const override { return quit_ || g_stopSignal || engine_.quitRequested() || eng::AppEvents::quitRequested(); }
+    bool quitting() const override {
+        return quit_ || g_stopSignal || engine_.quitRequested() || eng::AppEvents::quitRequested();
+    }
 
 private:
     void stepFrame();

@@ -92,8 +92,8 @@ void registerBuiltinCommands(eng::Automation& automation, ScriptHost& host) {
         if (host.runUntil(done, timeout)) return CommandResult::success();
         if (host.quitting()) return CommandResult::failure("the program quit while waiting for " + name);
         std::ostringstream why;
-        why << "timed out after " << timeout << " s waiting for " << (a[0] == "scene" ? "scene " : "an active object named ")
-            << name;
+        why << "timed out after " << timeout << " s waiting for "
+            << (a[0] == "scene" ? "scene " : "an active object named ") << name;
         if (a[0] == "scene") why << " (current scene: " << eng::engine().scenes().activeSceneName() << ")";
         return CommandResult::failure(why.str());
     });

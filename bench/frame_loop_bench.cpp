@@ -42,9 +42,8 @@ void BM_FrameLoop(benchmark::State& state) {
     e.scenes().loadSceneNow("Bench");
     e.runFrame(1.0f / 60);
     for (auto _ : state) e.runFrame(1.0f / 60);
-    state.counters["ns_per_object"] =
-        benchmark::Counter(static_cast<double>(objects), benchmark::Counter::kIsIterationInvariantRate |
-                                                              benchmark::Counter::kInvert);
+    state.counters["ns_per_object"] = benchmark::Counter(
+        static_cast<double>(objects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

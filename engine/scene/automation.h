@@ -4,10 +4,9 @@
 // The app's script runner parses lines and dispatches to these.
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace eng {
 

@@ -118,17 +118,17 @@ private:
 };
 
 // Declares a component type's name and, when it can be copied, its clone for instantiate().
-#define ENG_COMPONENT(T)                                                    \
-public:                                                                     \
-    static constexpr const char* kTypeName = #T;                            \
-    const char* typeName() const override { return kTypeName; }            \
-    std::unique_ptr<::eng::Component> clone() const override {              \
-        if constexpr (std::is_copy_constructible_v<T>)                      \
-            return std::make_unique<T>(*this);                              \
-        else                                                                \
-            return nullptr;                                                 \
-    }                                                                       \
-                                                                            \
+#define ENG_COMPONENT(T)                                        \
+public:                                                         \
+    static constexpr const char* kTypeName = #T;                \
+    const char* typeName() const override { return kTypeName; } \
+    std::unique_ptr<::eng::Component> clone() const override {  \
+        if constexpr (std::is_copy_constructible_v<T>)          \
+            return std::make_unique<T>(*this);                  \
+        else                                                    \
+            return nullptr;                                     \
+    }                                                           \
+                                                                \
 private:
 
 }  // namespace eng

@@ -52,8 +52,9 @@ void Engine::disable(Component& c) {
 }
 
 void Engine::compactComponents() {
-    components_.erase(std::remove_if(components_.begin(), components_.end(), [](const Ref<Component>& r) { return !r; }),
-                      components_.end());
+    components_.erase(
+        std::remove_if(components_.begin(), components_.end(), [](const Ref<Component>& r) { return !r; }),
+        components_.end());
     if (!addedComponents_.empty()) {
         for (auto& r : addedComponents_)
             if (r) components_.push_back(std::move(r));

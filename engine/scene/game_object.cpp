@@ -81,9 +81,7 @@ GameObject* GameObject::find(const std::string& path) const {
     return const_cast<GameObject*>(cur == this ? nullptr : cur);
 }
 
-std::string GameObject::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     if (newParent == parent_ && (newParent || scene_)) return;
@@ -159,9 +157,7 @@ int Layers::nameToLayer(const std::string& name) {
     return -1;
 }
 
-std::string Layers::layerToName(int layer) {
-    return layer >= 0 && layer < 32 ? layerNames()[layer] : std::string();
-}
+std::string Layers::layerToName(int layer) { return layer >= 0 && layer < 32 ? layerNames()[layer] : std::string(); }
 
 void Layers::define(int layer, const std::string& name) {
     if (layer >= 0 && layer < 32) layerNames()[layer] = name;

@@ -7,7 +7,9 @@ namespace eng {
 
 SceneManager::SceneManager(Engine& engine) : engine_(engine) { persistent_->live_ = true; }
 
-void SceneManager::registerScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+void SceneManager::registerScene(const std::string& name, SceneBuilder builder) {
+    builders_[name] = std::move(builder);
+}
 
 void SceneManager::loadScene(const std::string& name) {
     if (!hasScene(name)) {

@@ -9,11 +9,11 @@ class Subsystem {
 public:
     virtual ~Subsystem() = default;
     virtual const char* name() const = 0;
-    virtual void beginFrame() {}                 // read input
-    virtual void fixedStep(float /*dt*/) {}      // after components' fixedUpdate
-    virtual void afterFixedStep() {}             // deliver events gathered in the step
-    virtual void lateFrame() {}                  // after lateUpdate, before tweens
-    virtual void endFrame() {}                   // after the destroy queue, before render
+    virtual void beginFrame() {}             // read input
+    virtual void fixedStep(float /*dt*/) {}  // after components' fixedUpdate
+    virtual void afterFixedStep() {}         // deliver events gathered in the step
+    virtual void lateFrame() {}              // after lateUpdate, before tweens
+    virtual void endFrame() {}               // after the destroy queue, before render
     virtual void render() {}
     virtual void sceneActivated(Scene& /*scene*/) {}  // a new scene became the current one
 };

@@ -132,11 +132,16 @@ void RoutineRunner::finish(Entry& e) {
 bool RoutineRunner::due(const Entry& e, double scaledNow, double realNow, uint64_t frame) const {
     auto& p = e.h.promise();
     switch (p.wait) {
-        case WaitKind::None: return true;
-        case WaitKind::Scaled: return scaledNow >= p.until;
-        case WaitKind::Realtime: return realNow >= p.until;
-        case WaitKind::Frames: return frame >= p.untilFrame;
-        case WaitKind::Child: return !p.childDone || *p.childDone;
+        case WaitKind::None:
+            return true;
+        case WaitKind::Scaled:
+            return scaledNow >= p.until;
+        case WaitKind::Realtime:
+            return realNow >= p.until;
+        case WaitKind::Frames:
+            return frame >= p.untilFrame;
+        case WaitKind::Child:
+            return !p.childDone || *p.childDone;
     }
     return true;
 }

@@ -25,8 +25,8 @@ class Routine {
 public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double until = 0.0;         // Scaled / Realtime: the clock value to wake at
-        uint64_t untilFrame = 0;    // Frames: the frame to wake at
+        double until = 0.0;               // Scaled / Realtime: the clock value to wake at
+        uint64_t untilFrame = 0;          // Frames: the frame to wake at
         std::shared_ptr<bool> childDone;  // Child: set when the awaited routine ends
         std::shared_ptr<bool> selfDone = std::make_shared<bool>(false);
 
@@ -45,7 +45,11 @@ public:
     Routine(const Routine&) = delete;
     ~Routine();
 
-    Handle release() { auto h = h_; h_ = {}; return h; }
+    Handle release() {
+        auto h = h_;
+        h_ = {};
+        return h;
+    }
     bool valid() const { return static_cast<bool>(h_); }
 
     // `co_await otherRoutine();` runs it as a child (same owner) and resumes when it ends.

@@ -12,8 +12,8 @@ struct Time {
     double unscaledTime = 0.0;       // real seconds since launch
     float timeScale = 1.0f;
     float fixedDeltaTime = 1.0f / 60.0f;  // physics step, scaled seconds
-    double fixedTime = 0.0;          // scaled time of the last fixed step
-    uint64_t frameCount = 0;         // frames run
+    double fixedTime = 0.0;               // scaled time of the last fixed step
+    uint64_t frameCount = 0;              // frames run
 };
 
 }  // namespace eng

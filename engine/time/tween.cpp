@@ -12,16 +12,26 @@ float applyEase(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     constexpr float kPi = 3.14159265358979f;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1.0f - std::cos(t * kPi / 2.0f);
-        case Ease::OutSine: return std::sin(t * kPi / 2.0f);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) / 2.0f;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1.0f - (1.0f - t) * (1.0f - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1.0f - std::pow(1.0f - t, 3.0f);
-        case Ease::InOutCubic: return t < 0.5f ? 4.0f * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1.0f - std::cos(t * kPi / 2.0f);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2.0f);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1.0f - (1.0f - t) * (1.0f - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1.0f - std::pow(1.0f - t, 3.0f);
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4.0f * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;
     }
     return t;
 }
@@ -213,8 +223,8 @@ Tween tweenScale(Transform& t, glm::vec3 to, float duration) {
 
 Tween tweenLocalMove(Transform& t, glm::vec3 to, float duration) {
     return make<glm::vec3>(
-        t.gameObject(), [&t] { return t.localPosition(); }, [&t](glm::vec3 v) { t.setLocalPosition(v); }, to,
-        duration, lerpVec);
+        t.gameObject(), [&t] { return t.localPosition(); }, [&t](glm::vec3 v) { t.setLocalPosition(v); }, to, duration,
+        lerpVec);
 }
 
 Tween tweenLocalMoveAxis(Transform& t, int axis, float to, float duration) {

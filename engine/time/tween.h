@@ -5,12 +5,11 @@
 //
 //   eng::tweenScale(logo.transform(), glm::vec3(1), 0.5f).setLoops(-1, eng::LoopType::Yoyo);
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <random>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/handle.h"
 
@@ -73,7 +72,10 @@ public:
     void update(float scaledDt, float realDt);
     size_t activeCount() const { return tweens_.size() + added_.size(); }
     void killTarget(const LifeToken* target);
-    void clear() { tweens_.clear(); added_.clear(); }
+    void clear() {
+        tweens_.clear();
+        added_.clear();
+    }
 
 private:
     std::vector<std::shared_ptr<TweenState>> tweens_;

@@ -15,19 +15,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 extern char** environ;
 
 namespace e2e {
 
 struct RunResult {
-    int exitCode = -1;     // the program's exit code; -1 when it had to be killed
+    int exitCode = -1;  // the program's exit code; -1 when it had to be killed
     bool timedOut = false;
     std::string stderrText;
 };

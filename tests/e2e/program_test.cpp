@@ -26,14 +26,12 @@ TEST_P(BadCommandLine, ExitsTwoWithAOneLineMessageNamingTheFault) {
     EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, BadCommandLine,
-                         ::testing::Values(BadFlag{{"--bogus"}, "--bogus"},
-                                           BadFlag{{"--fixed-step", "fast"}, "--fixed-step"},
-                                           BadFlag{{"--fixed-step", "0"}, "--fixed-step"},
-                                           BadFlag{{"--window", "12"}, "--window"},
-                                           BadFlag{{"--ad-fill", "2"}, "--ad-fill"},
-                                           BadFlag{{"--run-for", "-1"}, "--run-for"},
-                                           BadFlag{{"--seed"}, "--seed needs a value"}));
+INSTANTIATE_TEST_SUITE_P(
+    Flags, BadCommandLine,
+    ::testing::Values(BadFlag{{"--bogus"}, "--bogus"}, BadFlag{{"--fixed-step", "fast"}, "--fixed-step"},
+                      BadFlag{{"--fixed-step", "0"}, "--fixed-step"}, BadFlag{{"--window", "12"}, "--window"},
+                      BadFlag{{"--ad-fill", "2"}, "--ad-fill"}, BadFlag{{"--run-for", "-1"}, "--run-for"},
+                      BadFlag{{"--seed"}, "--seed needs a value"}));
 
 TEST(Program, HelpAndVersionExitZero) {
     e2e::GameRun run;

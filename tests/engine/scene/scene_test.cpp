@@ -98,9 +98,8 @@ TEST_F(SceneTest, SceneChangeTakesEffectAfterTheFramesHandlersReturn) {
             s.create("later").addComponent<Recorder>("a");
         });
     });
-    e.scenes().registerScene("B", [](SceneRecipe& r) {
-        r.step("o", [](Scene& s) { s.create("b").addComponent<Recorder>("b"); });
-    });
+    e.scenes().registerScene(
+        "B", [](SceneRecipe& r) { r.step("o", [](Scene& s) { s.create("b").addComponent<Recorder>("b"); }); });
     e.scenes().loadSceneNow("A");
     frame();
     EXPECT_EQ(e.scenes().activeSceneName(), "B");
@@ -225,7 +224,12 @@ TEST_F(SceneTest, ObjectsCreatedInactiveWakeOnlyWhenActivated) {
 }
 
 TEST_F(SceneTest, SetParentKeepsWorldOrLocalPoseAsAsked) {
-    e.scenes().registerScene("A", [](SceneRecipe& r) { r.step("o", [](Scene& s) { s.create("p"); s.create("c"); }); });
+    e.scenes().registerScene("A", [](SceneRecipe& r) {
+        r.step("o", [](Scene& s) {
+            s.create("p");
+            s.create("c");
+        });
+    });
     e.scenes().loadSceneNow("A");
     GameObject* p = e.find("p");
     GameObject* c = e.find("c");
@@ -321,7 +325,8 @@ TEST_F(SceneTest, ButtonsReachOperationsByName) {
             bind("ChangeLevel", &Menu::ChangeLevel);
         }
     };
-    e.scenes().registerScene("A", [](SceneRecipe& r) { r.step("o", [](Scene& s) { s.create("m").addComponent<Menu>(); }); });
+    e.scenes().registerScene("A",
+                             [](SceneRecipe& r) { r.step("o", [](Scene& s) { s.create("m").addComponent<Menu>(); }); });
     e.scenes().loadSceneNow("A");
     Menu* m = e.findObjectOfType<Menu>();
     EXPECT_TRUE(m->callOperation("PlayBtn"));

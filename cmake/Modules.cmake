@@ -14,8 +14,19 @@ function(br_module name dir)
 endfunction()
 
 # br_test(NAME DIR DEPS...): one GoogleTest program from every .cpp under DIR, registered with CTest.
+# br_test_flat does the same with only the .cpp files directly in DIR, leaving its sub-folders to
+# programs of their own.
 function(br_test name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  br_test_sources(${name} "${srcs}" ${ARGN})
+endfunction()
+
+function(br_test_flat name dir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  br_test_sources(${name} "${srcs}" ${ARGN})
+endfunction()
+
+function(br_test_sources name srcs)
   if(NOT srcs)
     return()
   endif()

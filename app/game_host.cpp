@@ -31,7 +31,7 @@ void applyGameSettings(const Options& o) {
 }
 
 void applyAdSettings(const Options& o) {
-    auto& ads = TovascoMonetization::adSettings();
+    auto& ads = AdMediation::adSettings();
     if (!o.adsConfigUrl.empty()) ads.configUrl = o.adsConfigUrl;
     if (o.seed) ads.seed = *o.seed;
     if (o.adFill) ads.fillOverride = *o.adFill;

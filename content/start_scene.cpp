@@ -30,7 +30,7 @@ void buildStartScene(eng::Scene& s) {
 
     // The advert kit: the remote configuration downloads as the scene is created, the mediation
     // manager starts the networks when the scene starts.
-    TovascoMonetization::addAdvertKit(s);
+    AdMediation::addAdvertKit(s);
 
     auto& ui = canvas(s);
     background(s, ui);

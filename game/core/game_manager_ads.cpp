@@ -6,7 +6,7 @@
 #include "game/monetization/monetization_data.h"
 #include "game/monetization/monetization_manager.h"
 
-using TovascoMonetization::MonetizationManager;
+using AdMediation::MonetizationManager;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "engine/platform/data_paths.h"
 #include "sdk/ad_network_a.h"
 
-namespace TovascoMonetization {
+namespace AdMediation {
 
 namespace {
 const char* const kTierNames[6] = {"ultra-high", "super-high", "simple-high", "super-med", "simple-med", "simple-low"};
@@ -36,4 +36,4 @@ AdSettings& adSettings() {
     return settings;
 }
 
-}  // namespace TovascoMonetization
+}  // namespace AdMediation

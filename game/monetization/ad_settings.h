@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace TovascoMonetization {
+namespace AdMediation {
 
 struct AdUnitIds {
     // Index = price tier: 0 UltraHigh, 1 SuperHigh, 2 SimpleHigh, 3 SuperMed, 4 SimpleMed, 5 SimpleLow.
@@ -38,7 +38,7 @@ struct AdSettings {
     std::string testBanner;
     std::string testAppOpen;
 
-    int bannerWidth = 320, bannerHeight = 50, bannerPosition = 4;         // bottom centre
+    int bannerWidth = 320, bannerHeight = 50, bannerPosition = 4;            // bottom centre
     int bigBannerWidth = 300, bigBannerHeight = 250, bigBannerPosition = 0;  // top left
 
     // Fill: the settings file (rate and latency per unit id), the seed, and overrides.
@@ -60,4 +60,4 @@ struct AdSettings {
 // The settings of this run: the app sets them at start-up; tests may set their own.
 AdSettings& adSettings();
 
-}  // namespace TovascoMonetization
+}  // namespace AdMediation

@@ -6,7 +6,7 @@
 #include "sdk/ad_runtime.h"
 #include "sdk/ad_screen.h"
 
-using TovascoMonetization::MonetizationManager;
+using AdMediation::MonetizationManager;
 
 nlohmann::json monetizationDataJson(const MonetizationData& data) {
     nlohmann::json j = nlohmann::json::object();
@@ -59,7 +59,9 @@ nlohmann::json adsDump() {
     return j;
 }
 
-void registerAdsDump() { eng::engine().automation().registerDumpMember("ads", [] { return adsDump(); }); }
+void registerAdsDump() {
+    eng::engine().automation().registerDumpMember("ads", [] { return adsDump(); });
+}
 
 void unregisterAdsDump() {
     if (eng::Engine::current()) eng::engine().automation().unregisterDumpMember("ads");

@@ -8,7 +8,7 @@
 #include "game/monetization/server_integration_manager.h"
 #include "sdk/ad_runtime.h"
 
-namespace TovascoMonetization {
+namespace AdMediation {
 
 sdk::AdRuntimeSettings runtimeSettingsFrom(const AdSettings& s) {
     sdk::AdRuntimeSettings rt;
@@ -71,4 +71,4 @@ MonetizationManager& addAdvertKit(eng::Scene& scene, eng::GameObject* parent) {
     return manager;
 }
 
-}  // namespace TovascoMonetization
+}  // namespace AdMediation

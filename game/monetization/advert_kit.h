@@ -9,13 +9,13 @@
 namespace eng {
 class GameObject;
 class Scene;
-}
+}  // namespace eng
 
 namespace sdk {
 struct AdRuntimeSettings;
 }
 
-namespace TovascoMonetization {
+namespace AdMediation {
 
 class MonetizationManager;
 struct AdSettings;
@@ -26,4 +26,4 @@ MonetizationManager& addAdvertKit(eng::Scene& scene, eng::GameObject* parent = n
 sdk::AdRuntimeSettings runtimeSettingsFrom(const AdSettings& settings);
 void applyAdSettings(MonetizationManager& manager, const AdSettings& settings);
 
-}  // namespace TovascoMonetization
+}  // namespace AdMediation

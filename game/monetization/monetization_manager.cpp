@@ -7,7 +7,7 @@
 #include "game/monetization/ads_state_dump.h"
 #include "sdk/ad_network_a.h"
 
-namespace TovascoMonetization {
+namespace AdMediation {
 
 MonetizationManager::~MonetizationManager() = default;
 
@@ -73,13 +73,20 @@ void MonetizationManager::registerDump() {
 
 NetworkAMonetization* MonetizationManager::tier(int number) const {
     switch (number) {
-        case 0: return UltraHigh.get();
-        case 1: return SuperHigh.get();
-        case 2: return SimpleHigh.get();
-        case 3: return SuperMed.get();
-        case 4: return SimpleMed.get();
-        case 5: return SimpleLow.get();
-        default: return nullptr;
+        case 0:
+            return UltraHigh.get();
+        case 1:
+            return SuperHigh.get();
+        case 2:
+            return SimpleHigh.get();
+        case 3:
+            return SuperMed.get();
+        case 4:
+            return SimpleMed.get();
+        case 5:
+            return SimpleLow.get();
+        default:
+            return nullptr;
     }
 }
 
@@ -216,9 +223,7 @@ void MonetizationManager::BannerPriority(int comingIndex) {
     PrevMinNumberBannerList = MinNumberBannerList;
 }
 
-void MonetizationManager::OnBannerLoadFail(int comingIndex) {
-    std::erase(CurrentBannerPriorities, comingIndex);
-}
+void MonetizationManager::OnBannerLoadFail(int comingIndex) { std::erase(CurrentBannerPriorities, comingIndex); }
 
 void MonetizationManager::BigBannerPriority(int comingIndex) {
     MinNumberBigBannerList = rank(CurrentBigBannerPriorities, comingIndex);
@@ -229,9 +234,7 @@ void MonetizationManager::BigBannerPriority(int comingIndex) {
     PrevMinNumberBigBannerList = MinNumberBigBannerList;
 }
 
-void MonetizationManager::OnBigBannerLoadFail(int comingIndex) {
-    std::erase(CurrentBigBannerPriorities, comingIndex);
-}
+void MonetizationManager::OnBigBannerLoadFail(int comingIndex) { std::erase(CurrentBigBannerPriorities, comingIndex); }
 
 void MonetizationManager::ShowBanner(bool BannerCheck) {
     if (!NetworkAInitialized) return;
@@ -297,4 +300,4 @@ void MonetizationManager::OnAppStateChanged(sdk::network_a::AppState state) {
     if (state == sdk::network_a::AppState::Foreground && MData && MData->AppOpen && AppOpen) AppOpen->ShowAppOpen();
 }
 
-}  // namespace TovascoMonetization
+}  // namespace AdMediation

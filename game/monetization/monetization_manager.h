@@ -21,7 +21,7 @@
 #include "game/monetization/network_b_monetization.h"
 #include "sdk/ad_network_a.h"
 
-namespace TovascoMonetization {
+namespace AdMediation {
 
 class MonetizationManager : public eng::Component {
     ENG_COMPONENT(MonetizationManager)
@@ -43,8 +43,8 @@ public:
     int BW = 320;
     int BH = 50;
     int BPos = 0;
-    std::string NetworkAUltraHighBB, NetworkASuperHighBB, NetworkASimpleHighBB, NetworkASuperMedBB,
-        NetworkASimpleMedBB, NetworkASimpleLowBB;
+    std::string NetworkAUltraHighBB, NetworkASuperHighBB, NetworkASimpleHighBB, NetworkASuperMedBB, NetworkASimpleMedBB,
+        NetworkASimpleLowBB;
     int BBW = 300;
     int BBH = 250;
     int BBPos = 0;
@@ -136,4 +136,4 @@ private:
     std::unique_ptr<MainThreadGuard> mainThread_;  // made at start, dropped first on destruction
 };
 
-}  // namespace TovascoMonetization
+}  // namespace AdMediation

@@ -13,7 +13,7 @@ using sdk::network_a::ScreenPosition;
 
 namespace {
 
-using Mediation = TovascoMonetization::MonetizationManager;
+using Mediation = AdMediation::MonetizationManager;
 
 // How long a loaded app-open advert stays fresh enough to show.
 constexpr double kAppOpenFreshHours = 4.0;
@@ -73,8 +73,7 @@ void NetworkAMonetization::LoadRewarded() {
     rewardedAd->loaded().subscribe(mainThread_.wrap([this] { HandleRewardedAdLoaded(); }));
     rewardedAd->failedToLoad().subscribe(
         mainThread_.wrap<LoadError>([this](LoadError e) { HandleRewardedAdFailedToLoad(e); }));
-    rewardedAd->userEarnedReward().subscribe(
-        mainThread_.wrap<Reward>([this](Reward r) { HandleUserEarnedReward(r); }));
+    rewardedAd->userEarnedReward().subscribe(mainThread_.wrap<Reward>([this](Reward r) { HandleUserEarnedReward(r); }));
     rewardedAd->closed().subscribe(mainThread_.wrap([this] { HandleRewardedAdClosed(); }));
     rewardedAd->load(LoadRequest{});
 }
@@ -111,9 +110,9 @@ void NetworkAMonetization::HandleUserEarnedReward(const Reward&) {
 namespace {
 
 bool bannerPositionFor(int index, ScreenPosition& out) {
-    static const ScreenPosition kPositions[] = {ScreenPosition::TopLeft,    ScreenPosition::Top,
-                                                ScreenPosition::TopRight,   ScreenPosition::BottomLeft,
-                                                ScreenPosition::Bottom,     ScreenPosition::BottomRight};
+    static const ScreenPosition kPositions[] = {ScreenPosition::TopLeft,  ScreenPosition::Top,
+                                                ScreenPosition::TopRight, ScreenPosition::BottomLeft,
+                                                ScreenPosition::Bottom,   ScreenPosition::BottomRight};
     if (index < 0 || index > 5) return false;
     out = kPositions[index];
     return true;
@@ -203,9 +202,7 @@ void NetworkAMonetization::HandleOnBigBannerAdFailedToLoad(const LoadError&) {
 
 // ---- app-open ------------------------------------------------------------------------------
 
-void NetworkAMonetization::AssignAppOpenOrientation(ScreenOrientation Orientation) {
-    AppOpenOrientation = Orientation;
-}
+void NetworkAMonetization::AssignAppOpenOrientation(ScreenOrientation Orientation) { AppOpenOrientation = Orientation; }
 
 bool NetworkAMonetization::IsAppOpenAvailable() const {
     if (!appopenAd) return false;
@@ -217,12 +214,13 @@ void NetworkAMonetization::LoadAppOpen() {
     if (IsAppOpenAvailable()) return;
     using Advert = std::shared_ptr<sdk::network_a::AppOpenAdvert>;
     using Error = std::optional<LoadError>;
-    sdk::network_a::AppOpenAdvert::load(
-        AppOpenAdId, AppOpenOrientation, LoadRequest{}, mainThread_.wrap<Advert, Error>([this](Advert ad, Error error) {
-            if (error || !ad) return;  // no retry: the next dismissal or a new launch tries again
-            appopenAd = std::move(ad);
-            AppOpenLoadTime = utcNow();
-        }));
+    sdk::network_a::AppOpenAdvert::load(AppOpenAdId, AppOpenOrientation, LoadRequest{},
+                                        mainThread_.wrap<Advert, Error>([this](Advert ad, Error error) {
+                                            if (error || !ad)
+                                                return;  // no retry: the next dismissal or a new launch tries again
+                                            appopenAd = std::move(ad);
+                                            AppOpenLoadTime = utcNow();
+                                        }));
 }
 
 void NetworkAMonetization::ShowAppOpen() {

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "game/core/game_manager.h"
-#include "sdk/ad_runtime.h"
 #include "game/monetization/monetization_manager.h"
+#include "sdk/ad_runtime.h"
 
 using namespace sdk::network_b;
 
@@ -76,7 +76,7 @@ void NetworkBMonetization::LoadRewarded() { load(RewardedPlacementId, relay_); }
 void NetworkBMonetization::ShowRewarded() { show(RewardedPlacementId, relay_); }
 
 void NetworkBMonetization::onInitializationComplete() {
-    if (auto* m = TovascoMonetization::MonetizationManager::instance.get()) m->OnNetworkBInitialized();
+    if (auto* m = AdMediation::MonetizationManager::instance.get()) m->OnNetworkBInitialized();
 }
 
 void NetworkBMonetization::onInitializationFailed(InitializationError, const std::string&) {}

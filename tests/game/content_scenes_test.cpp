@@ -19,13 +19,13 @@ class ShippedGame : public GameWorld {
 public:
     ShippedGame() {
         // No advert fills: a full-screen advert would cover the menus these tests walk through.
-        TovascoMonetization::adSettings().fillOverride = 0.0;
+        AdMediation::adSettings().fillOverride = 0.0;
         eng::Screen::setSize(1920, 1080);
         ui = &engine.addSubsystem<eng::UiSystem>();
         registerGameScenes(engine.scenes());
         load(firstSceneName());
     }
-    ~ShippedGame() { TovascoMonetization::adSettings().fillOverride.reset(); }
+    ~ShippedGame() { AdMediation::adSettings().fillOverride.reset(); }
     // The visible, interactable buttons bound to `binding`.
     std::vector<eng::Button*> buttons(const std::string& binding) {
         std::vector<eng::Button*> out;

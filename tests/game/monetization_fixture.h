@@ -21,11 +21,11 @@
 
 class AdsWorld : public GameWorld {
 public:
-    using Manager = TovascoMonetization::MonetizationManager;
+    using Manager = AdMediation::MonetizationManager;
 
     AdsWorld() {
         MonetizationData::shared() = MonetizationData::shipped();
-        sdk::AdRuntimeSettings rs = TovascoMonetization::runtimeSettingsFrom(settings);
+        sdk::AdRuntimeSettings rs = AdMediation::runtimeSettingsFrom(settings);
         rs.fill = {};
         rs.fill.defaultRate = 0.0;
         rs.fill.defaultLatency = 1.0;
@@ -41,7 +41,7 @@ public:
             gm.Gdata = &GameData::shared();
             gm.MData = &MonetizationData::shared();
             auto& m = s.create("MonetizationManager").addComponent<Manager>();
-            TovascoMonetization::applyAdSettings(m, settings);
+            AdMediation::applyAdSettings(m, settings);
             configure(m);
         });
     }
@@ -92,7 +92,7 @@ public:
     Manager& m() { return *Manager::instance; }
     MonetizationData& data() { return MonetizationData::shared(); }
     sdk::AdScreen& screen() { return runtime->screen(); }
-    const TovascoMonetization::AdUnitIds& units() const { return settings.units; }
+    const AdMediation::AdUnitIds& units() const { return settings.units; }
     // The tier whose banner is on screen, or -1.
     int bannerTier() {
         for (int n = 0; n < 6; ++n)
@@ -109,7 +109,7 @@ public:
     // Hook for a test to adjust the manager before it starts.
     std::function<void(Manager&)> configure = [](Manager&) {};
 
-    TovascoMonetization::AdSettings settings;
+    AdMediation::AdSettings settings;
     std::shared_ptr<sdk::ManualAdClock> clock = std::make_shared<sdk::ManualAdClock>();
     sdk::AdRuntime* runtime = nullptr;
     int rewards = 0;

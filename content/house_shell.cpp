@@ -2,6 +2,8 @@
 // ceiling, a tiled gable roof with a chimney, a lamp in each room, the sun, sky and a light fog.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "content/house_kit.h"
@@ -56,19 +58,26 @@ public:
     }
 
     void floors() {
-        auto plane = [&](ProceduralTexture t, const Area& a, glm::vec4 tint, float y) {
+        auto plane = [&](ProceduralTexture t, const Area& a, glm::vec4 tint, float y, float scale = 1.0f) {
             const glm::vec2 size = a.max - a.min;
-            batch_.add(t, eng::MeshBuilder::plane(size.x, size.y), place(a.center(y)), tint);
+            batch_.add(t, eng::MeshBuilder::plane(size.x, size.y), place(a.center(y)), tint, scale);
         };
         plane(ProceduralTexture::Wood, kLivingRoom, {0.86f, 0.66f, 0.46f, 1.0f}, 0.02f);
         plane(ProceduralTexture::Wood, kBedroom, {0.98f, 0.84f, 0.66f, 1.0f}, 0.02f);
         plane(ProceduralTexture::Tiles, kKitchen, {0.92f, 0.94f, 0.96f, 1.0f}, 0.02f);
-        // Thresholds under the doorways, so the floors meet cleanly below the walls.
-        for (float x : {kBedroomDoorX, kKitchenDoorX})
-            batch_.box(ProceduralTexture::None, {x, 0.015f, kHallZ}, {kDoorWidth, 0.03f, kWallThickness},
-                       {0.55f, 0.40f, 0.28f, 1.0f});
-        // A concrete porch slab in front of the door.
-        batch_.box(ProceduralTexture::None, {kFrontDoorX, 0.04f, 1.0f}, {3.2f, 0.08f, 1.8f},
+        plane(ProceduralTexture::Wood, kStudy, {0.70f, 0.52f, 0.38f, 1.0f}, 0.02f);
+        plane(ProceduralTexture::Tiles, kHall, {0.80f, 0.72f, 0.62f, 1.0f}, 0.02f, 0.7f);
+        // A long runner down the hall.
+        batch_.box(ProceduralTexture::None, {0.0f, 0.03f, (kFront + kBack) * 0.5f}, {2.2f, 0.01f, -kBack - 4.0f},
+                   {0.62f, 0.20f, 0.18f, 1.0f});
+        // Thresholds under the inner doorways, so the floors meet cleanly below the walls.
+        for (const Doorway& d : {kLivingRoomDoor, kBedroomDoor, kKitchenDoor, kStudyDoor})
+            batch_.box(ProceduralTexture::None, d.center + glm::vec3(0.0f, 0.015f, 0.0f),
+                       {kWallThickness, 0.03f, kDoorWidth}, {0.55f, 0.40f, 0.28f, 1.0f});
+        // Concrete porch slabs in front of the front and the back door.
+        batch_.box(ProceduralTexture::None, {kFrontDoor.center.x, 0.04f, kFront + 1.4f}, {4.0f, 0.08f, 2.6f},
+                   {0.72f, 0.71f, 0.68f, 1.0f});
+        batch_.box(ProceduralTexture::None, {kBackDoor.center.x, 0.04f, kBack - 1.4f}, {4.0f, 0.08f, 2.6f},
                    {0.72f, 0.71f, 0.68f, 1.0f});
         // The ceiling: one plane facing down.
         batch_.add(ProceduralTexture::None, eng::MeshBuilder::plane(kEast - kWest, kFront - kBack),
@@ -76,7 +85,7 @@ public:
     }
 
     void roof() {
-        const float overhang = 0.6f, rise = 2.2f;
+        const float overhang = 0.8f, rise = 5.0f;
         const float halfDepth = (kFront - kBack) * 0.5f + overhang;
         const float ridgeZ = (kFront + kBack) * 0.5f;
         const float slope = std::sqrt(halfDepth * halfDepth + rise * rise);
@@ -99,9 +108,9 @@ public:
             batch_.add(ProceduralTexture::Brick, gablePrism(kFront - kBack, gableRise, kWallThickness),
                        place({x, kWallHeight, ridgeZ}), kBrickTint);
         // A chimney on the back slope.
-        batch_.box(ProceduralTexture::Brick, {-4.5f, kWallHeight + rise * 0.7f, -7.4f}, {0.8f, 2.4f, 0.8f},
+        batch_.box(ProceduralTexture::Brick, {-12.0f, kWallHeight + rise * 0.75f, -22.0f}, {1.2f, 3.6f, 1.2f},
                    {0.85f, 0.62f, 0.55f, 1.0f});
-        batch_.box(ProceduralTexture::None, {-4.5f, kWallHeight + rise * 0.7f + 1.25f, -7.4f}, {0.95f, 0.12f, 0.95f},
+        batch_.box(ProceduralTexture::None, {-12.0f, kWallHeight + rise * 0.75f + 1.85f, -22.0f}, {1.4f, 0.16f, 1.4f},
                    {0.45f, 0.42f, 0.40f, 1.0f});
     }
 
@@ -123,11 +132,11 @@ public:
     void lightsAndSky() {
         auto& look = s_.create("RenderSettings").addComponent<eng::RenderSettings>();
         look.look.fog = true;
-        look.look.fogStart = 35.0f;
-        look.look.fogEnd = 150.0f;
+        look.look.fogStart = 70.0f;
+        look.look.fogEnd = 240.0f;
         look.look.ambientSky = {0.50f, 0.54f, 0.62f};
         look.look.ambientGround = {0.34f, 0.31f, 0.27f};
-        look.look.shadowDistance = 40.0f;
+        look.look.shadowDistance = 60.0f;
         auto& sun = s_.create("Sun");
         // From the south-west, high enough to light the front wall and throw soft-long shadows.
         sun.transform().setLocalEulerAngles({-48.0f, 28.0f, 0.0f});
@@ -210,7 +219,7 @@ private:
     int pieces_ = 0;
 };
 
-Opening window(float center, float width = 1.6f) { return {center, width, 0.9f, 2.1f, true}; }
+Opening window(float center, float width = 1.6f) { return {center, width, 0.9f, 2.5f, true}; }
 Opening door(float center) { return {center, kDoorWidth, 0.0f, kDoorHeight, false}; }
 
 }  // namespace
@@ -218,21 +227,37 @@ Opening door(float center) { return {center, kDoorWidth, 0.0f, kDoorHeight, fals
 void buildShell(eng::Scene& s) {
     ShellBuilder b(s);
     const float half = kWallThickness * 0.5f;
+    const float hallDoorZ[] = {kLivingRoomDoor.center.z, kBedroomDoor.center.z};
     // Outer walls: the front and back run past the corners so the brick closes round them.
-    b.wall("FrontWall", true, kFront, kWest - half, kEast + half, {door(kFrontDoorX), window(-4.5f), window(4.5f)}, 1);
-    b.wall("BackWall", true, kBack, kWest - half, kEast + half, {window(-4.0f), window(4.0f, 1.4f)}, -1);
-    b.wall("WestWall", false, kWest, kBack + half, kFront - half, {window(-2.5f), window(-7.5f, 1.2f)}, -1);
-    b.wall("EastWall", false, kEast, kBack + half, kFront - half, {window(-1.6f, 1.2f)}, 1);
-    // Inner walls: the hall wall with the two room doors, and the wall between the back rooms.
-    b.wall("HallWall", true, kHallZ, kWest + half, kEast - half, {door(kBedroomDoorX), door(kKitchenDoorX)}, 0);
-    b.wall("MiddleWall", false, kMiddleX, kBack + half, kHallZ - half, {}, 0);
+    b.wall(
+        "FrontWall", true, kFront, kWest - half, kEast + half,
+        {door(kFrontDoor.center.x), window(-18.0f, 2.4f), window(-9.0f, 2.4f), window(9.0f, 2.4f), window(18.0f, 2.4f)},
+        1);
+    b.wall(
+        "BackWall", true, kBack, kWest - half, kEast + half,
+        {door(kBackDoor.center.x), window(-18.0f, 2.0f), window(-9.0f, 2.0f), window(9.0f, 2.0f), window(16.0f, 2.0f)},
+        -1);
+    b.wall("WestWall", false, kWest, kBack + half, kFront - half, {window(-3.5f, 2.0f), window(-28.0f, 2.0f)}, -1);
+    b.wall("EastWall", false, kEast, kBack + half, kFront - half, {window(-10.5f, 2.0f)}, 1);
+    // The hall's two walls with a door into each room, and the walls between front and back rooms.
+    b.wall("HallWallWest", false, kHallWestX, kBack + half, kFront - half, {door(hallDoorZ[0]), door(hallDoorZ[1])}, 0);
+    b.wall("HallWallEast", false, kHallEastX, kBack + half, kFront - half,
+           {door(kKitchenDoor.center.z), door(kStudyDoor.center.z)}, 0);
+    b.wall("DivideWallWest", true, kRoomsDivideZ, kWest + half, kHallWestX - half, {}, 0);
+    b.wall("DivideWallEast", true, kRoomsDivideZ, kHallEastX + half, kEast - half, {}, 0);
     b.floors();
     b.roof();
-    b.lamp("LivingRoomLampWest", {-4.0f, 2.3f, -2.5f}, 7.5f);
-    b.lamp("LivingRoomLampEast", {4.0f, 2.3f, -2.5f}, 7.5f);
-    b.lamp("BedroomLamp", kBedroom.center(2.3f), 7.5f);
-    b.lamp("KitchenLamp", kKitchen.center(2.3f), 7.5f);
-    b.lamp("PorchLamp", {kFrontDoorX + 1.3f, 2.4f, 0.35f}, 5.0f);
+    const float y = kWallHeight - 0.5f, range = 13.0f;
+    for (const auto& [name, room] : {std::pair{"LivingRoom", kLivingRoom}, std::pair{"Bedroom", kBedroom},
+                                     std::pair{"Kitchen", kKitchen}, std::pair{"Study", kStudy}}) {
+        const glm::vec3 c = room.center(y);
+        const float dx = room.size().x * 0.25f;
+        b.lamp(std::string(name) + "LampWest", c - glm::vec3(dx, 0.0f, 0.0f), range);
+        b.lamp(std::string(name) + "LampEast", c + glm::vec3(dx, 0.0f, 0.0f), range);
+    }
+    b.lamp("HallLampFront", {0.0f, y, -7.5f}, 10.0f);
+    b.lamp("HallLampBack", {0.0f, y, -23.0f}, 10.0f);
+    b.lamp("PorchLamp", {kFrontDoor.center.x + 1.6f, 2.6f, kFront + 0.4f}, 7.0f);
     b.lightsAndSky();
     b.finish();
 }

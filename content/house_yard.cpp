@@ -129,7 +129,7 @@ void buildYard(eng::Scene& s) {
     solidBox(s, yard, "Ground", {0.5f * (kYardWest + kYardEast), -0.5f, 0.5f * (kYardNorth + kYardSouth)},
              {kYardEast - kYardWest + 2.0f, 1.0f, kYardSouth - kYardNorth + 2.0f});
     MeshBatch b;
-    b.add(ProceduralTexture::Grass, MeshBuilder::plane(240.0f, 240.0f, 8), place({0, 0, 0}), {0.74f, 0.84f, 0.66f, 1},
+    b.add(ProceduralTexture::Grass, MeshBuilder::plane(420.0f, 420.0f, 16), place({0, 0, 0}), {0.74f, 0.84f, 0.66f, 1},
           0.5f);
     // The path of stone tiles from the gate to the porch, and a gravel drive for the van.
     b.add(ProceduralTexture::Tiles, MeshBuilder::plane(1.8f, kYardSouth - 1.9f),
@@ -137,7 +137,7 @@ void buildYard(eng::Scene& s) {
     b.add(ProceduralTexture::None, MeshBuilder::plane(4.2f, kYardSouth - 0.5f),
           place({kVanPosition.x, 0.01f, 0.5f * (kYardSouth + 0.5f)}), {0.62f, 0.58f, 0.52f, 1});
     // Flower beds along the front of the house.
-    for (float x : {-5.2f, 4.6f}) {
+    for (float x : {-7.0f, 7.0f}) {
         b.box(ProceduralTexture::None, {x, 0.06f, 0.75f}, {3.6f, 0.12f, 0.9f}, {0.40f, 0.28f, 0.20f, 1});
         for (int i = 0; i < 6; ++i)
             b.add(ProceduralTexture::None, MeshBuilder::sphere(0.2f, 8, 6), place({x - 1.4f + i * 0.56f, 0.25f, 0.75f}),
@@ -156,17 +156,23 @@ void buildYard(eng::Scene& s) {
     // The gate stands closed across the opening: players stay in the yard.
     fence(s, fences, b, {kFrontDoorX - gate, kYardSouth + 0.05f}, {kFrontDoorX + gate, kYardSouth + 0.05f}, n);
 
-    const glm::vec3 trees[] = {{-24, 0, 20}, {-28, 0, 6},  {-25, 0, -8}, {-22, 0, -22}, {-8, 0, -24},
-                               {6, 0, -23},  {20, 0, -21}, {26, 0, -6},  {27, 0, 9},    {23, 0, 24},
-                               {8, 0, 26},   {-12, 0, 27}, {-14, 0, 8},  {14, 0, -8},   {-13, 0, -10}};
+    // Woods beyond the fence, and a few trees inside it that stand in the way.
+    std::vector<glm::vec3> trees;
+    for (int i = 0; i < 28; ++i) {
+        const float a = 6.2832f * i / 28.0f;
+        const float r = 72.0f + 8.0f * std::sin(i * 2.3f);
+        trees.push_back({r * std::cos(a), 0.0f, r * std::sin(a)});
+    }
+    const glm::vec3 inside[] = {{-20, 0, 20}, {-44, 0, 8}, {14, 0, 44}, {40, 0, -20}, {-28, 0, -40}, {22, 0, -44}};
     int kind = 0;
     for (const glm::vec3& t : trees) {
-        tree(b, t, 0.9f + 0.15f * (kind % 3), kind);
+        tree(b, t, 1.3f + 0.25f * (kind % 3), kind);
         ++kind;
     }
-    // The last three trees stand inside the fence: obstacles too.
-    for (int i = 12; i < 15; ++i)
-        solidBox(s, fences, "Tree" + std::to_string(i), trees[i] + glm::vec3(0, 1.0f, 0), {0.5f, 2.0f, 0.5f});
+    for (const glm::vec3& t : inside) {
+        tree(b, t, 1.2f + 0.2f * (kind % 3), kind);
+        solidBox(s, fences, "Tree" + std::to_string(kind++), t + glm::vec3(0, 1.5f, 0), {0.7f, 3.0f, 0.7f});
+    }
     b.emit(s, yard, "Yard");
     van(s);
 }

@@ -18,13 +18,13 @@
 #include "engine/render/point_light.h"
 #include "engine/render/procedural_textures.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/screen.h"
 #include "engine/render/screenshot_command.h"
 #include "engine/render/shaders.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/ui_frame.h"
 #include "engine/render/window.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/screen.h"
 
 namespace eng {
 namespace {
@@ -75,6 +75,30 @@ bool usable(const T& c) {
 
 bool isUsableMesh(const MeshRenderer& r) { return usable(r) && r.mesh && !r.mesh->indices.empty(); }
 
+// What every pass of one frame reads: the drawing camera's matrices, the scene's look and what
+// earlier passes left for later ones.
+struct FrameView {
+    int width = 0, height = 0;  // drawable pixels
+    Camera* camera = nullptr;
+    RenderLook look;
+    glm::mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
+    glm::vec3 cameraPos{0.0f}, cameraForward{0.0f, 0.0f, -1.0f};
+    Frustum frustum{glm::mat4(1.0f)};
+    // Left by the shadow pass for the lit shader.
+    DirectionalLight* sun = nullptr;
+    bool shadows = false;
+    glm::mat4 lightViewProjection{1.0f};
+    float shadowTexelWorld = 0.0f;
+};
+
+// Grouped by mesh and texture for instancing; near to far inside a group so that the depth
+// test rejects hidden fragments before they are shaded (it matters on software GL).
+bool byBatch(const DrawItem* a, const DrawItem* b) {
+    if (a->mesh->get() != b->mesh->get()) return a->mesh->get() < b->mesh->get();
+    if (a->texture != b->texture) return a->texture < b->texture;
+    return a->distance < b->distance;
+}
+
 }  // namespace
 
 struct Renderer::Gl {
@@ -93,6 +117,15 @@ struct Renderer::Gl {
     std::vector<QuadVertex> quadVertices;
     std::vector<QuadBatch> quadBatches;
     std::vector<float> uiVertices;
+    std::vector<const DrawItem*> blended;
+
+    // The frame's passes, in the order render() runs them.
+    void gather(const FrameView& f);
+    void shadowPass(FrameView& f, Renderer::Stats& stats);
+    void opaquePass(const FrameView& f, Renderer::Stats& stats);
+    void particlePass(const FrameView& f, Renderer::Stats& stats);
+    void uiPass(int width, int height, Renderer::Stats& stats);
+    void present(int width, int height);
 
     ~Gl() {
         glDeleteBuffers(1, &instanceBuffer);
@@ -277,7 +310,6 @@ void Renderer::render() {
     stats_ = {};
     Camera* cam = Camera::current();
     lastCamera_.reset(cam);
-    const RenderLook look = RenderSettings::current();
 
     glBindFramebuffer(GL_FRAMEBUFFER, g.frameFbo);
     glViewport(0, 0, fw, fh);
@@ -288,312 +320,321 @@ void Renderer::render() {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
-        const glm::mat4 view = cam->viewMatrix(), proj = cam->projectionMatrix(), viewProj = proj * view;
-        const glm::vec3 camPos = cam->transform().position();
-        const glm::vec3 camFwd = cam->transform().forward();
-        const Frustum frustum(viewProj);
-
-        // --- gather ---
-        g.items.clear();
-        std::vector<MeshRenderer*> renderers = MeshRenderer::all();
-        for (MeshRenderer* r : renderers) {
-            if (!isUsableMesh(*r)) continue;
-            DrawItem item;
-            item.mesh = &r->mesh;
-            item.texture = ProceduralTextures::id(r->material.texture);
-            item.instance.model = r->transform().localToWorld();
-            item.instance.color = r->material.baseColor;
-            item.instance.emission = glm::vec4(r->material.emission, r->material.textureScale);
-            const glm::mat4& m = item.instance.model;
-            const float scale =
-                std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
-            item.sphere =
-                glm::vec4(glm::vec3(m * glm::vec4(r->mesh->bounds.center(), 1.0f)), r->mesh->bounds.radius() * scale);
-            item.castShadows = r->castShadows;
-            item.transparent = r->material.baseColor.a < 0.999f;
-            item.distance = glm::length(glm::vec3(item.sphere) - camPos);
-            g.items.push_back(item);
-        }
-        // Grouped by mesh and texture for instancing; near to far inside a group so that the
-        // depth test rejects hidden fragments before they are shaded (it matters on software GL).
-        auto byBatch = [](const DrawItem* a, const DrawItem* b) {
-            if (a->mesh->get() != b->mesh->get()) return a->mesh->get() < b->mesh->get();
-            if (a->texture != b->texture) return a->texture < b->texture;
-            return a->distance < b->distance;
-        };
-
-        // --- shadow map ---
-        DirectionalLight* sun = DirectionalLight::dominant();
-        const bool shadows = sun && sun->shadows && sun->intensity > 0 && look.shadowDistance > 0;
-        glm::mat4 lightViewProj(1.0f);
-        float shadowTexelWorld = 0.0f;
-        if (shadows) {
-            const float dist = std::min(look.shadowDistance, cam->farClip);
-            const float tanHalf = std::tan(glm::radians(cam->fieldOfView) * 0.5f);
-            const float hh = dist * tanHalf, hw = hh * cam->aspect();
-            const float radius = std::sqrt(dist * dist * 0.25f + hh * hh + hw * hw);
-            const glm::vec3 center = camPos + camFwd * (dist * 0.5f);
-            const glm::vec3 dir = sun->direction();
-            const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-            const glm::mat4 lightView = glm::lookAt(glm::vec3(0.0f), dir, up);
-            glm::vec3 c = glm::vec3(lightView * glm::vec4(center, 1.0f));
-            // Snapping the box to whole texels keeps shadow edges still while the camera moves.
-            shadowTexelWorld = 2.0f * radius / float(g.shadowSize);
-            c.x = std::floor(c.x / shadowTexelWorld) * shadowTexelWorld;
-            c.y = std::floor(c.y / shadowTexelWorld) * shadowTexelWorld;
-            const float depthCenter = -c.z;
-            lightViewProj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
-                                       depthCenter - radius - kShadowBackoff, depthCenter + radius) *
-                            lightView;
-            const Frustum lightFrustum(lightViewProj);
-            g.order.clear();
-            for (const DrawItem& it : g.items)
-                if (it.castShadows && !it.transparent &&
-                    lightFrustum.intersectsSphere(glm::vec3(it.sphere), it.sphere.w))
-                    g.order.push_back(&it);
-            std::sort(g.order.begin(), g.order.end(), byBatch);
-            stats_.shadowCasters = int(g.order.size());
-            glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
-            glViewport(0, 0, g.shadowSize, g.shadowSize);
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(1.5f, 3.0f);
-            g.depth.use();
-            g.depth.set("uLightViewProjection", lightViewProj);
-            stats_.drawCalls += g.drawInstanced(g.order, nullptr);
-            glDisable(GL_POLYGON_OFFSET_FILL);
-            glBindFramebuffer(GL_FRAMEBUFFER, g.frameFbo);
-            glViewport(0, 0, fw, fh);
-        }
-
-        // --- clear (the sky is drawn after the opaque meshes, only where they left gaps) ---
-        const bool skyClear = cam->clearMode == Camera::ClearMode::Sky;
-        const glm::vec3 clear = skyClear ? look.skyHorizon : glm::vec3(cam->clearColor);
-        glClearColor(clear.r, clear.g, clear.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-        // --- lights ---
-        struct Lamp {
-            glm::vec4 posRange;
-            glm::vec3 color;
-            float key;
-        };
-        std::vector<Lamp> lamps;
-        for (PointLight* p : PointLight::all()) {
-            if (!usable(*p) || p->range <= 0 || p->intensity <= 0) continue;
-            const glm::vec3 pos = p->transform().position();
-            if (!frustum.intersectsSphere(pos, p->range)) continue;
-            lamps.push_back({glm::vec4(pos, p->range), p->color * p->intensity, glm::length(pos - camPos) - p->range});
-        }
-        std::sort(lamps.begin(), lamps.end(), [](const Lamp& a, const Lamp& b) { return a.key < b.key; });
-        if (lamps.size() > size_t(kMaxPointLights)) lamps.resize(kMaxPointLights);
-        glm::vec4 lampPos[kMaxPointLights] = {};
-        glm::vec3 lampColor[kMaxPointLights] = {};
-        for (size_t i = 0; i < lamps.size(); ++i) {
-            lampPos[i] = lamps[i].posRange;
-            lampColor[i] = lamps[i].color;
-        }
-
-        // --- opaque meshes ---
-        g.order.clear();
-        std::vector<const DrawItem*> blended;
-        for (const DrawItem& it : g.items) {
-            if (!frustum.intersectsSphere(glm::vec3(it.sphere), it.sphere.w)) {
-                ++stats_.meshesCulled;
-                continue;
-            }
-            (it.transparent ? blended : g.order).push_back(&it);
-        }
-        stats_.meshesDrawn = int(g.order.size() + blended.size());
-        std::sort(g.order.begin(), g.order.end(), byBatch);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        GlProgram& lit = g.lit;
-        lit.use();
-        lit.set("uViewProjection", viewProj);
-        lit.set("uLightViewProjection", lightViewProj);
-        lit.set("uShadowNormalOffset", shadowTexelWorld * 1.5f);
-        lit.set("uAlbedo", 0);
-        lit.set("uShadowMap", 1);
-        lit.set("uShadows", shadows ? 1 : 0);
-        lit.set("uShadowTexel", 1.0f / float(g.shadowSize));
-        lit.set("uSunDirection", sun ? sun->direction() : glm::vec3(0, -1, 0));
-        lit.set("uSunColor", sun ? sun->color * sun->intensity : glm::vec3(0.0f));
-        lit.set("uAmbientSky", look.ambientSky);
-        lit.set("uAmbientGround", look.ambientGround);
-        lit.set("uPointCount", int(lamps.size()));
-        glUniform4fv(lit.location("uPointPosRange"), kMaxPointLights, &lampPos[0][0]);
-        glUniform3fv(lit.location("uPointColor"), kMaxPointLights, &lampColor[0][0]);
-        lit.set("uCameraPos", camPos);
-        lit.set("uFog", look.fog ? 1 : 0);
-        lit.set("uFogColor", look.fogColor);
-        lit.set("uFogRange", glm::vec2(look.fogStart, look.fogEnd));
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, g.shadowTexture);
-        stats_.drawCalls += g.drawInstanced(g.order, &lit);
-
-        if (skyClear) {
-            const float tanHalf = std::tan(glm::radians(cam->fieldOfView) * 0.5f);
-            glDisable(GL_CULL_FACE);
-            glDepthMask(GL_FALSE);
-            g.sky.use();
-            g.sky.set("uViewRight", cam->transform().right() * (tanHalf * cam->aspect()));
-            g.sky.set("uViewUp", cam->transform().up() * tanHalf);
-            g.sky.set("uViewForward", camFwd);
-            g.sky.set("uSkyTop", look.skyTop);
-            g.sky.set("uSkyHorizon", look.skyHorizon);
-            g.sky.set("uSkyGround", look.skyGround);
-            glBindVertexArray(g.emptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            glBindVertexArray(0);
-            glDepthMask(GL_TRUE);
-            ++stats_.drawCalls;
-        }
-
-        // --- see-through meshes, far to near ---
-        if (!blended.empty()) {
-            std::sort(blended.begin(), blended.end(),
-                      [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
-            lit.use();
-            glEnable(GL_CULL_FACE);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            std::vector<const DrawItem*> one(1);
-            for (const DrawItem* it : blended) {
-                one[0] = it;
-                stats_.drawCalls += g.drawInstanced(one, &lit);
-            }
-            glDepthMask(GL_TRUE);
-        }
-        glActiveTexture(GL_TEXTURE0);
-
-        // --- sprites and particles ---
-        g.quadVertices.clear();
-        g.quadBatches.clear();
-        auto pushQuad = [&](glm::vec3 center, glm::vec3 right, glm::vec3 up, glm::vec2 uv0, glm::vec2 uv1,
-                            glm::vec4 color) {
-            const QuadVertex a{center - right - up, {uv0.x, uv1.y}, color},
-                b{center + right - up, {uv1.x, uv1.y}, color}, c{center + right + up, {uv1.x, uv0.y}, color},
-                d{center - right + up, {uv0.x, uv0.y}, color};
-            g.quadVertices.insert(g.quadVertices.end(), {a, b, c, a, c, d});
-        };
-        for (SpriteRenderer* s : SpriteRenderer::all()) {
-            if (!usable(*s)) continue;
-            const glm::mat4 m = s->transform().localToWorld();
-            const glm::vec3 center(m[3]);
-            const glm::vec3 right = glm::vec3(m[0]) * (s->size.x * 0.5f), up = glm::vec3(m[1]) * (s->size.y * 0.5f);
-            if (!frustum.intersectsSphere(center, glm::length(right) + glm::length(up))) continue;
-            // Image rows run top to bottom: v = 0 is the top edge.
-            glm::vec2 uv0(0, 0), uv1(1, 1);
-            if (s->flipX) std::swap(uv0.x, uv1.x);
-            if (s->flipY) std::swap(uv0.y, uv1.y);
-            const size_t first = g.quadVertices.size();
-            pushQuad(center, right, up, uv0, uv1, s->color);
-            g.quadBatches.push_back({s->sprite, glm::length(center - camPos), first, 6});
-        }
-        const glm::vec3 camRight(view[0][0], view[1][0], view[2][0]), camUp(view[0][1], view[1][1], view[2][1]);
-        for (ParticleSystem* ps : ParticleSystem::all()) {
-            if (!usable(*ps) || ps->particles().empty()) continue;
-            std::vector<const ParticleSystem::Particle*> sorted;
-            glm::vec3 mean(0.0f);
-            for (const auto& p : ps->particles()) {
-                sorted.push_back(&p);
-                mean += p.position;
-            }
-            mean /= float(sorted.size());
-            std::sort(sorted.begin(), sorted.end(), [&](auto* a, auto* b) {
-                return glm::dot(a->position - camPos, camFwd) > glm::dot(b->position - camPos, camFwd);
-            });
-            const size_t first = g.quadVertices.size();
-            for (const auto* p : sorted) {
-                const float half = ps->sizeOf(*p) * 0.5f;
-                pushQuad(p->position, camRight * half, camUp * half, {0, 0}, {1, 1}, ps->colorOf(*p));
-            }
-            const TextureId tex = ps->texture ? ps->texture : ProceduralTextures::softDot();
-            g.quadBatches.push_back({tex, glm::length(mean - camPos), first, g.quadVertices.size() - first});
-        }
-        if (!g.quadBatches.empty()) {
-            std::sort(g.quadBatches.begin(), g.quadBatches.end(),
-                      [](const QuadBatch& a, const QuadBatch& b) { return a.distance > b.distance; });
-            glBindVertexArray(g.quadVao);
-            glBindBuffer(GL_ARRAY_BUFFER, g.quadBuffer);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.quadVertices.size() * sizeof(QuadVertex)), g.quadVertices.data(),
-                         GL_STREAM_DRAW);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_CULL_FACE);
-            g.quad.use();
-            g.quad.set("uViewProjection", viewProj);
-            g.quad.set("uTexture", 0);
-            g.quad.set("uCameraPos", camPos);
-            g.quad.set("uFog", look.fog ? 1 : 0);
-            g.quad.set("uFogColor", look.fogColor);
-            g.quad.set("uFogRange", glm::vec2(look.fogStart, look.fogEnd));
-            for (const QuadBatch& b : g.quadBatches) {
-                const GLuint tex = g.resources.texture(b.texture, false);
-                g.quad.set("uHasTexture", tex ? 1 : 0);
-                glBindTexture(GL_TEXTURE_2D, tex);
-                glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
-                ++stats_.drawCalls;
-            }
-            glDepthMask(GL_TRUE);
-            glBindVertexArray(0);
-        }
+        FrameView f;
+        f.width = fw;
+        f.height = fh;
+        f.camera = cam;
+        f.look = RenderSettings::current();
+        f.view = cam->viewMatrix();
+        f.projection = cam->projectionMatrix();
+        f.viewProjection = f.projection * f.view;
+        f.cameraPos = cam->transform().position();
+        f.cameraForward = cam->transform().forward();
+        f.frustum = Frustum(f.viewProjection);
+        g.gather(f);
+        g.shadowPass(f, stats_);
+        g.opaquePass(f, stats_);
+        g.particlePass(f, stats_);
     }
-
-    // --- UI, in window pixels over everything ---
-    {
-        const UiDrawList& list = uiSource() ? uiSource()() : frameUiDrawList();
-        size_t total = 0;
-        for (const UiBatch& b : list.batches) total += b.vertices.size();
-        if (total > 0) {
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glBindVertexArray(g.uiVao);
-            glBindBuffer(GL_ARRAY_BUFFER, g.uiBuffer);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(total * sizeof(UiVertex)), nullptr, GL_STREAM_DRAW);
-            size_t offset = 0;
-            for (const UiBatch& b : list.batches) {
-                if (b.vertices.empty()) continue;
-                glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset * sizeof(UiVertex)),
-                                GLsizeiptr(b.vertices.size() * sizeof(UiVertex)), b.vertices.data());
-                offset += b.vertices.size();
-            }
-            g.ui.use();
-            g.ui.set("uScreenSize", glm::vec2(float(fw), float(fh)));
-            g.ui.set("uTexture", 0);
-            glActiveTexture(GL_TEXTURE0);
-            offset = 0;
-            for (const UiBatch& b : list.batches) {
-                if (b.vertices.empty()) continue;
-                const GLuint tex = b.texture ? g.resources.texture(b.texture, false) : 0;
-                g.ui.set("uMode", tex == 0 ? 0 : (b.alphaOnly ? 2 : 1));
-                glBindTexture(GL_TEXTURE_2D, tex);
-                glDrawArrays(GL_TRIANGLES, GLint(offset), GLsizei(b.vertices.size()));
-                offset += b.vertices.size();
-                ++stats_.drawCalls;
-            }
-            glBindVertexArray(0);
-            glDisable(GL_BLEND);
-        }
-    }
-
-    // --- copy to the window's back buffer; the app presents it with Window::swap() ---
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frameFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, fw, fh, 0, 0, fw, fh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    g.uiPass(fw, fh, stats_);
+    g.present(fw, fh);
     ++framesDrawn_;
     if (framesDrawn_ % 300 == 0) g.resources.collectGarbage();
+}
+
+// Every usable mesh renderer as a draw item with its world matrix and bounding sphere.
+void Renderer::Gl::gather(const FrameView& f) {
+    items.clear();
+    for (MeshRenderer* r : MeshRenderer::all()) {
+        if (!isUsableMesh(*r)) continue;
+        DrawItem item;
+        item.mesh = &r->mesh;
+        item.texture = ProceduralTextures::id(r->material.texture);
+        item.instance.model = r->transform().localToWorld();
+        item.instance.color = r->material.baseColor;
+        item.instance.emission = glm::vec4(r->material.emission, r->material.textureScale);
+        const glm::mat4& m = item.instance.model;
+        const float scale =
+            std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+        item.sphere =
+            glm::vec4(glm::vec3(m * glm::vec4(r->mesh->bounds.center(), 1.0f)), r->mesh->bounds.radius() * scale);
+        item.castShadows = r->castShadows;
+        item.transparent = r->material.baseColor.a < 0.999f;
+        item.distance = glm::length(glm::vec3(item.sphere) - f.cameraPos);
+        items.push_back(item);
+    }
+}
+
+// The dominant sun's depth map over the part of the view within the look's shadow distance.
+void Renderer::Gl::shadowPass(FrameView& f, Renderer::Stats& stats) {
+    f.sun = DirectionalLight::dominant();
+    f.shadows = f.sun && f.sun->shadows && f.sun->intensity > 0 && f.look.shadowDistance > 0;
+    if (!f.shadows) return;
+    const Camera& cam = *f.camera;
+    const float dist = std::min(f.look.shadowDistance, cam.farClip);
+    const float tanHalf = std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+    const float hh = dist * tanHalf, hw = hh * cam.aspect();
+    const float radius = std::sqrt(dist * dist * 0.25f + hh * hh + hw * hw);
+    const glm::vec3 center = f.cameraPos + f.cameraForward * (dist * 0.5f);
+    const glm::vec3 dir = f.sun->direction();
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 lightView = glm::lookAt(glm::vec3(0.0f), dir, up);
+    glm::vec3 c = glm::vec3(lightView * glm::vec4(center, 1.0f));
+    // Snapping the box to whole texels keeps shadow edges still while the camera moves.
+    f.shadowTexelWorld = 2.0f * radius / float(shadowSize);
+    c.x = std::floor(c.x / f.shadowTexelWorld) * f.shadowTexelWorld;
+    c.y = std::floor(c.y / f.shadowTexelWorld) * f.shadowTexelWorld;
+    const float depthCenter = -c.z;
+    f.lightViewProjection = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                       depthCenter - radius - kShadowBackoff, depthCenter + radius) *
+                            lightView;
+    const Frustum lightFrustum(f.lightViewProjection);
+    order.clear();
+    for (const DrawItem& it : items)
+        if (it.castShadows && !it.transparent && lightFrustum.intersectsSphere(glm::vec3(it.sphere), it.sphere.w))
+            order.push_back(&it);
+    std::sort(order.begin(), order.end(), byBatch);
+    stats.shadowCasters = int(order.size());
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depth.use();
+    depth.set("uLightViewProjection", f.lightViewProjection);
+    stats.drawCalls += drawInstanced(order, nullptr);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    glViewport(0, 0, f.width, f.height);
+}
+
+// Clear, the lit opaque meshes, the sky where they left gaps, then see-through meshes far to near.
+void Renderer::Gl::opaquePass(const FrameView& f, Renderer::Stats& stats) {
+    const Camera& cam = *f.camera;
+    const bool skyClear = cam.clearMode == Camera::ClearMode::Sky;
+    const glm::vec3 clear = skyClear ? f.look.skyHorizon : glm::vec3(cam.clearColor);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // The lamps nearest the camera that reach into the view.
+    struct Lamp {
+        glm::vec4 posRange;
+        glm::vec3 color;
+        float key;
+    };
+    std::vector<Lamp> lamps;
+    for (PointLight* p : PointLight::all()) {
+        if (!usable(*p) || p->range <= 0 || p->intensity <= 0) continue;
+        const glm::vec3 pos = p->transform().position();
+        if (!f.frustum.intersectsSphere(pos, p->range)) continue;
+        lamps.push_back({glm::vec4(pos, p->range), p->color * p->intensity, glm::length(pos - f.cameraPos) - p->range});
+    }
+    std::sort(lamps.begin(), lamps.end(), [](const Lamp& a, const Lamp& b) { return a.key < b.key; });
+    if (lamps.size() > size_t(kMaxPointLights)) lamps.resize(kMaxPointLights);
+    glm::vec4 lampPos[kMaxPointLights] = {};
+    glm::vec3 lampColor[kMaxPointLights] = {};
+    for (size_t i = 0; i < lamps.size(); ++i) {
+        lampPos[i] = lamps[i].posRange;
+        lampColor[i] = lamps[i].color;
+    }
+
+    order.clear();
+    blended.clear();
+    for (const DrawItem& it : items) {
+        if (!f.frustum.intersectsSphere(glm::vec3(it.sphere), it.sphere.w)) {
+            ++stats.meshesCulled;
+            continue;
+        }
+        (it.transparent ? blended : order).push_back(&it);
+    }
+    stats.meshesDrawn = int(order.size() + blended.size());
+    std::sort(order.begin(), order.end(), byBatch);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    lit.use();
+    lit.set("uViewProjection", f.viewProjection);
+    lit.set("uLightViewProjection", f.lightViewProjection);
+    lit.set("uShadowNormalOffset", f.shadowTexelWorld * 1.5f);
+    lit.set("uAlbedo", 0);
+    lit.set("uShadowMap", 1);
+    lit.set("uShadows", f.shadows ? 1 : 0);
+    lit.set("uShadowTexel", 1.0f / float(shadowSize));
+    lit.set("uSunDirection", f.sun ? f.sun->direction() : glm::vec3(0, -1, 0));
+    lit.set("uSunColor", f.sun ? f.sun->color * f.sun->intensity : glm::vec3(0.0f));
+    lit.set("uAmbientSky", f.look.ambientSky);
+    lit.set("uAmbientGround", f.look.ambientGround);
+    lit.set("uPointCount", int(lamps.size()));
+    glUniform4fv(lit.location("uPointPosRange"), kMaxPointLights, &lampPos[0][0]);
+    glUniform3fv(lit.location("uPointColor"), kMaxPointLights, &lampColor[0][0]);
+    lit.set("uCameraPos", f.cameraPos);
+    lit.set("uFog", f.look.fog ? 1 : 0);
+    lit.set("uFogColor", f.look.fogColor);
+    lit.set("uFogRange", glm::vec2(f.look.fogStart, f.look.fogEnd));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    stats.drawCalls += drawInstanced(order, &lit);
+
+    if (skyClear) {
+        const float tanHalf = std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        sky.use();
+        sky.set("uViewRight", cam.transform().right() * (tanHalf * cam.aspect()));
+        sky.set("uViewUp", cam.transform().up() * tanHalf);
+        sky.set("uViewForward", f.cameraForward);
+        sky.set("uSkyTop", f.look.skyTop);
+        sky.set("uSkyHorizon", f.look.skyHorizon);
+        sky.set("uSkyGround", f.look.skyGround);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        ++stats.drawCalls;
+    }
+
+    if (!blended.empty()) {
+        std::sort(blended.begin(), blended.end(),
+                  [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
+        lit.use();
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        std::vector<const DrawItem*> one(1);
+        for (const DrawItem* it : blended) {
+            one[0] = it;
+            stats.drawCalls += drawInstanced(one, &lit);
+        }
+        glDepthMask(GL_TRUE);
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+// Sprites and particles as camera-facing blended quads, far to near by batch.
+void Renderer::Gl::particlePass(const FrameView& f, Renderer::Stats& stats) {
+    quadVertices.clear();
+    quadBatches.clear();
+    auto pushQuad = [&](glm::vec3 center, glm::vec3 right, glm::vec3 up, glm::vec2 uv0, glm::vec2 uv1,
+                        glm::vec4 color) {
+        const QuadVertex a{center - right - up, {uv0.x, uv1.y}, color}, b{center + right - up, {uv1.x, uv1.y}, color},
+            c{center + right + up, {uv1.x, uv0.y}, color}, d{center - right + up, {uv0.x, uv0.y}, color};
+        quadVertices.insert(quadVertices.end(), {a, b, c, a, c, d});
+    };
+    for (SpriteRenderer* s : SpriteRenderer::all()) {
+        if (!usable(*s)) continue;
+        const glm::mat4 m = s->transform().localToWorld();
+        const glm::vec3 center(m[3]);
+        const glm::vec3 right = glm::vec3(m[0]) * (s->size.x * 0.5f), up = glm::vec3(m[1]) * (s->size.y * 0.5f);
+        if (!f.frustum.intersectsSphere(center, glm::length(right) + glm::length(up))) continue;
+        // Image rows run top to bottom: v = 0 is the top edge.
+        glm::vec2 uv0(0, 0), uv1(1, 1);
+        if (s->flipX) std::swap(uv0.x, uv1.x);
+        if (s->flipY) std::swap(uv0.y, uv1.y);
+        const size_t first = quadVertices.size();
+        pushQuad(center, right, up, uv0, uv1, s->color);
+        quadBatches.push_back({s->sprite, glm::length(center - f.cameraPos), first, 6});
+    }
+    const glm::mat4& view = f.view;
+    const glm::vec3 camRight(view[0][0], view[1][0], view[2][0]), camUp(view[0][1], view[1][1], view[2][1]);
+    for (ParticleSystem* ps : ParticleSystem::all()) {
+        if (!usable(*ps) || ps->particles().empty()) continue;
+        std::vector<const ParticleSystem::Particle*> sorted;
+        glm::vec3 mean(0.0f);
+        for (const auto& p : ps->particles()) {
+            sorted.push_back(&p);
+            mean += p.position;
+        }
+        mean /= float(sorted.size());
+        std::sort(sorted.begin(), sorted.end(), [&](auto* a, auto* b) {
+            return glm::dot(a->position - f.cameraPos, f.cameraForward) >
+                   glm::dot(b->position - f.cameraPos, f.cameraForward);
+        });
+        const size_t first = quadVertices.size();
+        for (const auto* p : sorted) {
+            const float half = ps->sizeOf(*p) * 0.5f;
+            pushQuad(p->position, camRight * half, camUp * half, {0, 0}, {1, 1}, ps->colorOf(*p));
+        }
+        const TextureId tex = ps->texture ? ps->texture : ProceduralTextures::softDot();
+        quadBatches.push_back({tex, glm::length(mean - f.cameraPos), first, quadVertices.size() - first});
+    }
+    if (quadBatches.empty()) return;
+    std::sort(quadBatches.begin(), quadBatches.end(),
+              [](const QuadBatch& a, const QuadBatch& b) { return a.distance > b.distance; });
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadVertices.size() * sizeof(QuadVertex)), quadVertices.data(),
+                 GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    quad.use();
+    quad.set("uViewProjection", f.viewProjection);
+    quad.set("uTexture", 0);
+    quad.set("uCameraPos", f.cameraPos);
+    quad.set("uFog", f.look.fog ? 1 : 0);
+    quad.set("uFogColor", f.look.fogColor);
+    quad.set("uFogRange", glm::vec2(f.look.fogStart, f.look.fogEnd));
+    for (const QuadBatch& b : quadBatches) {
+        const GLuint tex = resources.texture(b.texture, false);
+        quad.set("uHasTexture", tex ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+        ++stats.drawCalls;
+    }
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+// The UI draw list in window pixels over everything.
+void Renderer::Gl::uiPass(int width, int height, Renderer::Stats& stats) {
+    const UiDrawList& list = uiSource() ? uiSource()() : frameUiDrawList();
+    size_t total = 0;
+    for (const UiBatch& b : list.batches) total += b.vertices.size();
+    if (total == 0) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(total * sizeof(UiVertex)), nullptr, GL_STREAM_DRAW);
+    size_t offset = 0;
+    for (const UiBatch& b : list.batches) {
+        if (b.vertices.empty()) continue;
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset * sizeof(UiVertex)),
+                        GLsizeiptr(b.vertices.size() * sizeof(UiVertex)), b.vertices.data());
+        offset += b.vertices.size();
+    }
+    ui.use();
+    ui.set("uScreenSize", glm::vec2(float(width), float(height)));
+    ui.set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    offset = 0;
+    for (const UiBatch& b : list.batches) {
+        if (b.vertices.empty()) continue;
+        const GLuint tex = b.texture ? resources.texture(b.texture, false) : 0;
+        ui.set("uMode", tex == 0 ? 0 : (b.alphaOnly ? 2 : 1));
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glDrawArrays(GL_TRIANGLES, GLint(offset), GLsizei(b.vertices.size()));
+        offset += b.vertices.size();
+        ++stats.drawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+// Copies the off-screen frame to the window's back buffer; the app presents it with Window::swap().
+void Renderer::Gl::present(int width, int height) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 }  // namespace eng

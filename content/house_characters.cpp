@@ -18,6 +18,7 @@
 #include "engine/physics/character_capsule.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "game/characters/character_animators.h"
 
 namespace house {
 namespace {
@@ -113,7 +114,7 @@ void monster(eng::Scene& s, eng::GameObject& target) {
     }
 
     m.addComponent<eng::Rig>();
-    m.addComponent<eng::Animator>(eng::AnimatorController::monster());
+    m.addComponent<eng::Animator>(characters::monsterAnimator());
     auto& rb = m.addComponent<eng::Rigidbody>();
     rb.setKinematic(true);
     rb.setUseGravity(false);

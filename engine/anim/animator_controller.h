@@ -2,7 +2,7 @@
 // AnimatorController: the description an Animator runs — named parameters (bools and triggers),
 // states that each play a procedural motion, and transitions between them with conditions on the
 // parameters and a blend duration. Transitions are checked in the order they were added, those
-// from any state first. Built-in controllers exist for the game's character kinds.
+// from any state first.
 #include <string>
 #include <vector>
 
@@ -42,12 +42,6 @@ struct AnimatorTransition {
 class AnimatorController {
 public:
     explicit AnimatorController(std::string name = "Controller") : name_(std::move(name)) {}
-
-    // Monsters: triggers "walk", "run", "Catch" and the bool "die" over Walk, Run, Catch, Die.
-    // Once "die" is true the figure stays dead whatever else is asked.
-    static AnimatorController monster();
-    // Companions and walkers: triggers "Idle", "Walk", "Run" (and "walk", as walkers send it).
-    static AnimatorController companion();
 
     AnimatorController& addParameter(const std::string& name, ParameterType type, bool defaultValue = false);
     // The first state added is the default unless setDefaultState says otherwise.

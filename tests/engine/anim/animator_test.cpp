@@ -52,6 +52,25 @@ protected:
     Animator* anim = nullptr;
 };
 
+// A figure's graph: walking by default, triggers to run and grab, and a bool that knocks it down
+// for as long as it holds (every other transition asks for it to be false).
+AnimatorController figureController() {
+    AnimatorController c("Figure");
+    c.addParameter("walk", ParameterType::Trigger)
+        .addParameter("run", ParameterType::Trigger)
+        .addParameter("Catch", ParameterType::Trigger)
+        .addParameter("die", ParameterType::Bool, false);
+    c.addState("Walk", Motion::Walk)
+        .addState("Run", Motion::Run)
+        .addState("Catch", Motion::Catch)
+        .addState("Die", Motion::Die);
+    c.addAnyStateTransition("Die", {{"die", true}}, 0.15f);
+    c.addAnyStateTransition("Catch", {{"Catch", true}, {"die", false}}, 0.1f);
+    c.addAnyStateTransition("Run", {{"run", true}, {"die", false}}, 0.2f);
+    c.addAnyStateTransition("Walk", {{"walk", true}, {"die", false}}, 0.25f);
+    return c;
+}
+
 // Angle in degrees between two rotations.
 float angleBetween(glm::quat a, glm::quat b) {
     return glm::degrees(2.0f * std::acos(std::min(1.0f, std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))))));
@@ -60,7 +79,7 @@ float angleBetween(glm::quat a, glm::quat b) {
 }  // namespace
 
 TEST_F(AnimatorTest, TriggerFiresOnceAndIsConsumed) {
-    load(AnimatorController::monster());
+    load(figureController());
     ASSERT_EQ(anim->currentState(), "Walk");
 
     anim->setTrigger("run");
@@ -88,7 +107,7 @@ TEST_F(AnimatorTest, TriggerFiresOnceAndIsConsumed) {
 }
 
 TEST_F(AnimatorTest, BoolConditionsOpenAndCloseTransitions) {
-    load(AnimatorController::monster());
+    load(figureController());
     anim->setBool("die", true);
     EXPECT_TRUE(anim->getBool("die"));
     frames(1);
@@ -126,22 +145,8 @@ TEST_F(AnimatorTest, TransitionsFromAStateFireOnlyFromThatState) {
     EXPECT_EQ(anim->currentState(), "Broken") << "the waiting trigger fires once its transition can";
 }
 
-TEST_F(AnimatorTest, CompanionTriggersChooseTheGait) {
-    load(AnimatorController::companion());
-    EXPECT_EQ(anim->currentState(), "Idle");
-    struct Case {
-        const char* trigger;
-        const char* state;
-    };
-    for (Case c : {Case{"Run", "Run"}, Case{"Walk", "Walk"}, Case{"Idle", "Idle"}, Case{"walk", "Walk"}}) {
-        anim->setTrigger(c.trigger);
-        frames(1);
-        EXPECT_EQ(anim->currentState(), c.state) << c.trigger;
-    }
-}
-
 TEST_F(AnimatorTest, DisabledAnimatorFreezesThePose) {
-    load(AnimatorController::monster());
+    load(figureController());
     frames(20);
     const glm::quat arm = partRotation("Root/Body/LeftArm");
     const float t = anim->stateTime();
@@ -160,7 +165,7 @@ TEST_F(AnimatorTest, DisabledAnimatorFreezesThePose) {
 }
 
 TEST_F(AnimatorTest, PosesBlendWithoutAJumpAndReachTheNewMotion) {
-    load(AnimatorController::monster());
+    load(figureController());
     frames(13);  // mid-stride
     const glm::quat before = partRotation("Root/Body/RightArm");
 
@@ -177,7 +182,7 @@ TEST_F(AnimatorTest, PosesBlendWithoutAJumpAndReachTheNewMotion) {
 }
 
 TEST_F(AnimatorTest, DeathTipsTheFigureOver) {
-    load(AnimatorController::monster());
+    load(figureController());
     anim->setBool("die", true);
     frames(90);
     const glm::vec3 up = figure->find("Root")->transform().localRotation() * glm::vec3(0, 1, 0);
@@ -186,7 +191,7 @@ TEST_F(AnimatorTest, DeathTipsTheFigureOver) {
 }
 
 TEST_F(AnimatorTest, UnknownParametersAreReportedOncePerName) {
-    load(AnimatorController::monster());
+    load(figureController());
     for (int i = 0; i < 5; ++i) anim->setTrigger("jump");
     anim->setBool("walk", true);  // a trigger, not a bool
     int jump = 0, walk = 0;

@@ -1,12 +1,10 @@
 #include "sdk/ad_fill.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/log.h"
+#include "engine/platform/regular_file.h"
 
 namespace sdk {
 
@@ -21,13 +19,21 @@ AdFill::AdFill(AdFillSettings settings) : settings_(std::move(settings)), rng_(s
 
 void AdFill::loadFile() {
     if (settings_.filePath.empty()) return;
-    std::ifstream in(settings_.filePath);
-    if (!in) return;  // no file: every unit uses the defaults
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    // A FIFO or a device in place of the file must not hang start-up, nor an endless one fill memory.
+    constexpr size_t kMaxFillFileBytes = 1024 * 1024;
+    eng::FileReadResult file = eng::readRegularFile(settings_.filePath, kMaxFillFileBytes);
+    if (file.status == eng::FileReadStatus::Missing) return;  // no file: every unit uses the defaults
+    if (file.status != eng::FileReadStatus::Read) {
+        eng::log("Ads: fill settings " + settings_.filePath + " " + file.error + "; using defaults");
+        return;
+    }
+    loadText(file.text, settings_.filePath);
+}
+
+void AdFill::loadText(const std::string& text, const std::string& origin) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        eng::log("Ads: fill settings " + settings_.filePath + " is not a JSON object; using defaults");
+        eng::log("Ads: fill settings " + origin + " is not a JSON object; using defaults");
         return;
     }
     std::lock_guard lock(mutex_);

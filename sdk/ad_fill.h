@@ -13,12 +13,12 @@
 namespace sdk {
 
 struct AdFillSettings {
-    std::string filePath;                  // empty: no file
+    std::string filePath;  // empty: no file
     uint64_t seed = 1;
-    double defaultRate = 1.0;              // 0..1
-    double defaultLatency = 0.5;           // seconds
-    std::optional<double> rateOverride;    // --ad-fill
-    std::optional<double> latencyOverride; // --ad-latency
+    double defaultRate = 1.0;               // 0..1
+    double defaultLatency = 0.5;            // seconds
+    std::optional<double> rateOverride;     // --ad-fill
+    std::optional<double> latencyOverride;  // --ad-latency
 };
 
 struct FillDecision {
@@ -31,6 +31,8 @@ public:
     explicit AdFill(AdFillSettings settings = {});
     // Reads the settings file; a missing file is fine, a damaged one is logged and ignored.
     void loadFile();
+    // The same for the file's text; `origin` names it in the log.
+    void loadText(const std::string& text, const std::string& origin);
     // Scripted fill for one unit (tests, tools); wins over the file but not over the overrides.
     void setUnit(const std::string& unitId, double rate, double latency);
     // Draws the outcome of one load. `alwaysFill` is test mode or a test unit.

@@ -1,6 +1,7 @@
 #include "engine/platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,10 +36,12 @@ bool writeAll(int fd, std::string_view data) {
 }  // namespace
 
 bool writeFileAtomically(const std::string& path, std::string_view contents, std::string& error) {
-    const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of our own, created exclusively: two writers never share a temporary file, and a
+    // link planted under a fixed name cannot redirect the write outside the directory.
+    std::string tmp = path + ".tmp-XXXXXX";
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = failure("cannot create", tmp);
+        error = failure("cannot create a temporary file beside", path);
         return false;
     }
     bool ok = writeAll(fd, contents);

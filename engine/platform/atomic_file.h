@@ -1,6 +1,7 @@
 #pragma once
-// Replacing a file so that a crash at any moment leaves either the old or the new contents: write
-// `<path>.tmp` in the same directory, flush it to disk, rename it over `path`, flush the directory.
+// Replacing a file so that a crash at any moment leaves either the old or the new contents: write a
+// temporary file of a unique name (`<path>.tmp-XXXXXX`) in the same directory, flush it to disk, rename it over `path`,
+// flush the directory.
 #include <string>
 #include <string_view>
 

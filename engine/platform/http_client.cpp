@@ -52,6 +52,13 @@ struct Transfer {
     size_t cap = 0;
     bool tooLarge = false;
     const std::atomic<bool>* cancelling = nullptr;
+    const std::atomic<bool>* stop = nullptr;
+    bool stopped = false;  // given up because `stop` turned true
+
+    bool shouldStop() {
+        if (stop && stop->load()) stopped = true;
+        return stopped || (cancelling && cancelling->load());
+    }
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
@@ -66,8 +73,41 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 }
 
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* t = static_cast<Transfer*>(user);
-    return (t->cancelling && t->cancelling->load()) ? 1 : 0;
+    return static_cast<Transfer*>(user)->shouldStop() ? 1 : 0;
+}
+
+// Runs the transfer through a multi handle polled every few tens of milliseconds, so a stop or a
+// cancel is seen promptly even while nothing arrives (the progress callback alone may wait a second).
+CURLcode runTransfer(CURL* curl, Transfer& t) {
+    CURLM* multi = curl_multi_init();
+    if (!multi) return curl_easy_perform(curl);
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+        curl_multi_cleanup(multi);
+        return curl_easy_perform(curl);
+    }
+    CURLcode code = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            code = CURLE_GOT_NOTHING;
+            while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+                if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl) code = msg->data.result;
+            break;
+        }
+        if (t.shouldStop()) {
+            code = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return code;
 }
 
 std::string describe(CURLcode code, const char* detail, const Transfer& t, const HttpOptions& o, CURL* curl) {
@@ -101,7 +141,7 @@ std::string describe(CURLcode code, const char* detail, const Transfer& t, const
         case CURLE_PEER_FAILED_VERIFICATION:
             return std::string("the server's certificate could not be verified: ") + detail;
         case CURLE_ABORTED_BY_CALLBACK:
-            return "cancelled";
+            return t.stopped ? "stopped" : "cancelled";
         default:
             break;
     }
@@ -160,6 +200,7 @@ HttpResult HttpClient::perform(const Request& request) {
     Transfer transfer;
     transfer.cap = o.maxBodyBytes;
     transfer.cancelling = &cancelling_;
+    transfer.stop = o.stop;
     char detail[CURL_ERROR_SIZE] = {0};
     curl_slist* headers = nullptr;
 
@@ -195,7 +236,7 @@ HttpResult HttpClient::perform(const Request& request) {
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     }
 
-    CURLcode code = curl_easy_perform(curl);
+    CURLcode code = runTransfer(curl, transfer);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     if (code != CURLE_OK) {
         result.error = describe(code, detail, transfer, o, curl);

@@ -25,6 +25,9 @@ struct HttpOptions {
     double totalTimeoutSeconds = 20;
     size_t maxBodyBytes = 1 << 20;  // a longer answer fails with an error, its body dropped
     int maxRedirects = 3;
+    // When set, the request gives up within a few tens of milliseconds of it turning true (the
+    // program's stop flag, say); the error is then "stopped". Must outlive the request.
+    const std::atomic<bool>* stop = nullptr;
 
     // These options with unusable values (zero, negative, not a number) replaced by the defaults.
     HttpOptions sanitized() const;

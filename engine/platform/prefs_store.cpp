@@ -1,7 +1,6 @@
 #include "engine/platform/prefs_store.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,15 +10,18 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/log.h"
+#include "engine/platform/regular_file.h"
 
 namespace eng {
 namespace {
 
 // Far beyond what the game stores; a bigger file is not one we wrote.
-constexpr off_t kMaxFileBytes = 64 * 1024 * 1024;
+constexpr size_t kMaxFileBytes = 64 * 1024 * 1024;
 
 const char* jsonTypeName(const nlohmann::json& j) {
     if (j.is_object()) return "an object";
@@ -30,49 +32,16 @@ const char* jsonTypeName(const nlohmann::json& j) {
     return "not a string";
 }
 
-enum class ReadOutcome { Missing, Read, Unreadable };
-
-ReadOutcome readWholeFile(const std::string& path, std::string& out, std::string& why) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadOutcome::Missing;
-        why = std::string("cannot be read: ") + std::strerror(errno);
-        return ReadOutcome::Unreadable;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kMaxFileBytes) {
-        ::close(fd);
-        why = "is too large (" + std::to_string(st.st_size) + " bytes)";
-        return ReadOutcome::Unreadable;
-    }
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            why = std::string("cannot be read: ") + std::strerror(errno);
-            ::close(fd);
-            return ReadOutcome::Unreadable;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
-        if (static_cast<off_t>(out.size()) > kMaxFileBytes) {
-            why = "is too large";
-            ::close(fd);
-            return ReadOutcome::Unreadable;
-        }
-    }
-    ::close(fd);
-    return ReadOutcome::Read;
-}
-
-// The values in `text`, or nothing with `why` set when it is not a JSON object of strings.
-std::optional<std::map<std::string, std::string>> parsePrefs(const std::string& text, std::string& why) {
+// The values in `text`, or nothing with `why` set when it is not a JSON object. Members whose value
+// is not a string are left out, each named in `strays`, so one stray member costs only itself.
+std::optional<std::map<std::string, std::string>> parsePrefs(const std::string& text, std::string& why,
+                                                             std::vector<std::string>& strays) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // e.what() starts with the library's own "[json.exception...] " label; the rest is the news.
+    } catch (const nlohmann::json::exception& e) {
+        // Every failure counts, a number out of range as much as a syntax error. e.what() starts
+        // with the library's own "[json.exception...] " label; the rest is the news.
         std::string detail = e.what();
         if (auto p = detail.find("] "); detail.rfind("[json.exception", 0) == 0 && p != std::string::npos)
             detail.erase(0, p + 2);
@@ -86,8 +55,8 @@ std::optional<std::map<std::string, std::string>> parsePrefs(const std::string& 
     std::map<std::string, std::string> values;
     for (auto& [key, value] : doc.items()) {
         if (!value.is_string()) {
-            why = "has a member \"" + key + "\" that is " + jsonTypeName(value) + ", not a string";
-            return std::nullopt;
+            strays.push_back("member \"" + key + "\" is " + jsonTypeName(value) + ", not a string");
+            continue;
         }
         values.emplace(key, value.get<std::string>());
     }
@@ -129,9 +98,59 @@ std::string moveAside(const std::string& path, std::string& error) {
     return {};
 }
 
+// Writes `text` to a new `<path>.damaged-<time>` file beside `path`, leaving `path` alone.
+std::string keepCopy(const std::string& path, const std::string& text, std::string& error) {
+    const std::string base = path + ".damaged-" + utcStamp();
+    for (int n = 1; n < 1000; ++n) {
+        std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
+        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            error = std::strerror(errno);
+            return {};
+        }
+        std::string_view rest = text;
+        bool ok = true;
+        while (ok && !rest.empty()) {
+            ssize_t w = ::write(fd, rest.data(), rest.size());
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                ok = false;
+                error = std::strerror(errno);
+            } else {
+                rest.remove_prefix(static_cast<size_t>(w));
+            }
+        }
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            error = std::strerror(errno);
+        }
+        if (ok) return candidate;
+        ::unlink(candidate.c_str());
+        return {};
+    }
+    error = "too many damaged copies already";
+    return {};
+}
+
 std::string fileName(const std::string& path) {
     auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string serializeValues(const std::map<std::string, std::string>& values) {
+    nlohmann::json doc = nlohmann::json::object();
+    for (auto& [k, v] : values) doc[k] = v;
+    std::string text;
+    try {
+        text = doc.dump(2);
+    } catch (const nlohmann::json::type_error&) {
+        // Text that is not UTF-8 cannot go into JSON; keep the rest of it rather than nothing.
+        text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+        log("Prefs: a value is not valid UTF-8 text; its invalid bytes were replaced when saving");
+    }
+    text += '\n';
+    return text;
 }
 
 }  // namespace
@@ -141,6 +160,17 @@ PrefsStore& PrefsStore::instance() {
     return store;
 }
 
+PrefsStore::ParsedFile PrefsStore::parseFileText(const std::string& text) {
+    ParsedFile parsed;
+    if (auto values = parsePrefs(text, parsed.fault, parsed.strays)) {
+        parsed.ok = true;
+        parsed.values = std::move(*values);
+    }
+    return parsed;
+}
+
+std::string PrefsStore::fileText(const std::map<std::string, std::string>& values) { return serializeValues(values); }
+
 bool PrefsStore::open(const std::string& path) {
     std::lock_guard lock(mutex_);
     path_ = path;
@@ -148,17 +178,43 @@ bool PrefsStore::open(const std::string& path) {
     dirty_ = false;
     lastSaveFailed_ = false;
     lastError_.clear();
+    saveBlocked_.clear();
 
-    std::string text, why;
-    ReadOutcome outcome = readWholeFile(path, text, why);
-    if (outcome == ReadOutcome::Missing) return true;
-    if (outcome == ReadOutcome::Read) {
-        if (auto values = parsePrefs(text, why)) {
-            values_ = std::move(*values);
-            return true;
+    FileReadResult file = readRegularFile(path, kMaxFileBytes);
+    std::string why = file.error;
+    switch (file.status) {
+        case FileReadStatus::Missing:
+            return true;  // first launch
+        case FileReadStatus::Unreadable:
+            // Not damage: the file may be fine once the fault clears, so it stays where it is and
+            // no save may replace it with what this run knows.
+            saveBlocked_ = fileName(path) + " could not be read at start-up";
+            log("Prefs: " + path + " " + why +
+                "; it is left where it is, the game starts without the stored values, and nothing is "
+                "saved over it in this run");
+            return false;
+        case FileReadStatus::NotRegular:
+        case FileReadStatus::TooLarge:
+            break;
+        case FileReadStatus::Read: {
+            ParsedFile parsed = parseFileText(file.text);
+            if (!parsed.ok) {
+                why = parsed.fault;
+                break;
+            }
+            values_ = std::move(parsed.values);
+            if (parsed.strays.empty()) return true;
+            // Keep what is good; the whole file goes aside as a copy so the strays are not lost.
+            std::string copyError;
+            std::string kept = keepCopy(path, file.text, copyError);
+            const std::string where = kept.empty() ? "could not keep a copy (" + copyError + ")"
+                                                   : "a copy of the file is kept as " + fileName(kept);
+            for (const std::string& stray : parsed.strays)
+                log("Prefs: " + path + " has a " + stray + "; left out, the other members are loaded (" + where + ")");
+            return false;
         }
     }
-    // Damaged or unreadable: keep the file for a person to look at, and carry on empty.
+    // Damaged: keep the file for a person to look at, and carry on empty.
     std::string moveError;
     std::string kept = moveAside(path, moveError);
     if (!kept.empty())
@@ -244,19 +300,10 @@ bool PrefsStore::saveLocked() {
     bool ok = false;
     if (path_.empty()) {
         error = "no preference file is open";
+    } else if (!saveBlocked_.empty()) {
+        error = saveBlocked_ + ", so nothing is saved over it";
     } else {
-        nlohmann::json doc = nlohmann::json::object();
-        for (auto& [k, v] : values_) doc[k] = v;
-        std::string text;
-        try {
-            text = doc.dump(2);
-        } catch (const nlohmann::json::type_error&) {
-            // Text that is not UTF-8 cannot go into JSON; keep the rest of it rather than nothing.
-            text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-            log("Prefs: a value is not valid UTF-8 text; its invalid bytes were replaced when saving");
-        }
-        text += '\n';
-        ok = writeFileAtomically(path_, text, error);
+        ok = writeFileAtomically(path_, serializeValues(values_), error);
     }
     if (ok) {
         if (lastSaveFailed_ || !lastError_.empty()) log("Prefs: saved " + path_ + " after an earlier failure");
@@ -266,12 +313,20 @@ bool PrefsStore::saveLocked() {
         return true;
     }
     // The same fault every second would flood the log; say it once until it changes.
-    if (error != lastError_) log("Prefs: could not save: " + error + "; values kept in memory, will try again");
+    if (error != lastError_)
+        log("Prefs: could not save: " + error +
+            (saveBlocked_.empty() ? "; values kept in memory, will try again" : ""));
     lastError_ = error;
     lastSaveFailed_ = true;
     nextRetry_ = std::chrono::steady_clock::now() + retryDelay_;
     dirty_ = true;
     return false;
+}
+
+std::string PrefsStore::saveProblem() const {
+    std::lock_guard lock(mutex_);
+    if (!saveBlocked_.empty()) return saveBlocked_;
+    return lastSaveFailed_ ? lastError_ : std::string();
 }
 
 }  // namespace eng

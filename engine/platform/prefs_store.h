@@ -4,8 +4,11 @@
 //
 // Saving replaces the file atomically (a temporary file in the same directory, flushed to disk and
 // renamed over the old one), so a crash at any moment leaves either the old or the new file. A
-// damaged file (not JSON, not an object, a member that is not a string) is moved aside to
-// `prefs.json.damaged-<time>`, logged, and the store starts empty. A failed write is logged and the
+// damaged file (not JSON, not an object, not a regular file, too large) is moved aside to
+// `prefs.json.damaged-<time>`, logged, and the store starts empty. A member that is not a string is
+// logged and left out, the rest loads, and a copy of the file is kept under the same kind of name.
+// A file that exists but cannot be read is left where it is and blocks every save of this run, so
+// its values are not replaced by a store that never saw them. A failed write is logged and the
 // values stay in memory, marked unsaved, for the next attempt.
 //
 // The game's components use the process-wide instance(); tests make their own stores.
@@ -14,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -26,7 +30,7 @@ public:
     static PrefsStore& instance();
 
     // Forgets the current values and loads `path`. A missing file is an empty store (first launch).
-    // Returns false when the file was damaged or unreadable (it has been moved aside and logged).
+    // Returns false when the file was damaged, in part or whole, or unreadable (logged).
     bool open(const std::string& path);
     const std::string& path() const { return path_; }
 
@@ -49,7 +53,21 @@ public:
     bool flushIfDirty();
     bool dirty() const;
 
+    // Why progress is not reaching the disk, for the player: the last save failed, or the file could
+    // not be read at start-up so saves are held back. Empty while all is well.
+    std::string saveProblem() const;
+
     void setRetryDelay(std::chrono::milliseconds d) { retryDelay_ = d; }
+
+    // The file's format, for tools and the fuzz harness.
+    struct ParsedFile {
+        bool ok = false;  // a JSON object: `values` holds its string members
+        std::map<std::string, std::string> values;
+        std::vector<std::string> strays;  // members left out: "member \"x\" is a number, not a string"
+        std::string fault;                // why the text is not usable, when !ok
+    };
+    static ParsedFile parseFileText(const std::string& text);
+    static std::string fileText(const std::map<std::string, std::string>& values);
 
 private:
     bool saveLocked();
@@ -60,6 +78,7 @@ private:
     bool dirty_ = false;
     bool lastSaveFailed_ = false;
     std::string lastError_;
+    std::string saveBlocked_;  // non-empty: the file could not be read, so no save may replace it
     std::chrono::steady_clock::time_point nextRetry_{};
     std::chrono::milliseconds retryDelay_{1000};
 };

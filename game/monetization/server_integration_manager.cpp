@@ -7,6 +7,7 @@
 
 #include "engine/platform/http_client.h"
 #include "engine/platform/log.h"
+#include "engine/platform/stop_request.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ std::string downloadConfigText(const std::string& url, double timeoutSeconds) {
     options.totalTimeoutSeconds = bound;
     options.connectTimeoutSeconds = bound;
     options.maxBodyBytes = 64 * 1024;  // the document is a few kilobytes at most
+    // A stop signal ends the wait at once, not at the time-out.
+    options.stop = &eng::StopRequest::flag();
     eng::HttpClient client;
     eng::HttpResult result = client.get(url, options);
     if (!result.ok) {

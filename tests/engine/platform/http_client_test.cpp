@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -203,6 +204,34 @@ TEST(HttpClient, DestroyingTheClientCancelsRequestsInFlight) {
     EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 10.0);
     EXPECT_EQ(executor.drain(), 0u);
     EXPECT_FALSE(called);
+}
+
+TEST(HttpClient, AStopFlagEndsABlockingRequestAtOnceNotAtItsTimeOut) {
+    test::LoopbackServer server;
+    HttpClient client;
+    std::atomic<bool> stop{false};
+    HttpOptions o;
+    o.connectTimeoutSeconds = 20;
+    o.totalTimeoutSeconds = 20;
+    o.stop = &stop;
+    std::thread stopper([&] {
+        while (server.requests() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        stop = true;
+    });
+    auto start = Clock::now();
+    HttpResult r = client.get(server.url("/silent"), o);
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    stopper.join();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "stopped");
+    EXPECT_LT(seconds, 0.5) << "seen while nothing arrives, not a second later";
+
+    // Already set: the request gives up before waiting at all; cleared, requests work again.
+    auto again = Clock::now();
+    EXPECT_EQ(client.get(server.url("/silent"), o).error, "stopped");
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - again).count(), 0.5);
+    stop = false;
+    EXPECT_TRUE(client.get(server.url("/ok"), o).ok);
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include "engine/platform/prefs_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -45,7 +50,8 @@ TEST(PrefsStore, RoundTripThroughTheFile) {
     ASSERT_TRUE(doc.is_object());
     EXPECT_EQ(doc["GameData"], gameData);
     EXPECT_EQ(doc["volume"], "-12");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    for (auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << e.path();
 
     PrefsStore again;
     ASSERT_TRUE(again.open(path));
@@ -122,8 +128,8 @@ TEST(PrefsStore, DamagedFileIsKeptAsideLoggedAndTheStoreStartsEmpty) {
         {"not JSON", "{\"GameData\": \"{\\\"Coins\\\":", "is not JSON"},
         {"empty file", "", "is not JSON"},
         {"not an object", "[\"GameData\"]", "is not a JSON object (it is an array)"},
-        {"non-string member", "{\"GameData\": \"{}\", \"Coins\": 750}", "member \"Coins\" that is a number"},
-        {"nested object", "{\"GameData\": {\"Coins\": 750}}", "member \"GameData\" that is an object"},
+        // Any failure of the reader is damage, not only a syntax error.
+        {"number out of range", "{\"x\": 1e400}", "is not JSON"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,6 +244,136 @@ TEST(PrefsStore, TextThatIsNotUtf8IsSavedWithItsBadBytesReplaced) {
     EXPECT_EQ(reader.getString("bad"),
               "a\xEF\xBF\xBD"
               "b");
+}
+
+TEST(PrefsStore, AMemberThatIsNotAStringCostsOnlyItself) {
+    test::TempDir dir;
+    const std::string path = dir / "prefs.json";
+    const std::string progress = R"({"LevelCompletedM0":4,"Coins":900,"FirstTime":false})";
+    const std::string contents = nlohmann::json{
+        {"GameData", progress},
+        {"music_enabled_key", false},
+        {"volume", 7},
+        {"nested", {{"a", 1}}},
+        {"AnalyticsData", "{}"}}.dump();
+    test::writeFile(path, contents);
+    eng::Log::clear();
+
+    PrefsStore store;
+    EXPECT_FALSE(store.open(path)) << "reported, so the caller knows the file was not whole";
+    EXPECT_EQ(store.getString("GameData"), progress);
+    EXPECT_EQ(store.getString("AnalyticsData"), "{}");
+    EXPECT_EQ(store.all().size(), 2u);
+    for (const char* fragment : {"member \"music_enabled_key\" is a boolean, not a string; left out",
+                                 "member \"volume\" is a number", "member \"nested\" is an object"})
+        EXPECT_TRUE(eng::Log::contains(fragment)) << fragment;
+
+    // The file stays in place for the next save, and a copy keeps the strays for a person.
+    EXPECT_EQ(test::readFile(path), contents);
+    auto copies = damagedCopies(dir);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(test::readFile(copies[0]), contents);
+    EXPECT_TRUE(eng::Log::contains("a copy of the file is kept as " + fs::path(copies[0]).filename().string()));
+
+    store.setString("GameData", "{}");
+    ASSERT_TRUE(store.save());
+    PrefsStore reader;
+    EXPECT_TRUE(reader.open(path));
+    EXPECT_EQ(reader.all().size(), 2u);
+}
+
+TEST(PrefsStore, SomethingOtherThanAFileIsDamagedAndNeverBlocksTheStart) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> plant;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is a FIFO"},
+        {"directory", [](const std::string& p) { fs::create_directory(p); }, "is a directory"},
+        {"link to an endless device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         "is a character device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const std::string path = dir / "prefs.json";
+        c.plant(path);
+        eng::Log::clear();
+        PrefsStore store;
+        EXPECT_FALSE(store.open(path));
+        EXPECT_TRUE(eng::Log::contains(c.logged));
+        EXPECT_EQ(damagedCopies(dir).size(), 1u);
+        store.setString("k", "v");
+        EXPECT_TRUE(store.save());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+    }
+}
+
+// Opens descriptors until the process has none left, and closes them again.
+class NoDescriptorsLeft {
+public:
+    NoDescriptorsLeft() {
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit low = saved_;
+        low.rlim_cur = 64;
+        setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) fds_.push_back(fd);
+    }
+    ~NoDescriptorsLeft() {
+        for (int fd : fds_) ::close(fd);
+        setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+
+private:
+    rlimit saved_{};
+    std::vector<int> fds_;
+};
+
+TEST(PrefsStore, AFileThatCannotBeReadStaysWhereItIsAndIsNeverSavedOver) {
+    test::TempDir dir;
+    const std::string path = dir / "prefs.json";
+    const std::string contents = R"({"GameData":"{\"Coins\":750}"})";
+    test::writeFile(path, contents);
+    eng::Log::clear();
+
+    PrefsStore store;
+    {
+        // A read fault that root cannot wave through, as it can a permission.
+        NoDescriptorsLeft exhausted;
+        EXPECT_FALSE(store.open(path));
+    }
+    EXPECT_TRUE(store.all().empty());
+    EXPECT_TRUE(eng::Log::contains("Too many open files"));
+    EXPECT_TRUE(eng::Log::contains("it is left where it is"));
+    EXPECT_TRUE(damagedCopies(dir).empty()) << "not damage: nothing is moved or copied";
+
+    store.setString("GameData", "{\"Coins\":0}");
+    EXPECT_FALSE(store.save());
+    EXPECT_FALSE(store.flushIfDirty());
+    EXPECT_TRUE(store.dirty());
+    EXPECT_EQ(test::readFile(path), contents) << "the player's progress is still on disk";
+    EXPECT_NE(store.saveProblem().find("could not be read"), std::string::npos) << store.saveProblem();
+
+    // The next run reads it normally.
+    PrefsStore next;
+    EXPECT_TRUE(next.open(path));
+    EXPECT_EQ(next.getString("GameData"), "{\"Coins\":750}");
+    EXPECT_TRUE(next.saveProblem().empty());
+}
+
+TEST(PrefsStore, SaveProblemNamesTheLastFailureUntilASaveWorks) {
+    test::TempDir dir;
+    const std::string sub = dir / "gone";
+    PrefsStore store;
+    store.open(sub + "/prefs.json");
+    EXPECT_TRUE(store.saveProblem().empty());
+    store.setString("k", "v");
+    EXPECT_FALSE(store.save());
+    EXPECT_NE(store.saveProblem().find("No such file or directory"), std::string::npos) << store.saveProblem();
+    fs::create_directory(sub);
+    EXPECT_TRUE(store.save());
+    EXPECT_TRUE(store.saveProblem().empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "content/game_scenes.h"
 #include "engine/audio/audio_system.h"
+#include "engine/controls/player_controls.h"
 #include "engine/input/input_system.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/physics_world.h"
@@ -46,7 +47,8 @@ GameHost::GameHost(eng::Engine& engine, const Options& options, eng::Window* win
     engine_.addSubsystem<eng::InputSystem>();
     engine_.addSubsystem<eng::UiSystem>();
     engine_.addSubsystem<eng::PhysicsWorld>();
-    engine_.addSubsystem<eng::NavigationSystem>();  // also registers the goto and aim commands
+    engine_.addSubsystem<eng::NavigationSystem>();
+    eng::installPlayerControls(engine_);  // the UI's pointer route, look, goto and aim
     engine_.addSubsystem<eng::AudioSystem>(eng::AudioSystem::makeBackend(options.headless));
     if (window_)
         engine_.addSubsystem<eng::Renderer>(*window_);

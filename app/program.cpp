@@ -18,9 +18,9 @@
 #include "engine/platform/data_paths.h"
 #include "engine/platform/log.h"
 #include "engine/platform/prefs_store.h"
-#include "engine/render/screen.h"
 #include "engine/render/window.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/screen.h"
 
 #ifndef BR_VERSION
 #define BR_VERSION "dev"

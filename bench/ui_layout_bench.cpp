@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "engine/render/screen.h"
 #include "engine/render/ui_frame.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"

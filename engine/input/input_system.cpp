@@ -5,14 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/input/first_person_controller.h"
 #include "engine/input/input_commands.h"
-#include "engine/input/look_pad.h"
-#include "engine/input/touch_controls.h"
-#include "engine/input/ui_pointer_route.h"
 #include "engine/platform/log.h"
-#include "engine/render/screen.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/screen.h"
 
 namespace eng {
 namespace {
@@ -301,7 +297,7 @@ bool InputSystem::apply(const Queued& q) {
             keyboard_.clear();
             for (Pointer& p : pointers_)
                 if (p.phase != PointerPhase::Ended) p.phase = PointerPhase::Canceled;
-            routePointerCancelAll();
+            if (route_) route_->cancelPointers();
             escapeReleased_ = true;  // the player left the window: give the pointer back
             return true;
     }
@@ -316,20 +312,12 @@ void InputSystem::pointerDown(int id, glm::vec2 pos) {
     p.id = id;
     p.position = pos;
     p.phase = PointerPhase::Began;
-    p.takenByUi = routePointerDown(id, pos);
+    p.takenByUi = route_ && route_->pointerDown(id, pos);
     pointers_.push_back(p);
     pointersDownThisBatch_.push_back(id);
     // A click on the game view itself (not on a widget; the look pad is part of the view) takes
     // the pointer back for looking.
-    if (id == kMousePointerId && (!p.takenByUi || lookPadHolds(id))) escapeReleased_ = false;
-}
-
-bool InputSystem::lookPadHolds(int id) const {
-    Engine* e = Engine::current();
-    if (!e) return false;
-    for (LookPad* pad : e->findObjectsOfType<LookPad>())
-        if (pad->holds(id)) return true;
-    return false;
+    if (id == kMousePointerId && (!p.takenByUi || (route_ && route_->gameViewHolds(id)))) escapeReleased_ = false;
 }
 
 void InputSystem::pointerMove(int id, glm::vec2 pos) {
@@ -338,7 +326,7 @@ void InputSystem::pointerMove(int id, glm::vec2 pos) {
     it->delta += pos - it->position;
     it->position = pos;
     if (it->phase != PointerPhase::Began) it->phase = PointerPhase::Moved;
-    routePointerMove(id, pos);
+    if (route_) route_->pointerMove(id, pos);
 }
 
 void InputSystem::pointerEnd(int id, glm::vec2 pos) {
@@ -349,7 +337,7 @@ void InputSystem::pointerEnd(int id, glm::vec2 pos) {
     it->delta += pos - it->position;
     it->position = pos;
     it->phase = PointerPhase::Ended;
-    routePointerUp(id, pos);
+    if (route_) route_->pointerUp(id, pos);
 }
 
 const Pointer* InputSystem::pointer(int id) const {
@@ -453,12 +441,7 @@ bool InputSystem::wantsPointerCapture() const {
     if (!e) return false;
     // A paused game means a panel is up and wants the pointer.
     if (e->time().timeScale < 0.01f) return false;
-    FirstPersonController* fpc = FirstPersonController::current();
-    if (!fpc || !fpc->canLook) return false;
-    // The game hides the on-screen controls when play stops (level complete).
-    for (TouchControls* kit : e->findObjectsOfType<TouchControls>())
-        if (!kit->shown()) return false;
-    return true;
+    return route_ && route_->viewWantsCapture();
 }
 
 void InputSystem::updateCapture() {

@@ -16,6 +16,7 @@
 #include <deque>
 #include <glm/glm.hpp>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "engine/input/key_code.h"
 #include "engine/input/key_state.h"
 #include "engine/input/pointer.h"
+#include "engine/input/pointer_route.h"
 #include "engine/scene/subsystem.h"
 
 union SDL_Event;
@@ -31,7 +33,7 @@ namespace eng {
 
 class InputSystem : public Subsystem {
 public:
-    // Registers the "key" and "look" script commands with the current engine's automation.
+    // Registers the "key" script command with the current engine's automation.
     InputSystem();
     ~InputSystem() override;
     InputSystem(const InputSystem&) = delete;
@@ -84,11 +86,15 @@ public:
     void addTouchLook(glm::vec2 degrees) { pendingLook_ += degrees; }
     glm::vec2 touchMove() const;
 
+    // --- where pointers go first, and when the view wants the mouse (see pointer_route.h) ---
+    // Without a route pointers reach no widget and the mouse is never captured.
+    void setPointerRoute(std::unique_ptr<PointerRoute> route) { route_ = std::move(route); }
+
     // --- pointer capture (relative mouse mode on a desktop) ---
-    // Captured while a first-person controller may look, the on-screen controls are shown, the
-    // game is not paused (a panel is up) and Escape has not released it; a click on the game
-    // view captures it again (once its button is released). Evaluated at the end of beginFrame;
-    // only a windowed run tells the platform.
+    // Captured while the route says the game view wants it (a player may look, the on-screen
+    // controls are shown), the game is not paused (a panel is up) and Escape has not released it;
+    // a click on the game view captures it again (once its button is released). Evaluated at the
+    // end of beginFrame; only a windowed run tells the platform.
     bool pointerCaptured() const { return captured_; }
     bool wantsPointerCapture() const;
     // Lets the app or a panel forbid capture altogether (default: allowed).
@@ -136,11 +142,11 @@ private:
     void pointerDown(int id, glm::vec2 pos);
     void pointerMove(int id, glm::vec2 pos);
     void pointerEnd(int id, glm::vec2 pos);
-    bool lookPadHolds(int id) const;
     KeySet composeHeld() const;
     glm::vec2 stick(int axisX, int axisY, bool invertY) const;
     void updateCapture();
 
+    std::unique_ptr<PointerRoute> route_;
     std::deque<Queued> queue_;
     KeyState keys_;
     KeySet keyboard_;          // keyboard, mouse buttons and injected keys

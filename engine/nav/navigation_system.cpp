@@ -8,7 +8,6 @@
 #include <cstring>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/nav/nav_commands.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/platform/log.h"
@@ -77,9 +76,7 @@ void face(Transform& tr, glm::vec3 velocity, float degrees) {
 
 void NavigationSystem::CrowdDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 
-NavigationSystem::NavigationSystem() {
-    if (Engine* e = Engine::current()) registerNavigationCommands(e->automation());
-}
+NavigationSystem::NavigationSystem() = default;
 
 NavigationSystem::~NavigationSystem() {
     for (auto& r : agents_)

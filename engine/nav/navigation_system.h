@@ -5,7 +5,7 @@
 // facing to their transforms.
 //
 // The app adds it with engine.addSubsystem<NavigationSystem>(); NavMesh::buildFromScene adds
-// one when the engine has none. It also registers the "goto" and "aim" script commands.
+// one when the engine has none.
 #include <memory>
 #include <vector>
 

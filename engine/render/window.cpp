@@ -6,7 +6,7 @@
 #include <charconv>
 
 #include "engine/platform/log.h"
-#include "engine/render/screen.h"
+#include "engine/scene/screen.h"
 
 namespace eng {
 

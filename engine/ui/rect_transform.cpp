@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/render/screen.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/screen.h"
 #include "engine/ui/ui_layout.h"
 
 namespace eng {

@@ -1,8 +1,8 @@
 #include "engine/ui/ui_system.h"
 
-#include "engine/render/screen.h"
 #include "engine/render/ui_frame.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/screen.h"
 #include "engine/ui/ui_automation.h"
 
 namespace eng {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/game_scenes.h"
-#include "engine/render/screen.h"
+#include "engine/scene/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"

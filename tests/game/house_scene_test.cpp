@@ -13,9 +13,10 @@
 #include "content/clip_catalogue.h"
 #include "content/house_layout.h"
 #include "engine/anim/animator.h"
-#include "engine/input/first_person_controller.h"
+#include "engine/controls/first_person_controller.h"
+#include "engine/controls/player_controls.h"
+#include "engine/controls/touch_controls.h"
 #include "engine/input/input_system.h"
-#include "engine/input/touch_controls.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/navigation_system.h"
@@ -53,6 +54,7 @@ public:
         engine.addSubsystem<eng::InputSystem>();
         engine.addSubsystem<eng::PhysicsWorld>();
         engine.addSubsystem<eng::NavigationSystem>();
+        eng::installPlayerControls(engine);
         // The clip catalogue rides on a persistent object, as the first scene sets it up.
         auto& keeper = engine.scenes().persistentScene().create("Catalogue");
         fillClipCatalogue(keeper.addComponent<AudioClipsSource>());

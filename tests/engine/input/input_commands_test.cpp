@@ -1,8 +1,7 @@
-// The "key" and "look" script commands.
+// The "key" script command.
 #include <string>
 #include <vector>
 
-#include "engine/input/first_person_controller.h"
 #include "engine/input/input.h"
 #include "input_fixture.h"
 #include "tests/support/frame_host.h"
@@ -43,32 +42,6 @@ TEST_F(CommandTest, KeyRejectsBadArguments) {
     }
     frame();
     EXPECT_FALSE(Input::getKey(KeyCode::W)) << "a rejected command presses nothing";
-}
-
-TEST_F(CommandTest, LookTurnsTheActiveControllerAtOnce) {
-    FirstPersonController* fpc = nullptr;
-    loadScene([&](Scene& s) {
-        GameObject& body = s.create("Player");
-        s.create("PlayerCamera", &body);
-        fpc = &body.addComponent<FirstPersonController>();
-    });
-    ASSERT_TRUE(run({"look", "30", "-10.5"}).ok);
-    EXPECT_NEAR(fpc->yaw(), -30.0f, 1e-3f);
-    EXPECT_NEAR(fpc->pitch(), -10.5f, 1e-3f);
-    ASSERT_TRUE(run({"look", "-30", "100"}).ok);
-    EXPECT_NEAR(fpc->yaw(), 0.0f, 1e-3f);
-    EXPECT_NEAR(fpc->pitch(), 85.0f, 1e-3f);
-
-    for (const auto& words : std::vector<std::vector<std::string>>{
-             {"look", "abc", "0"}, {"look", "1e", "0"}, {"look", "nan", "0"}, {"look", "10"}, {"look", "", "0"}})
-        EXPECT_FALSE(run(words).ok) << words[1];
-    EXPECT_NEAR(fpc->pitch(), 85.0f, 1e-3f);
-}
-
-TEST_F(CommandTest, LookWithoutAControllerFails) {
-    const CommandResult r = run({"look", "10", "0"});
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find("no active first-person controller"), std::string::npos);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "engine/input/input_system.h"
-#include "engine/render/screen.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/screen.h"
 
 namespace eng::test {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/render/screen.h"
+#include "engine/scene/screen.h"
 #include "scene_helpers.h"
 
 namespace eng {

@@ -20,11 +20,11 @@
 #include "engine/render/point_light.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
 #include "engine/render/screenshot_command.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/ui_frame.h"
 #include "engine/render/window.h"
+#include "engine/scene/screen.h"
 #include "scene_helpers.h"
 #include "x_display.h"
 

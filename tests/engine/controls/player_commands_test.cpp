@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/first_person_controller.h"
+#include "engine/controls/first_person_controller.h"
+#include "engine/controls/player_controls.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/character_capsule.h"
 #include "engine/physics/physics_world.h"
-#include "nav_test_scene.h"
+#include "tests/engine/nav/nav_test_scene.h"
 #include "tests/support/frame_host.h"
 
 namespace nav_test {
@@ -23,6 +24,7 @@ protected:
         engine.addSubsystem<eng::InputSystem>();
         engine.addSubsystem<eng::PhysicsWorld>();
         engine.addSubsystem<eng::NavigationSystem>();
+        eng::installPlayerControls(engine);
     }
     CommandResult run(const std::vector<std::string>& words) {
         const eng::ScriptCommand* cmd = engine.automation().command(words.at(0));

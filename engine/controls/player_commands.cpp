@@ -1,11 +1,13 @@
-#include "engine/nav/nav_commands.h"
+#include "engine/controls/player_commands.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/input/first_person_controller.h"
+#include "engine/controls/first_person_controller.h"
 #include "engine/input/input_system.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/collider.h"
@@ -49,12 +51,35 @@ glm::vec3 goalOf(const GameObject& go, const std::vector<Ref<GameObject>>& volum
     return go.transform().position();
 }
 
+// A whole word as a finite number; nullopt for "12abc", "nan", "" and the like.
+std::optional<float> parseNumber(const std::string& word) {
+    if (word.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const float v = std::strtof(word.c_str(), &end);
+    if (errno != 0 || end != word.c_str() + word.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
 bool parseSeconds(const std::string& text, double& out) {
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
     if (end == text.c_str() || *end != '\0' || !std::isfinite(v) || v <= 0.0) return false;
     out = v;
     return true;
+}
+
+CommandResult lookCommand(const std::vector<std::string>& args, AutomationHost&) {
+    if (args.size() != 2) return CommandResult::failure("usage: look YAW PITCH (degrees)");
+    const auto yaw = parseNumber(args[0]);
+    const auto pitch = parseNumber(args[1]);
+    if (!yaw || !pitch)
+        return CommandResult::failure("YAW and PITCH must be numbers of degrees, got '" + args[0] + "' '" + args[1] +
+                                      "'");
+    FirstPersonController* fpc = FirstPersonController::current();
+    if (!fpc) return CommandResult::failure("no active first-person controller");
+    fpc->turn(*yaw, *pitch);
+    return CommandResult::success();
 }
 
 CommandResult gotoCommand(const std::vector<std::string>& args, AutomationHost& host) {
@@ -142,7 +167,8 @@ CommandResult aimCommand(const std::vector<std::string>& args, AutomationHost&) 
 
 }  // namespace
 
-void registerNavigationCommands(Automation& automation) {
+void registerPlayerCommands(Automation& automation) {
+    automation.registerCommand("look", lookCommand);
     automation.registerCommand("goto", gotoCommand);
     automation.registerCommand("aim", aimCommand);
 }

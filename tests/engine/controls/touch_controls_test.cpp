@@ -1,23 +1,23 @@
 // The on-screen kit through the real UI: run button, joystick, look pad, hiding the canvas.
-#include "engine/input/touch_controls.h"
+#include "engine/controls/touch_controls.h"
 
 #include <cmath>
 
-#include "engine/input/first_person_controller.h"
+#include "controls_fixture.h"
+#include "engine/controls/first_person_controller.h"
+#include "engine/controls/joystick.h"
+#include "engine/controls/key_button.h"
+#include "engine/controls/look_pad.h"
 #include "engine/input/input.h"
-#include "engine/input/joystick.h"
-#include "engine/input/key_button.h"
-#include "engine/input/look_pad.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
-#include "input_fixture.h"
 
 namespace eng::test {
 namespace {
 
-class KitTest : public InputTest {
+class KitTest : public ControlsTest {
 protected:
     explicit KitTest(bool withPlayer = false) {
         engine.addSubsystem<UiSystem>();
@@ -217,7 +217,7 @@ TEST_F(KitWithPlayer, HiddenKitReleasesThePointerCapture) {
     EXPECT_FALSE(input.pointerCaptured());
 }
 
-TEST_F(InputTest, KitBindsWidgetsTheSceneBuilt) {
+TEST_F(ControlsTest, KitBindsWidgetsTheSceneBuilt) {
     engine.addSubsystem<UiSystem>();
     TouchControls* kit = nullptr;
     Joystick* stick = nullptr;

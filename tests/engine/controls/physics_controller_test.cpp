@@ -1,15 +1,15 @@
 // The first-person controller when the engine has a physics world: it falls, stands and is
 // stopped by walls, moving through its character capsule.
-#include "engine/input/first_person_controller.h"
+#include "controls_fixture.h"
+#include "engine/controls/first_person_controller.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/character_capsule.h"
 #include "engine/physics/physics_world.h"
-#include "input_fixture.h"
 
 namespace eng::test {
 namespace {
 
-class PhysicsControllerTest : public InputTest {
+class PhysicsControllerTest : public ControlsTest {
 protected:
     PhysicsControllerTest() {
         engine.addSubsystem<PhysicsWorld>();

@@ -1,5 +1,7 @@
 #pragma once
-// The script commands that move the player by navigation:
+// The script commands that turn and move the player:
+//   look YAW PITCH       turns the active first-person controller's view at once by these degrees
+//                        (positive yaw turns right, positive pitch looks up)
 //   goto NAME [TIMEOUT]  walks the player along the navigation mesh with the normal movement
 //                        input until it is inside NAME's trigger volume (NAME's own, else one
 //                        on an object below it) or, when there is none, within 1 unit of NAME
@@ -10,6 +12,6 @@ namespace eng {
 
 class Automation;
 
-void registerNavigationCommands(Automation& automation);
+void registerPlayerCommands(Automation& automation);
 
 }  // namespace eng

@@ -1,14 +1,14 @@
 // The first-person controller on a flat floor: speeds, facing, look limits and the locks.
-#include "engine/input/first_person_controller.h"
+#include "engine/controls/first_person_controller.h"
 
 #include <cmath>
 
-#include "input_fixture.h"
+#include "controls_fixture.h"
 
 namespace eng::test {
 namespace {
 
-class ControllerTest : public InputTest {
+class ControllerTest : public ControlsTest {
 protected:
     ControllerTest() {
         loadScene([this](Scene& s) {

@@ -1,8 +1,8 @@
-#include "engine/input/key_button.h"
+#include "engine/controls/key_button.h"
 
 #include <algorithm>
 
-#include "engine/input/canvas_visibility.h"
+#include "engine/controls/canvas_visibility.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/image.h"

@@ -1,4 +1,4 @@
-#include "engine/input/canvas_visibility.h"
+#include "engine/controls/canvas_visibility.h"
 
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"

@@ -1,4 +1,4 @@
-#include "engine/render/screen.h"
+#include "engine/scene/screen.h"
 
 namespace eng {
 namespace {

@@ -1,8 +1,8 @@
-#include "engine/input/look_pad.h"
+#include "engine/controls/look_pad.h"
 
-#include "engine/input/canvas_visibility.h"
+#include "engine/controls/canvas_visibility.h"
 #include "engine/input/input_system.h"
-#include "engine/render/screen.h"
+#include "engine/scene/screen.h"
 
 namespace eng {
 

@@ -1,8 +1,8 @@
-#include "engine/input/joystick.h"
+#include "engine/controls/joystick.h"
 
 #include <algorithm>
 
-#include "engine/input/canvas_visibility.h"
+#include "engine/controls/canvas_visibility.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"

@@ -1,0 +1,116 @@
+#include "game/level/game_play_handler.h"
+
+#include <string>
+
+#include "engine/anim/timeline.h"
+#include "engine/controls/first_person_controller.h"
+#include "engine/platform/log.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/canvas.h"
+#include "game/core/audio_clips_source.h"
+#include "game/core/game_manager.h"
+#include "game/core/sound_manager.h"
+#include "game/level/ui_manager.h"
+
+void GamePlayHandler::bindOperations() {
+    bind("LevelStart", &GamePlayHandler::LevelStart);
+    bind("DisactiveStartCutCam", &GamePlayHandler::DisactiveStartCutCam);
+    bind("Things_To_Active", &GamePlayHandler::Things_To_Active);
+    bind("ActivePlayer", &GamePlayHandler::ActivePlayer);
+    bind("ActiveSausages", &GamePlayHandler::ActiveSausages);
+    bind("DeActivePlayer", &GamePlayHandler::DeActivePlayer);
+    bind("OnSausageDie", &GamePlayHandler::OnSausageDie);
+}
+
+void GamePlayHandler::awake() {
+    if (!instance) instance = this;
+}
+
+int GamePlayHandler::levelIndex() const { return GameManager::instance->LevelSelected; }
+
+Levels& GamePlayHandler::current() { return levels.at(static_cast<size_t>(levelIndex())); }
+
+eng::Canvas* GamePlayHandler::controlsCanvas() const {
+    eng::GameObject* first = PlayerControls ? PlayerControls->child(0) : nullptr;
+    return first ? first->getComponent<eng::Canvas>() : nullptr;
+}
+
+void GamePlayHandler::start() {
+    UIManager::instance->ShowObjectivePanel();
+    SoundManager* sound = SoundManager::instance();
+    if (AudioClipsSource* clips = AudioClipsSource::Instance.get(); sound && clips) {
+        sound->StopBackgroundMusic(clips->MainMenuClip);
+        sound->PlayBackgroundMusic(clips->GamePlayClip);
+    }
+    GameManager::instance->GamePlay_GA();
+    GameManager::instance->GamePlayStart();
+}
+
+void GamePlayHandler::LevelStart() {
+    Levels& level = current();
+    if (level.StartCutCam) {
+        const auto* timeline = level.StartCutCam->getComponent<eng::Timeline>();
+        const float seconds = static_cast<float>(timeline->duration());
+        level.StartCutCam->setActive(true);
+        invoke("DisactiveStartCutCam", seconds);
+    } else {
+        beginPlay();
+    }
+
+    const int index = levelIndex();
+    if (auto* fpc = Player->getComponent<eng::FirstPersonController>())
+        fpc->walkSpeed = GameManager::instance->ModeSelected == 0 ? kNormalWalkSpeed : kHardWalkSpeed;
+    // From level index 5 on the study's door opens like any other.
+    if (index > 4) LockedDoor->setTag("Untagged");
+    if (index > 6) VanLockedDoor->setActive(false);
+    if (index >= 4 && index <= 6) {
+        PlayerParticles.at(0)->setActive(false);
+        PlayerParticles.at(1)->setActive(false);
+    }
+    if (index == 13 || index == 14) Van->setActive(false);
+}
+
+void GamePlayHandler::DisactiveStartCutCam() {
+    current().StartCutCam->setActive(false);
+    beginPlay();
+}
+
+void GamePlayHandler::beginPlay() {
+    TimeHandler->setActive(true);
+    current().LevelHandler->setActive(true);
+    Things_To_Active();
+    ActivePlayer();
+    ActiveSausages();
+    playing_ = true;
+}
+
+void GamePlayHandler::Things_To_Active() {
+    const Levels& level = current();
+    if (!level.ThingsToActive) return;
+    for (const auto& thing : *level.ThingsToActive) thing->setActive(true);
+}
+
+void GamePlayHandler::ActivePlayer() {
+    const eng::Transform& spawn = current().PlayerPos->transform();
+    Player->transform().setPosition(spawn.position());
+    Player->transform().setRotation(spawn.rotation());
+    PlayerCamera->setActive(true);
+    if (eng::Canvas* canvas = controlsCanvas()) canvas->setEnabled(true);
+    Player->setActive(true);
+}
+
+void GamePlayHandler::ActiveSausages() {
+    for (const auto& sausage : current().Sausages) sausage->setActive(true);
+}
+
+void GamePlayHandler::DeActivePlayer() {
+    if (eng::Canvas* canvas = controlsCanvas()) canvas->setEnabled(false);
+    Player->setActive(true);
+}
+
+void GamePlayHandler::OnSausageDie() {
+    ++DeadSausageCount;
+    eng::log("Sausage died: " + std::to_string(DeadSausageCount) + " of " + std::to_string(current().Sausages.size()));
+    if (DeadSausageCount == static_cast<int>(current().Sausages.size()))
+        UIManager::instance->OpenLevelComplete(kKillCompleteDelay);
+}

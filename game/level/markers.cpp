@@ -1,0 +1,60 @@
+#include "game/level/markers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/screen.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+
+glm::vec2 Markers::Place(glm::vec2 projected, glm::vec2 screen, glm::vec2 halfSize) {
+    auto clampTo = [](float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); };
+    return {clampTo(projected.x, halfSize.x, screen.x - halfSize.x),
+            clampTo(projected.y, halfSize.y, screen.y - halfSize.y)};
+}
+
+std::string Markers::DistanceLabel(float metres) { return std::to_string(std::lround(metres)) + "m"; }
+
+void Markers::start() {
+    IsIndicatorOffTheScreen = false;
+    eng::GameObject* container = eng::engine().find("WayPoint");
+    eng::GameObject& copy = eng::engine().instantiate(*WayPointPrefab, container);
+    copy.setName(gameObject().name() + "Marker");
+    copy.setActive(true);
+    WayPoint = &copy;
+    Distance = copy.getComponentInChildren<eng::Text>(true);
+}
+
+void Markers::update() {
+    eng::GameObject* player = eng::engine().findWithTag("Player");
+    Player = player;
+    eng::Camera* camera = eng::Camera::main();
+    if (!WayPoint || !camera) return;
+
+    glm::vec2 half(0.0f);
+    if (auto* pin = WayPoint->getComponentInChildren<eng::Image>(true)) {
+        auto* rt = pin->gameObject().getComponent<eng::RectTransform>();
+        half = rt->laidOut() ? rt->windowRect().size() * 0.5f : rt->sizeDelta * 0.5f;
+    }
+    const glm::vec2 screen(static_cast<float>(eng::Screen::width()), static_cast<float>(eng::Screen::height()));
+    const glm::vec3 target = transform().position();
+    const glm::vec3 projected = camera->worldToScreenPoint(target);
+    const glm::vec2 at = Place({projected.x, projected.y}, screen, half);
+
+    if (!IsIndicatorOffTheScreen) WayPoint->setActive(projected.z > 0.0f);
+    if (auto* rt = WayPoint->getComponent<eng::RectTransform>()) rt->setScreenPosition(at);
+
+    if (!Player) return;
+    const float d = glm::distance(target, Player->transform().position());
+    if (Distance) Distance->setText(DistanceLabel(d));
+    if (d < kReachedDistance && !IsIndicatorOffTheScreen) {
+        IsIndicatorOffTheScreen = true;
+        WayPoint->setActive(false);
+    }
+}
+
+void Markers::onDisable() {
+    if (WayPoint) WayPoint->setActive(false);
+}

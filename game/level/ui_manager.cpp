@@ -1,0 +1,298 @@
+#include "game/level/ui_manager.h"
+
+#include <string>
+
+#include "engine/anim/timeline.h"
+#include "engine/platform/log.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/canvas.h"
+#include "game/core/audio_clips_source.h"
+#include "game/core/button_click.h"
+#include "game/core/game_manager.h"
+#include "game/core/persistent_data_manager.h"
+#include "game/core/sound_manager.h"
+#include "game/level/game_play_handler.h"
+#include "game/level/time_handler.h"
+
+void UIManager::bindOperations() {
+    bind("PauseBtn", &UIManager::PauseBtn);
+    bind("ClosePausePanel", &UIManager::ClosePausePanel);
+    bind("ResumeBtn", &UIManager::ResumeBtn);
+    bind("ShowObjectivePanel", &UIManager::ShowObjectivePanel);
+    bind("MainMenuBtn", &UIManager::MainMenuBtn);
+    bind("RestartBtn", &UIManager::RestartBtn);
+    bind("NextBtn", &UIManager::NextBtn);
+    bind("OpenLevelComplete", static_cast<void (UIManager::*)()>(&UIManager::OpenLevelComplete));
+    bind("CompletePanelAfterCutCam", &UIManager::CompletePanelAfterCutCam);
+    bind("OpenLevelFail", &UIManager::OpenLevelFail);
+    bind("OpenWatchVideoPanel", &UIManager::OpenWatchVideoPanel);
+    bind("WatchVideo", &UIManager::WatchVideo);
+    bind("OnWatchVideoSuccessful", &UIManager::OnWatchVideoSuccessful);
+    bind("CloseWatchVideoPanel", &UIManager::CloseWatchVideoPanel);
+    bind("NoThanks", &UIManager::NoThanks);
+    bind("OpenHintPanel", &UIManager::OpenHintPanel);
+    bind("CloseHintPanel", &UIManager::CloseHintPanel);
+    bind("GenericBtnClick", &UIManager::GenericBtnClick);
+    // The delayed completion, already claimed when it was asked for.
+    bind("CompletePending", &UIManager::runLevelComplete);
+}
+
+void UIManager::awake() {
+    if (!instance) instance = this;
+}
+
+void UIManager::start() {
+    GamePlayHandler& gph = *GamePlayHandler::instance;
+    const Levels& level = gph.current();
+    HintText->setText(level.ObjectiveText);
+    GameData& data = *GameManager::instance->Gdata;
+    data.Coins += kCoinsPerStart;
+    CompleteCoinText->setText(std::to_string(data.Coins));
+    if (level.EndCutCam) EndCamLenght = static_cast<float>(level.EndCutCam->getComponent<eng::Timeline>()->duration());
+    // A rewarded advert that pays out while this level is open continues it.
+    eng::Ref<UIManager> self(this);
+    GameManager::rewardReceiver = [self] {
+        if (UIManager* ui = self.get()) ui->OnWatchVideoSuccessful();
+    };
+}
+
+void UIManager::onDestroy() {
+    if (instance.get() == this) GameManager::rewardReceiver = nullptr;
+}
+
+eng::Canvas* UIManager::hudCanvas() const {
+    eng::GameObject* first = MainPanel ? MainPanel->child(0) : nullptr;
+    return first ? first->getComponent<eng::Canvas>() : nullptr;
+}
+
+eng::Button* UIManager::nextButton() const {
+    eng::GameObject* window = LevelCompletePanel ? LevelCompletePanel->child(0) : nullptr;
+    eng::GameObject* first = window ? window->child(0) : nullptr;
+    return first ? first->getComponent<eng::Button>() : nullptr;
+}
+
+std::string UIManager::outcomeName() const {
+    switch (outcome_) {
+        case Outcome::Complete:
+            return "complete";
+        case Outcome::Fail:
+            return "fail";
+        case Outcome::None:
+            break;
+    }
+    return "";
+}
+
+void UIManager::setHud(bool on) {
+    if (eng::Canvas* c = hudCanvas()) c->setEnabled(on);
+}
+
+void UIManager::setControls(bool on) {
+    if (eng::Canvas* c = GamePlayHandler::instance->controlsCanvas()) c->setEnabled(on);
+}
+
+bool UIManager::claim(Outcome o, const char* request) {
+    if (outcome_ != Outcome::None) {
+        eng::log(std::string("UIManager: ") + request + " ignored, the level's outcome is " + outcomeName() +
+                 " already");
+        return false;
+    }
+    outcome_ = o;
+    // The clock has no say any more: a time-out now would offer a continue of a level that is over.
+    if (::TimeHandler* timer = ::TimeHandler::instance.get()) timer->check = false;
+    return true;
+}
+
+// ---- pause ---------------------------------------------------------------------------------
+
+void UIManager::PauseBtn() { openPause(true); }
+
+void UIManager::openPause(bool withAdvert) {
+    eng::time().timeScale = 0.0f;
+    PausePanel->setActive(true);
+    setHud(false);
+    GameManager* gm = GameManager::instance.get();
+    gm->isGamePaused(true);
+    gm->PauseBigBanner(true);
+    if (withAdvert) gm->PauseBtnAd();
+}
+
+void UIManager::ClosePausePanel() {
+    eng::time().timeScale = 1.0f;
+    setHud(true);
+    PausePanel->setActive(false);
+    GameManager::instance->isGamePaused(false);
+    GameManager::instance->PauseBigBanner(false);
+}
+
+void UIManager::ResumeBtn() {
+    eng::time().timeScale = 1.0f;
+    GameManager::instance->isGamePaused(false);
+    ClosePausePanel();
+    setHud(true);
+}
+
+void UIManager::onApplicationPause(bool paused) {
+    if (!paused) return;
+    GamePlayHandler* gph = GamePlayHandler::instance.get();
+    if (!gph || !gph->playing() || outcomeDecided()) return;
+    // Already stopped behind a panel: that panel stays as it is.
+    for (const auto& panel : {PausePanel, WatchVideoPanel, HintPanel, PinPanel})
+        if (panel && panel->activeInHierarchy()) return;
+    eng::log("UIManager: the game went to the background, pausing");
+    openPause(false);
+}
+
+void UIManager::ShowObjectivePanel() { ObjectivePanel->setActive(true); }
+
+// ---- leaving -------------------------------------------------------------------------------
+
+void UIManager::MainMenuBtn() {
+    eng::time().timeScale = 1.0f;
+    GameManager::instance->isGamePaused(false);
+    GameManager::instance->ChangeScene("MainMenu");
+    GameManager::instance->HomeBtnAd();
+}
+
+void UIManager::RestartBtn() {
+    eng::time().timeScale = 1.0f;
+    GameManager::instance->isGamePaused(false);
+    GameManager::instance->ChangeScene("GamePlay");
+}
+
+void UIManager::NextBtn() {
+    eng::time().timeScale = 1.0f;
+    GameManager* gm = GameManager::instance.get();
+    // The button is disabled on the last level; a stray call stays on it rather than past the table.
+    const int last = static_cast<int>(GamePlayHandler::instance->levels.size()) - 1;
+    if (gm->LevelSelected < last)
+        ++gm->LevelSelected;
+    else
+        eng::log("UIManager: no level after the last one");
+    gm->isGamePaused(false);
+    gm->ChangeScene("GamePlay");
+}
+
+// ---- complete ------------------------------------------------------------------------------
+
+void UIManager::OpenLevelComplete(float Delay) {
+    if (!claim(Outcome::Complete, "complete")) return;
+    invoke("CompletePending", Delay);
+}
+
+void UIManager::OpenLevelComplete() {
+    if (!claim(Outcome::Complete, "complete")) return;
+    runLevelComplete();
+}
+
+void UIManager::runLevelComplete() {
+    setHud(false);
+    GamePlayHandler& gph = *GamePlayHandler::instance;
+    gph.DeActivePlayer();
+    const Levels& level = gph.current();
+    level.LevelHandler->setActive(false);
+    if (level.EndCutCam) {
+        level.EndCutCam->setActive(true);
+        startRoutine(ActiveCutCam());
+        eng::log("cut cam");
+    } else {
+        CompletePanelAfterCutCam();
+        eng::log("no cam");
+    }
+}
+
+eng::Routine UIManager::ActiveCutCam() {
+    eng::log("Cutcam Start");
+    co_await eng::wait(EndCamLenght);
+    CompletePanelAfterCutCam();
+}
+
+void UIManager::CompletePanelAfterCutCam() {
+    eng::time().timeScale = 0.0f;
+    SoundManager* sound = SoundManager::instance();
+    if (AudioClipsSource* clips = AudioClipsSource::Instance.get(); sound && clips)
+        sound->PlayEffect(clips->LevelSuccessClip);
+    LevelCompletePanel->setActive(true);
+    GameManager* gm = GameManager::instance.get();
+    if (gm->LevelSelected == 14)
+        if (eng::Button* next = nextButton()) next->interactable = false;
+    gm->isGamePaused(true);
+    gm->WinLevel();
+    PersistentDataManager::instance->SaveGameData();
+    gm->Gdata->Coins += kCoinsPerWin;
+    CompleteCoinText->setText(std::to_string(gm->Gdata->Coins));
+    gm->LevelComplete_GA();
+    gm->LevelCompleteBigBanner();
+    gm->LevelCompleteAd();
+}
+
+// ---- fail ----------------------------------------------------------------------------------
+
+void UIManager::OpenLevelFail() {
+    if (!claim(Outcome::Fail, "fail")) return;
+    runLevelFail();
+}
+
+void UIManager::runLevelFail() {
+    setHud(false);
+    LevelFailed->setActive(true);
+    GameManager* gm = GameManager::instance.get();
+    gm->isGamePaused(true);
+    PersistentDataManager::instance->SaveGameData();
+    gm->LevelFail_GA();
+    gm->LevelFailBigBanner();
+    gm->LevelFailAd();
+}
+
+// ---- continue offer ------------------------------------------------------------------------
+
+void UIManager::OpenWatchVideoPanel() {
+    if (outcomeDecided()) {
+        eng::log("UIManager: continue offer ignored, the level's outcome is " + outcomeName() + " already");
+        return;
+    }
+    setHud(false);
+    WatchVideoPanel->setActive(true);
+    GameManager::instance->isGamePaused(true);
+}
+
+void UIManager::WatchVideo() { GameManager::instance->RewardedAd(); }
+
+void UIManager::OnWatchVideoSuccessful() {
+    if (!WatchVideoPanel || !WatchVideoPanel->activeSelf()) {
+        eng::log("UIManager: a reward came with no continue offer open");
+        return;
+    }
+    GameManager::instance->isGamePaused(false);
+    CloseWatchVideoPanel();
+    // A granted continue gives a fresh, shorter allowance; its expiry fails the level.
+    if (::TimeHandler* timer = ::TimeHandler::instance.get())
+        timer->Continue(::TimeHandler::ContinueAllowance(GamePlayHandler::instance->current().LevelTime));
+}
+
+void UIManager::CloseWatchVideoPanel() {
+    GameManager::instance->isGamePaused(false);
+    setHud(true);
+    WatchVideoPanel->setActive(false);
+}
+
+void UIManager::NoThanks() {
+    CloseWatchVideoPanel();
+    OpenLevelFail();
+}
+
+// ---- hint ----------------------------------------------------------------------------------
+
+void UIManager::OpenHintPanel() {
+    setControls(false);
+    HintPanel->setActive(true);
+    GameManager::instance->isGamePaused(true);
+}
+
+void UIManager::CloseHintPanel() {
+    setControls(true);
+    HintPanel->setActive(false);
+    GameManager::instance->isGamePaused(false);
+}
+
+void UIManager::GenericBtnClick() { PlayButtonClick(); }

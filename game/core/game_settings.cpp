@@ -1,8 +1,13 @@
 #include "game/core/game_settings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/platform/regular_file.h"
+
+namespace {
+// Two addresses need a few hundred bytes; anything near this is not a settings file.
+constexpr size_t kMaxSettingsBytes = 64 * 1024;
+}  // namespace
 
 GameSettings& GameSettings::current() {
     static GameSettings settings;
@@ -10,13 +15,19 @@ GameSettings& GameSettings::current() {
 }
 
 bool GameSettings::applyFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) return true;  // no settings file: the defaults stand
-    std::stringstream text;
-    text << in.rdbuf();
-    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    eng::FileReadResult file = eng::readRegularFile(path, kMaxSettingsBytes);
+    if (file.status == eng::FileReadStatus::Missing) return true;  // no settings file: the defaults stand
+    if (file.status != eng::FileReadStatus::Read) {
+        error = path + " " + file.error + "; using the default settings";
+        return false;
+    }
+    return applyText(file.text, path, error);
+}
+
+bool GameSettings::applyText(const std::string& text, const std::string& origin, std::string& error) {
+    auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        error = path + " is not a JSON object; using the default settings";
+        error = origin + " is not a JSON object; using the default settings";
         return false;
     }
     // Check every member before applying any, so a bad file leaves the settings whole.
@@ -26,7 +37,7 @@ bool GameSettings::applyFile(const std::string& path, std::string& error) {
         auto it = doc.find(name);
         if (it == doc.end()) continue;
         if (!it->is_string()) {
-            error = path + ": member " + name + " is not a string; using the default settings";
+            error = origin + ": member " + name + " is not a string; using the default settings";
             return false;
         }
         *field = it->get<std::string>();

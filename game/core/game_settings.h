@@ -14,5 +14,9 @@ struct GameSettings {
     // Applies the members of a settings file: {"rateUsUrl": "...", "privacyPolicyUrl": "..."}.
     // A missing file changes nothing and is no fault. A damaged file, or a member of the wrong
     // type, changes nothing, returns false and says why in `error`.
+    // Anything but a small regular file (a FIFO, a device, a directory, more than 64 KiB) counts
+    // as damaged.
     bool applyFile(const std::string& path, std::string& error);
+    // The same for the file's text; `origin` names it in `error`.
+    bool applyText(const std::string& text, const std::string& origin, std::string& error);
 };

@@ -1,7 +1,8 @@
 #pragma once
 // Moves the progress record and the analytics flags to and from the preference store. Lives in
 // the first scene as the single instance and survives every scene load; loads both records when
-// it starts and saves both when the application quits.
+// it starts and saves both when the application quits. A record is never saved before it has been
+// loaded: until then it holds the shipped values, and saving those would wipe the stored progress.
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "game/core/ga.h"
@@ -27,4 +28,8 @@ public:
 
 protected:
     void bindOperations() override;
+
+private:
+    bool gameDataLoaded_ = false;
+    bool analyticsDataLoaded_ = false;
 };

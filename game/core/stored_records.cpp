@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace {
 
@@ -123,4 +124,18 @@ StoredTextResult parseStoredText(const std::string& text, GA& out) {
               readBool(doc, "ModeSelection", out.ModeSelection, fault);
     if (!ok) return {StoredTextOutcome::Damaged, fault};
     return result;
+}
+
+std::vector<std::string> clampLevelCounters(GameData& record) {
+    constexpr int32_t kLowest = 0, kHighest = 14;
+    std::vector<std::string> notes;
+    for (auto [name, field] : {std::pair{"LevelCompletedM0", &record.LevelCompletedM0},
+                               std::pair{"LevelCompletedM1", &record.LevelCompletedM1}}) {
+        if (*field >= kLowest && *field <= kHighest) continue;
+        const int32_t clamped = *field < kLowest ? kLowest : kHighest;
+        notes.push_back(std::string(name) + " was " + std::to_string(*field) + ", outside " + std::to_string(kLowest) +
+                        ".." + std::to_string(kHighest) + "; now " + std::to_string(clamped));
+        *field = clamped;
+    }
+    return notes;
 }

@@ -3,6 +3,7 @@
 // the field names in field order. Reading is strict about types so that a damaged text is
 // reported instead of half-applied.
 #include <string>
+#include <vector>
 
 #include "game/core/ga.h"
 #include "game/core/game_data.h"
@@ -24,3 +25,7 @@ std::string toStoredText(const GA& record);
 // Parse into `out`, which should be a fresh record; `out` is only meaningful when Loaded.
 StoredTextResult parseStoredText(const std::string& text, GameData& out);
 StoredTextResult parseStoredText(const std::string& text, GA& out);
+
+// The level counters index a table of fifteen levels: a stored value outside 0..14 is pulled back
+// into range. Returns one line per counter changed ("LevelCompletedM0 was -1, outside 0..14; now 0").
+std::vector<std::string> clampLevelCounters(GameData& record);

@@ -1,11 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/core/stored_records.h"
 #include "tests/game/core_fixture.h"
 
 namespace {
 
 eng::PrefsStore& prefs() { return eng::PrefsStore::instance(); }
+
+// The damaged texts kept under "<key>.damaged-<time>" keys, in key order.
+std::vector<std::string> damagedCopies(const std::string& key) {
+    std::vector<std::string> out;
+    for (const auto& [k, v] : prefs().all())
+        if (k.rfind(key + ".damaged-", 0) == 0) out.push_back(v);
+    return out;
+}
 
 TEST(Persistence, FirstLaunchLogsBothNotFoundLinesAndWritesNothing) {
     CoreWorld w;
@@ -45,7 +56,7 @@ TEST(Persistence, DamagedTextKeepsTheRecordLogsAndIsReplacedOnlyByTheNextSave) {
         EXPECT_EQ(prefs().getString("GameData"), damaged);
         w.gm().SaveData();
         EXPECT_EQ(prefs().getString("GameData"), toStoredText(GameData::shared()));
-        EXPECT_EQ(prefs().getString("GameData.damaged"), damaged);  // the damaged text is never lost
+        EXPECT_EQ(damagedCopies("GameData"), std::vector<std::string>{damaged});  // the damaged text is never lost
     }
 }
 
@@ -81,6 +92,68 @@ TEST(Persistence, ASecondManagerInALaterSceneDestroysItselfAndTheFirstStays) {
     EXPECT_EQ(w.engine.findObjectsOfType<GameManager>().size(), 1u);
     EXPECT_EQ(w.gm().LevelSelected, 6);
     EXPECT_EQ(w.gm().ModeSelected, 1);
+}
+
+TEST(Persistence, AQuitBeforeTheLoadRanNeverSavesTheShippedRecordsOverTheStoredOnes) {
+    const std::string progress =
+        R"({"LevelCompletedM0":3,"LevelCompletedM1":0,"Coins":750,"TotalScores":0,"PlayerName":"","SetPlayerName":false,"FirstTime":false})";
+    const std::string flags = R"({"FirstLoading":true,"MainMenu":true})";
+    CoreWorld w;
+    prefs().setString("GameData", progress);
+    prefs().setString("AnalyticsData", flags);
+    w.load("Boot");  // created, but no frame has run: nothing is loaded yet
+    w.engine.notifyQuit();
+    EXPECT_EQ(prefs().getString("GameData"), progress);
+    EXPECT_EQ(prefs().getString("AnalyticsData"), flags);
+    EXPECT_EQ(w.countLog("GameData not saved: it has not been loaded yet"), 1);
+    EXPECT_EQ(w.countLog("AnalyticsData not saved: it has not been loaded yet"), 1);
+}
+
+TEST(Persistence, EveryDamagedTextIsKeptOnceUnderAKeyOfItsOwn) {
+    const char* runs[] = {"{\"Coins\":111", "{\"Coins\":222", "{\"Coins\":222"};
+    for (const char* damaged : runs) {
+        // One process per run; the store carries over as the file would.
+        auto kept = prefs().all();
+        CoreWorld w;
+        for (const auto& [k, v] : kept) prefs().setString(k, v);
+        prefs().setString("GameData", damaged);
+        w.boot();
+        w.engine.notifyQuit();
+    }
+    EXPECT_EQ(damagedCopies("GameData"), (std::vector<std::string>{"{\"Coins\":111", "{\"Coins\":222"}))
+        << "the second damage keeps the first copy; the same damage twice is kept once";
+    EXPECT_EQ(prefs().getString("GameData"), toStoredText(GameData::shared()));
+}
+
+TEST(Persistence, LevelCountersOutsideTheLevelTableAreClampedOnLoad) {
+    struct Case {
+        const char* stored;
+        int m0, m1;
+        const char* logged;  // "" for nothing
+    };
+    const Case cases[] = {
+        {R"({"LevelCompletedM0":-1,"LevelCompletedM1":3,"FirstTime":false})", 0, 3,
+         "LevelCompletedM0 was -1, outside 0..14; now 0"},
+        {R"({"LevelCompletedM0":14,"LevelCompletedM1":2147483647,"FirstTime":false})", 14, 14,
+         "LevelCompletedM1 was 2147483647, outside 0..14; now 14"},
+        {R"({"LevelCompletedM0":0,"LevelCompletedM1":14,"FirstTime":false})", 0, 14, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        CoreWorld w;
+        prefs().setString("GameData", c.stored);
+        w.boot();
+        EXPECT_EQ(GameData::shared().LevelCompletedM0, c.m0);
+        EXPECT_EQ(GameData::shared().LevelCompletedM1, c.m1);
+        if (*c.logged) {
+            EXPECT_EQ(w.countLog(c.logged), 1);
+        } else {
+            EXPECT_EQ(w.countLog("outside 0..14"), 0);
+        }
+        EXPECT_EQ(prefs().getString("GameData"), c.stored) << "rewritten only by the next save";
+        w.gm().SaveData();
+        EXPECT_EQ(prefs().getString("GameData"), toStoredText(GameData::shared()));
+    }
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/headless_audio_backend.h"
 #include "engine/audio/sdl_mixer_backend.h"
-#include "engine/audio/synth_clips.h"
 #include "engine/platform/log.h"
 
 using namespace eng;
@@ -45,7 +44,7 @@ TEST(SdlMixerBackend, OverlappingVoicesOnTheDummyDevice) {
     auto b = SdlMixerBackend::open(&why);
     if (!b) GTEST_SKIP() << "no dummy audio driver here: " << why;
 
-    const AudioClipPtr shot = SynthClips::shared().get(SynthSound::RifleShot);
+    const AudioClipPtr shot = tone("shot", 0.4f);
     const VoiceId a = b->play(shot, false, 1.0f);
     const VoiceId c = b->play(shot, false, 0.5f);
     const VoiceId music = b->play(tone("loop", 0.2f), true, 0.8f);

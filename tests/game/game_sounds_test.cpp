@@ -1,4 +1,4 @@
-#include "engine/audio/synth_clips.h"
+#include "content/sounds/game_sounds.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +11,17 @@ using namespace eng;
 namespace {
 
 struct Expect {
-    SynthSound sound;
+    GameSound sound;
     double minSeconds, maxSeconds;
 };
 
 // What each sound must be like to pass as what it is called.
 const Expect kExpected[] = {
-    {SynthSound::MenuMusic, 20.0, 30.0},  {SynthSound::LevelMusic, 20.0, 30.0},   {SynthSound::ButtonClick, 0.03, 0.2},
-    {SynthSound::LevelFailed, 1.5, 4.0},  {SynthSound::LevelSuccess, 1.5, 4.0},   {SynthSound::EvilLaugh, 1.5, 4.0},
-    {SynthSound::MagicShimmer, 1.0, 3.0}, {SynthSound::DoorCreak, 0.6, 2.5},      {SynthSound::DrawerSlide, 0.3, 1.5},
-    {SynthSound::WrongCode, 0.3, 1.2},    {SynthSound::MonsterDeath, 0.6, 2.5},   {SynthSound::RifleShot, 0.2, 1.0},
-    {SynthSound::RocketShot, 0.6, 2.5},   {SynthSound::EmptyGunClick, 0.05, 0.4},
+    {GameSound::MenuMusic, 20.0, 30.0},  {GameSound::LevelMusic, 20.0, 30.0},   {GameSound::ButtonClick, 0.03, 0.2},
+    {GameSound::LevelFailed, 1.5, 4.0},  {GameSound::LevelSuccess, 1.5, 4.0},   {GameSound::EvilLaugh, 1.5, 4.0},
+    {GameSound::MagicShimmer, 1.0, 3.0}, {GameSound::DoorCreak, 0.6, 2.5},      {GameSound::DrawerSlide, 0.3, 1.5},
+    {GameSound::WrongCode, 0.3, 1.2},    {GameSound::MonsterDeath, 0.6, 2.5},   {GameSound::RifleShot, 0.2, 1.0},
+    {GameSound::RocketShot, 0.6, 2.5},   {GameSound::EmptyGunClick, 0.05, 0.4},
 };
 
 // Largest absolute sample among the first (or last) `frames` frames.
@@ -35,8 +35,8 @@ float edgePeak(const AudioClip& c, size_t frames, bool atEnd) {
 
 }  // namespace
 
-TEST(SynthClips, EverySoundIsAudibleUnclippedAndOfItsLength) {
-    const SynthClips& clips = SynthClips::shared();
+TEST(GameSounds, EverySoundIsAudibleUnclippedAndOfItsLength) {
+    const GameSounds& clips = GameSounds::shared();
     std::set<std::string> names;
     for (const Expect& x : kExpected) {
         const AudioClipPtr& c = clips.get(x.sound);
@@ -44,7 +44,7 @@ TEST(SynthClips, EverySoundIsAudibleUnclippedAndOfItsLength) {
         SCOPED_TRACE(c->name());
         names.insert(c->name());
         EXPECT_EQ(c->sampleRate(), 44100);
-        EXPECT_EQ(c->channels(), SynthClips::isMusic(x.sound) ? 2 : 1);
+        EXPECT_EQ(c->channels(), GameSounds::isMusic(x.sound) ? 2 : 1);
         EXPECT_GE(c->length(), x.minSeconds);
         EXPECT_LE(c->length(), x.maxSeconds);
         EXPECT_GT(c->rms(), 0.03f) << "audible";
@@ -53,12 +53,12 @@ TEST(SynthClips, EverySoundIsAudibleUnclippedAndOfItsLength) {
         EXPECT_TRUE(std::all_of(c->samples().begin(), c->samples().end(), [](float v) { return std::isfinite(v); }));
         EXPECT_EQ(clips.find(c->name()), c);
     }
-    EXPECT_EQ(names.size(), SynthClips::kCount) << "every clip has a name of its own";
+    EXPECT_EQ(names.size(), GameSounds::kCount) << "every clip has a name of its own";
 }
 
-TEST(SynthClips, MusicLoopsStartAndEndAtRestWithSoundAllThroughout) {
-    for (SynthSound s : {SynthSound::MenuMusic, SynthSound::LevelMusic}) {
-        const AudioClip& c = *SynthClips::shared().get(s);
+TEST(GameSounds, MusicLoopsStartAndEndAtRestWithSoundAllThroughout) {
+    for (GameSound s : {GameSound::MenuMusic, GameSound::LevelMusic}) {
+        const AudioClip& c = *GameSounds::shared().get(s);
         SCOPED_TRACE(c.name());
         EXPECT_LT(edgePeak(c, 32, false), 0.02f) << "starts near zero";
         EXPECT_LT(edgePeak(c, 32, true), 0.02f) << "ends near zero, so the loop point does not click";
@@ -72,11 +72,11 @@ TEST(SynthClips, MusicLoopsStartAndEndAtRestWithSoundAllThroughout) {
     }
 }
 
-TEST(SynthClips, EffectsStartAtRestAndDieAway) {
-    for (size_t i = 0; i < SynthClips::kCount; ++i) {
-        const auto s = static_cast<SynthSound>(i);
-        if (SynthClips::isMusic(s)) continue;
-        const AudioClip& c = *SynthClips::shared().get(s);
+TEST(GameSounds, EffectsStartAtRestAndDieAway) {
+    for (size_t i = 0; i < GameSounds::kCount; ++i) {
+        const auto s = static_cast<GameSound>(i);
+        if (GameSounds::isMusic(s)) continue;
+        const AudioClip& c = *GameSounds::shared().get(s);
         SCOPED_TRACE(c.name());
         EXPECT_LT(std::fabs(c.samples().front()), 0.05f);
         EXPECT_LT(edgePeak(c, 16, true), 0.02f);

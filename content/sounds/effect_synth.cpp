@@ -1,10 +1,12 @@
-#include "engine/audio/synth/effect_synth.h"
+#include "content/sounds/effect_synth.h"
 
 #include <array>
 
 #include "engine/audio/synth/synth_dsp.h"
 
-namespace eng::synth {
+namespace sounds {
+using namespace eng::synth;
+
 namespace {
 
 constexpr float kEffectPeak = 0.89f;  // about -1 dB: loud, never clipping
@@ -375,4 +377,4 @@ std::vector<float> emptyGunClick() {
     return finish(std::move(out), 0.01f);
 }
 
-}  // namespace eng::synth
+}  // namespace sounds

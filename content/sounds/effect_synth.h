@@ -2,7 +2,7 @@
 // The game's sound effects, synthesised: each function returns mono samples at 44.1 kHz in -1..1.
 #include <vector>
 
-namespace eng::synth {
+namespace sounds {
 
 std::vector<float> buttonClick();
 std::vector<float> levelSuccessJingle();
@@ -17,4 +17,4 @@ std::vector<float> rifleShot();
 std::vector<float> rocketShot();
 std::vector<float> emptyGunClick();
 
-}  // namespace eng::synth
+}  // namespace sounds

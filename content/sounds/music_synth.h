@@ -3,7 +3,7 @@
 // Each loop is a whole number of bars that starts and ends at rest, so it repeats without a seam.
 #include <vector>
 
-namespace eng::synth {
+namespace sounds {
 
 // Calm and warm: C major, 80 beats a minute, 8 bars (24 s): pad, harp, electric piano, bass, brushes.
 std::vector<float> menuTheme();
@@ -11,4 +11,4 @@ std::vector<float> menuTheme();
 // tremolo strings, lead, drums.
 std::vector<float> levelTheme();
 
-}  // namespace eng::synth
+}  // namespace sounds

@@ -1,10 +1,12 @@
-#include "engine/audio/synth/music_synth.h"
+#include "content/sounds/music_synth.h"
 
 #include <array>
 
 #include "engine/audio/synth/synth_dsp.h"
 
-namespace eng::synth {
+namespace sounds {
+using namespace eng::synth;
+
 namespace {
 
 constexpr float kMusicPeak = 0.8f;
@@ -363,4 +365,4 @@ std::vector<float> levelTheme() {
     return bus.take();
 }
 
-}  // namespace eng::synth
+}  // namespace sounds

@@ -267,7 +267,10 @@ std::vector<GameObject*> Engine::findGameObjectsWithTag(const std::string& tag) 
 }
 
 namespace {
-void copyTree(const GameObject& src, GameObject& dst) {
+// Copies src's components and children into dst. Each source object and component is entered in
+// `copies` with its copy, and the handles the copied components hold are noted in `handles`.
+void copyTree(const GameObject& src, GameObject& dst, HandleCopyLog& handles, HandleCopyLog::Map& copies) {
+    copies[&src] = &dst;
     dst.setTag(src.tag());
     dst.setLayer(src.layer());
     dst.transform().setLocalPosition(src.transform().localPosition());
@@ -275,18 +278,23 @@ void copyTree(const GameObject& src, GameObject& dst) {
     dst.transform().setLocalScale(src.transform().localScale());
     for (auto& c : src.components()) {
         if (!c->alive()) continue;
-        auto copy = c->clone();
+        std::unique_ptr<Component> copy;
+        {
+            auto recording = handles.record();
+            copy = c->clone();
+        }
         if (!copy) {
             log(std::string("instantiate: ") + c->typeName() + " cannot be copied; left out of " + dst.name());
             continue;
         }
+        copies[c.get()] = copy.get();
         dst.addComponentCopy(std::move(copy));
     }
     for (auto& ch : src.children()) {
         if (!ch->alive()) continue;
         GameObject& d = dst.scene().create(ch->name(), &dst);
         d.setActive(ch->activeSelf());
-        copyTree(*ch, d);
+        copyTree(*ch, d, handles, copies);
     }
 }
 }  // namespace
@@ -296,7 +304,11 @@ GameObject& Engine::instantiate(const GameObject& original, GameObject* parent) 
     GameObject& root = target.create(original.name() + "(Clone)", parent);
     // Built inactive so that every copy exists before the first of them wakes.
     root.setActive(false);
-    copyTree(original, root);
+    HandleCopyLog handles;
+    HandleCopyLog::Map copies;
+    copyTree(original, root, handles, copies);
+    // A handle into the source tree now reads the copy's matching object; others stay.
+    handles.remap(copies);
     root.setActive(original.activeSelf());
     return root;
 }

@@ -1,9 +1,15 @@
 #pragma once
 // Weak handles to engine objects. A handle reads as absent (null) once its target is destroyed,
 // so game code never holds a dangling pointer across a scene change.
+#include <algorithm>
 #include <memory>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
 
 namespace eng {
+
+class Tracked;
 
 // Shared between an object and every handle to it; the object flips `alive` when it is destroyed.
 struct LifeToken {
@@ -29,6 +35,57 @@ private:
     std::shared_ptr<LifeToken> token_;
 };
 
+// Copying an object tree (Engine::instantiate) copies its components, and with them the handles
+// they hold. While a HandleCopyLog records, every handle made by copying is noted; remap() then
+// points those whose target lies in the source tree at the matching object of the copy.
+class HandleCopyLog {
+public:
+    using Map = std::unordered_map<const Tracked*, Tracked*>;
+    using RemapFn = void (*)(void* handle, const Map& map);
+
+    HandleCopyLog() = default;
+    HandleCopyLog(const HandleCopyLog&) = delete;
+    HandleCopyLog& operator=(const HandleCopyLog&) = delete;
+
+    // Records on this thread for the lifetime of the returned scope.
+    class Recording {
+    public:
+        explicit Recording(HandleCopyLog& log) : previous_(active()) { active() = &log; }
+        ~Recording() { active() = previous_; }
+        Recording(const Recording&) = delete;
+        Recording& operator=(const Recording&) = delete;
+
+    private:
+        HandleCopyLog* previous_;
+    };
+    Recording record() { return Recording(*this); }
+
+    // Points every noted handle whose target is a key of `map` at its value.
+    void remap(const Map& map) const {
+        for (const Entry& e : entries_) e.remap(e.handle, map);
+    }
+
+    // --- used by Ref ---
+    static HandleCopyLog*& active() {
+        static thread_local HandleCopyLog* log = nullptr;
+        return log;
+    }
+    void note(void* handle, RemapFn fn) { entries_.push_back({handle, fn}); }
+    // A noted handle that goes away before the remap (a temporary) is dropped.
+    void forget(const void* handle) {
+        entries_.erase(
+            std::remove_if(entries_.begin(), entries_.end(), [handle](const Entry& e) { return e.handle == handle; }),
+            entries_.end());
+    }
+
+private:
+    struct Entry {
+        void* handle;
+        RemapFn remap;
+    };
+    std::vector<Entry> entries_;
+};
+
 template <class T>
 class Ref {
 public:
@@ -37,7 +94,30 @@ public:
     Ref(T* target) { reset(target); }
     Ref(T& target) { reset(&target); }
     template <class U>
-    Ref(const Ref<U>& other) : ptr_(other.raw()), token_(other.token()) {}
+    Ref(const Ref<U>& other) : ptr_(other.raw()), token_(other.token()) {
+        noteCopy();
+    }
+    Ref(const Ref& o) : ptr_(o.ptr_), token_(o.token_) { noteCopy(); }
+    Ref(Ref&& o) noexcept : ptr_(o.ptr_), token_(std::move(o.token_)) {
+        o.ptr_ = nullptr;
+        noteCopy();
+    }
+    Ref& operator=(const Ref& o) {
+        ptr_ = o.ptr_;
+        token_ = o.token_;
+        noteCopy();
+        return *this;
+    }
+    Ref& operator=(Ref&& o) noexcept {
+        ptr_ = o.ptr_;
+        token_ = std::move(o.token_);
+        o.ptr_ = nullptr;
+        noteCopy();
+        return *this;
+    }
+    ~Ref() {
+        if (HandleCopyLog* log = HandleCopyLog::active()) log->forget(this);
+    }
 
     void reset(T* target = nullptr) {
         ptr_ = target;
@@ -55,6 +135,19 @@ public:
     const std::shared_ptr<LifeToken>& token() const { return token_; }
 
 private:
+    void noteCopy() {
+        if (HandleCopyLog* log = HandleCopyLog::active()) log->note(this, &remapCopied);
+    }
+    static void remapCopied(void* handle, const HandleCopyLog::Map& map) {
+        if constexpr (std::is_base_of_v<Tracked, std::remove_cv_t<T>>) {
+            Ref& self = *static_cast<Ref*>(handle);
+            T* target = self.get();
+            if (!target) return;
+            auto it = map.find(static_cast<const Tracked*>(target));
+            if (it != map.end()) self.reset(static_cast<T*>(it->second));
+        }
+    }
+
     T* ptr_ = nullptr;
     std::shared_ptr<LifeToken> token_;
 };

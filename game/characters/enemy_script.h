@@ -70,13 +70,15 @@ protected:
 
 private:
     void startCatch();
-    void chaseBand(bool hard);
     void patrol();
+    bool hardMode() const;
     eng::Routine WaitToEnd();
     eng::Routine WaitFormagic();
     eng::Routine Dead();
     eng::Routine clowndie();
 
+    // The enemy whose catch cutscene plays now, if any: a second catch is refused meanwhile.
+    static inline eng::Ref<EnemyScript> catching_;
     bool catchPlayed_ = false;
-    double sinkTicks_ = 0.0;  // scaled 1/60 s not yet sunk
+    bool dead_ = false;
 };

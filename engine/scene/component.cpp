@@ -1,5 +1,7 @@
 #include "engine/scene/component.h"
 
+#include <cassert>
+
 #include "engine/platform/log.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
@@ -38,6 +40,15 @@ bool Component::hasOperation(const std::string& name) {
     return operations_.count(name) != 0;
 }
 
+bool Component::checkOperation(const std::string& name, const std::string& bindingText) {
+    if (hasOperation(name)) return true;
+    const std::string message =
+        "Binding \"" + bindingText + "\": " + typeName() + " has no operation named \"" + name + "\"";
+    if (engine().firstTime(message)) log(message);
+    assert(!"an operation was bound by a name its target does not have (see the log)");
+    return false;
+}
+
 bool Component::callOperation(const std::string& name, OpArg arg) {
     if (!hasOperation(name)) {
         log(std::string("Trying to call ") + typeName() + "." + name + ": no such operation");
@@ -50,11 +61,13 @@ bool Component::callOperation(const std::string& name, OpArg arg) {
 }
 
 void Component::invoke(const std::string& op, float delay) {
+    if (!checkOperation(op, std::string(typeName()) + "." + op + " (invoke)")) return;
     Engine& e = engine();
     e.scheduler().schedule(*this, op, e.time().time, delay, 0.0f);
 }
 
 void Component::invokeRepeating(const std::string& op, float delay, float rate) {
+    if (!checkOperation(op, std::string(typeName()) + "." + op + " (invokeRepeating)")) return;
     Engine& e = engine();
     e.scheduler().schedule(*this, op, e.time().time, delay, rate > 0.0f ? rate : 0.0f);
 }

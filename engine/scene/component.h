@@ -66,6 +66,10 @@ public:
 
     // --- operations by name: what buttons and deferred calls reach ---
     bool hasOperation(const std::string& name);
+    // For whatever binds an operation by name (a button, a deferred call): whether `name` is an
+    // operation of this component. When it is not, logs the binding text once and fails an
+    // assertion in debug builds, so a misspelt name shows where it is written, not when it is used.
+    bool checkOperation(const std::string& name, const std::string& bindingText);
     // Calls a bound operation; returns false (and logs) when there is none by that name.
     bool callOperation(const std::string& name, OpArg arg = {});
 

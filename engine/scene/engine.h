@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/scene/automation.h"
@@ -72,6 +73,10 @@ public:
     // Background (true) / foreground (false): onApplicationPause to every live component.
     void notifyPause(bool paused);
     bool paused() const { return paused_; }
+
+    // True the first time this engine is shown `message`: for faults logged once, however often
+    // they happen.
+    bool firstTime(const std::string& message) { return reported_.insert(message).second; }
 
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -145,6 +150,7 @@ private:
     double fixedAccumulator_ = 0.0;
     bool paused_ = false;
     bool quitRequested_ = false;
+    std::unordered_set<std::string> reported_;
 };
 
 // The current engine; there must be one.

@@ -7,6 +7,13 @@ namespace eng {
 
 SceneManager::SceneManager(Engine& engine) : engine_(engine) { persistent_->live_ = true; }
 
+std::vector<std::string> SceneManager::sceneNames() const {
+    std::vector<std::string> out;
+    out.reserve(builders_.size());
+    for (const auto& [name, builder] : builders_) out.push_back(name);
+    return out;
+}
+
 void SceneManager::registerScene(const std::string& name, SceneBuilder builder) {
     builders_[name] = std::move(builder);
 }

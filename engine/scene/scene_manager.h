@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/scene.h"
 
@@ -25,6 +26,8 @@ public:
 
     void registerScene(const std::string& name, SceneBuilder builder);
     bool hasScene(const std::string& name) const { return builders_.count(name) != 0; }
+    // Every registered scene's name, sorted.
+    std::vector<std::string> sceneNames() const;
 
     // Replaces the current scene with `name` after this frame's handlers return.
     // Unknown names are logged and ignored.

@@ -27,6 +27,7 @@ void Button::setBinding(Component& target, std::string operation, OpArg argument
         binding_ += formatArgument(argument_.value);
         binding_ += ')';
     }
+    target.checkOperation(operation_, binding_);
 }
 
 void Button::clearBinding() {

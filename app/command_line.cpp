@@ -34,7 +34,7 @@ std::string usageText() {
            "  --script FILE           run an automation script ('-' reads standard input)\n"
            "  --run-for SECONDS       stop after this many seconds of frame time (clean quit)\n"
            "  --ads-config-url URL    address of the remote advert configuration document\n"
-           "  --seed N                seed of the advert stand-ins' fill and latency generator\n"
+           "  --seed N                seed of every random draw (advert fill and latency, shakes, particles)\n"
            "  --ad-fill RATE          fill rate 0..1 for every advert unit\n"
            "  --ad-latency SECONDS    load latency for every advert unit\n"
            "  --rate-url URL          address the rate-us button opens\n"

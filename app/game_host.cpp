@@ -14,6 +14,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot_command.h"
 #include "engine/scene/engine.h"
+#include "engine/time/random.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/game_settings.h"
 #include "game/monetization/ad_settings.h"
@@ -34,7 +35,7 @@ void applyGameSettings(const Options& o) {
 void applyAdSettings(const Options& o) {
     auto& ads = AdMediation::adSettings();
     if (!o.adsConfigUrl.empty()) ads.configUrl = o.adsConfigUrl;
-    if (o.seed) ads.seed = *o.seed;
+    ads.seed = eng::Random::derivedSeed("adverts");
     if (o.adFill) ads.fillOverride = *o.adFill;
     if (o.adLatency) ads.latencyOverride = *o.adLatency;
 }
@@ -59,6 +60,8 @@ GameHost::GameHost(eng::Engine& engine, const Options& options, eng::Window* win
 GameHost::~GameHost() = default;
 
 void GameHost::start() {
+    // One seed for every random draw of the run (the advert stand-ins take theirs from it below).
+    eng::Random::seed(options_.seed.value_or(1));
     applyGameSettings(options_);
     applyAdSettings(options_);
     registerGameScenes(engine_.scenes());

@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "engine/scene/engine.h"
+#include "engine/time/random.h"
 
 namespace eng {
 
 void ParticleSystem::play() {
-    rng_.seed(seed);
+    // The effect's own seed and the run's: the same effect each time it plays in a run.
+    rng_.seed(static_cast<uint32_t>(seed ^ Random::derivedSeed("particles")));
     cycleTime_ = 0.0f;
     rateCarry_ = 0.0f;
     playing_ = emitting_ = true;

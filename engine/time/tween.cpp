@@ -5,6 +5,7 @@
 
 #include "engine/scene/engine.h"
 #include "engine/scene/transform.h"
+#include "engine/time/random.h"
 
 namespace eng {
 
@@ -175,7 +176,7 @@ public:
         start_ = t_.localRotation();
         // One point per shake; each turns away from the previous direction by up to `randomness`.
         int count = std::max(2, static_cast<int>(std::round(vibrato_ * duration)));
-        std::mt19937 rng(std::random_device{}());
+        std::mt19937 rng(Random::next32());  // the run's seed decides the shake
         std::uniform_real_distribution<float> jitter(-randomness_, randomness_);
         float angle = std::uniform_real_distribution<float>(0.0f, 360.0f)(rng);
         points_.clear();

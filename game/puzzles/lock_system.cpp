@@ -1,0 +1,204 @@
+#include "game/puzzles/lock_system.h"
+
+#include "engine/anim/legacy_animation.h"
+#include "engine/platform/log.h"
+#include "engine/time/tween.h"
+#include "game/level/game_play_handler.h"
+#include "game/level/ui_manager.h"
+#include "game/puzzles/puzzle_links.h"
+#include "game/puzzles/search_spots.h"
+
+using puzzles::BoolText;
+using puzzles::SetActive;
+
+namespace {
+
+constexpr float kDoorSeconds = 0.5f;
+constexpr float kRescueShotSeconds = 2.0f;
+
+void SetLegacyAnimation(eng::GameObject& go, bool on) {
+    if (auto* anim = go.getComponent<eng::LegacyAnimation>()) anim->setEnabled(on);
+}
+
+}  // namespace
+
+void LockSystem::bindOperations() {
+    bind("OpenPinPanel", &LockSystem::OpenPinPanel);
+    bind("ClosePinPanel", &LockSystem::ClosePinPanel);
+    bind("SetCode", &LockSystem::SetCode);
+    bind("Del", &LockSystem::Del);
+    bind("OKbtn", &LockSystem::OKbtn);
+    bind("OpenVanDoorsOnClick", &LockSystem::OpenVanDoorsOnClick);
+    bind("ActiveFriend", &LockSystem::ActiveFriend);
+    bind("ParticleForFreeFriend", &LockSystem::ParticleForFreeFriend);
+    bind("CloseDoors", &LockSystem::CloseDoors);
+}
+
+std::string LockSystem::display() const { return Code ? Code->text : std::string(); }
+void LockSystem::setDisplay(const std::string& text) {
+    if (Code) Code->setText(text);
+}
+
+void LockSystem::onTriggerEnter(eng::GameObject& other) {
+    if (!puzzles::IsPlayer(other)) return;
+    const bool flags[] = {RemovePillow::PillowCheck, openDraw::Drwal1Open, openFidgeDoor::FridgeCheck,
+                          OpenCupBoardDoor::CupBoardDoorOpenCheck, OpenWoodenBOx::WoodenBoxCheck};
+    bool any = false;
+    std::string line;
+    for (bool f : flags) {
+        any |= f;
+        line += (line.empty() ? "" : " ") + BoolText(f);
+    }
+    if (any) SetActive(OpenVanDoorBtn, true);
+    eng::log(line);
+}
+
+void LockSystem::onTriggerExit(eng::GameObject&) { SetActive(OpenVanDoorBtn, false); }
+
+void LockSystem::OpenPinPanel() { puzzles::SetControlsCanvas(false); }
+void LockSystem::ClosePinPanel() { puzzles::SetControlsCanvas(true); }
+
+void LockSystem::SetCode(int num) {
+    std::string text = display();
+    if (text == kCodeError) text.clear();
+    setDisplay(text + std::to_string(num));
+}
+
+void LockSystem::Del() {
+    std::string text = display();
+    if (!text.empty()) {
+        text.pop_back();
+        setDisplay(text);
+    }
+}
+
+void LockSystem::OKbtn() {
+    const std::string entered = display();
+    bool accepted = true;
+    if (entered == kCodes[0]) {
+        First = true;
+    } else if (entered == kCodes[1] && First) {
+        Second = true;
+        eng::log("Second Friend azad");
+    } else if (entered == kCodes[2] && Second) {
+        Third = true;
+    } else if (entered == kCodes[3] && Third) {
+        Forth = true;
+    } else if (entered == kCodes[4] && Forth) {
+        Fifth = true;
+    } else {
+        accepted = false;
+    }
+    if (accepted) {
+        puzzles::SetControlsCanvas(true);
+        OpenVanDoorsOnClick();
+        setDisplay("");
+        puzzles::PlayClip(&AudioClipsSource::Door);
+        return;
+    }
+    setDisplay(kCodeError);
+    puzzles::PlayClip(&AudioClipsSource::IncorectPassword);
+    // The keypad's window (the first child of the panel's first child) shakes.
+    UIManager* ui = UIManager::instance.get();
+    if (ui && ui->PinPanel)
+        if (eng::GameObject* frame = ui->PinPanel->child(0))
+            if (eng::GameObject* window = frame->child(0))
+                eng::shakeRotation(window->transform(), 1.0f, glm::vec3(90.0f), 10, 90.0f, true);
+}
+
+void LockSystem::OpenVanDoorsOnClick() {
+    ClosePinPanel();
+    SetActive(OpenVanDoorBtn, false);
+    if (LeftDoor) eng::tweenLocalRotate(LeftDoor->transform(), LeftDoorOpenPositions, kDoorSeconds);
+    eng::Tween right;
+    if (RightDoor) right = eng::tweenLocalRotate(RightDoor->transform(), RightDoorOpenPositions, kDoorSeconds);
+    if (UIManager* ui = UIManager::instance.get()) {
+        SetActive(ui->PillowPaper, false);
+        SetActive(ui->DrawlPaper, false);
+        SetActive(ui->FridgePaper, false);
+        SetActive(ui->CupBoardPaper, false);
+        SetActive(ui->WoodenBoxPaper, false);
+    }
+    auto showCaptive = [self = eng::Ref<LockSystem>(this)] {
+        LockSystem* lock = self.get();
+        if (!lock) return;
+        eng::log("Second Check ki value" + BoolText(lock->Second));
+        if (lock->HotDog) {
+            puzzles::RevealWithAnimation(lock->HotDog);
+        }
+        SetActive(lock->ParticleRevolver, true);
+    };
+    if (RightDoor)
+        right.onComplete(showCaptive);
+    else
+        showCaptive();
+}
+
+void LockSystem::ActiveFriend() {
+    GamePlayHandler* level = GamePlayHandler::instance.get();
+    UIManager* ui = UIManager::instance.get();
+    if (ui) SetActive(ui->ConversionBtn, false);
+
+    struct Row {
+        bool holds;
+        eng::Ref<eng::GameObject> marker;
+        const char* line;
+    };
+    const Row rows[] = {
+        {RemovePillow::PillowCheck && First, level ? level->DrawlPaper : nullptr, "Friend 1 azad hua"},
+        {openDraw::Drwal1Open && Second, level ? level->FridgePaper : nullptr, "Friend 2 azad hoo gya"},
+        {openFidgeDoor::FridgeCheck && Third, level ? level->CupBoardPaper : nullptr, nullptr},
+        {OpenCupBoardDoor::CupBoardDoorOpenCheck && Forth, level ? level->WoodennBoxPaper : nullptr, nullptr},
+        {OpenWoodenBOx::WoodenBoxCheck && Fifth, level ? level->WoodennBoxPaper : nullptr, nullptr},
+    };
+    int chosen = -1;
+    for (int i = 0; i < 5 && chosen < 0; ++i)
+        if (rows[i].holds) chosen = i;
+    if (chosen < 0) {
+        eng::log("Friend azad nhi hua");
+        return;
+    }
+    if (level) puzzles::SetMarker(level->SausageVan, false);
+    puzzles::SetMarker(rows[chosen].marker, true);
+    ParticleForFreeFriend(chosen);
+    if (rows[chosen].line) eng::log(rows[chosen].line);
+}
+
+void LockSystem::ParticleForFreeFriend(int i) {
+    GamePlayHandler* level = GamePlayHandler::instance.get();
+    if (Fifth && level) puzzles::SetMarker(level->SausageVan, false);
+    if (level) SetActive(level->PlayerCamera, false);
+    SetActive(OnPlayerFreeCam, true);
+    if (ParticleOnFree) {
+        ParticleOnFree->gameObject().setActive(true);
+        ParticleOnFree->play();
+    }
+    puzzles::PlayClip(&AudioClipsSource::MagicSound);
+    if (i >= 0 && i < static_cast<int>(Friends.size())) SetActive(Friends[i], true);
+    eng::log(std::to_string(i) + "Friend active hua");
+    if (HotDog) {
+        SetLegacyAnimation(*HotDog, false);
+        HotDog->setActive(false);
+    }
+    SetActive(ParticleRevolver, false);
+    invoke("CloseDoors", kRescueShotSeconds);
+}
+
+void LockSystem::CloseDoors() {
+    if (LeftDoor) eng::tweenLocalRotate(LeftDoor->transform(), DoorClosePosition, kDoorSeconds);
+    if (RightDoor) eng::tweenLocalRotate(RightDoor->transform(), DoorClosePosition, kDoorSeconds);
+    if (GamePlayHandler* level = GamePlayHandler::instance.get()) SetActive(level->PlayerCamera, true);
+    SetActive(OnPlayerFreeCam, false);
+    SetActive(ParticleOnFree, false);
+    if (Fifth)
+        if (UIManager* ui = UIManager::instance.get()) ui->OpenLevelComplete();
+}
+
+void ConversionOfFriend::onTriggerStay(eng::GameObject& other) {
+    if (!puzzles::IsPlayer(other)) return;
+    if (UIManager* ui = UIManager::instance.get()) SetActive(ui->ConversionBtn, true);
+}
+
+void ConversionOfFriend::onTriggerExit(eng::GameObject&) {
+    if (UIManager* ui = UIManager::instance.get()) SetActive(ui->ConversionBtn, false);
+}

@@ -1,0 +1,148 @@
+#include "game/puzzles/player_manager.h"
+
+#include <string>
+
+#include "engine/controls/first_person_controller.h"
+#include "engine/controls/touch_controls.h"
+#include "engine/input/key_code.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/log.h"
+#include "engine/scene/screen.h"
+#include "game/characters/enemy_script.h"
+#include "game/core/game_manager.h"
+#include "game/level/ui_manager.h"
+#include "game/puzzles/interactables.h"
+#include "game/puzzles/puzzle_links.h"
+
+using puzzles::SetActive;
+
+namespace {
+
+constexpr glm::vec4 kOnTarget{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr glm::vec4 kNoTarget{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr int kFirstRocketLevel = 10;
+
+int CurrentLevel() { return GameManager::instance ? GameManager::instance->LevelSelected : 0; }
+
+void SetCrossHair(glm::vec4 color) {
+    UIManager* ui = UIManager::instance.get();
+    if (ui && ui->CrossHair) ui->CrossHair->color = color;
+}
+
+}  // namespace
+
+void PlayerManager::bindOperations() {
+    bind("GunButtonClick", &PlayerManager::GunButtonClick);
+    bind("ShootButtonClick", &PlayerManager::ShootButtonClick);
+    bind("OnInteractableButton", &PlayerManager::OnInteractableButton);
+}
+
+bool PlayerManager::StartsWithGun(int levelIndex) {
+    switch (levelIndex) {
+        case 8:
+        case 9:
+        case 11:
+        case 12:
+        case 14:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void PlayerManager::start() {
+    Cam = eng::Camera::main();
+    if (StartsWithGun(CurrentLevel())) GunButtonClick();
+}
+
+void PlayerManager::update() {
+    Run();
+    SightRay();
+}
+
+void PlayerManager::Run() {
+    if (auto* fpc = gameObject().getComponent<eng::FirstPersonController>())
+        fpc->walking = !eng::TouchControls::getKey(eng::KeyCode::LeftShift);
+}
+
+void PlayerManager::SightRay() {
+    if (!Cam) return;
+    // Through the middle of the screen, where the cross-hair is.
+    const glm::vec2 centre(eng::Screen::width() * 0.5f, eng::Screen::height() * 0.5f);
+    const eng::Ray ray = Cam->screenPointToRay(centre);
+    eng::RaycastHit hit;
+    if (!eng::Physics::raycast(ray.origin, ray.direction, RaycastRange, hit) || !hit.gameObject) return;
+    eng::GameObject& seen = *hit.gameObject;
+    Pickable = &seen;
+    UIManager* ui = UIManager::instance.get();
+    if (seen.compareTag("Pickable")) {
+        SetCrossHair(kOnTarget);
+        if (ui) SetActive(ui->InteractableBtn, true);
+    } else if (seen.compareTag("Enemy") || seen.compareTag("Van")) {
+        SetCrossHair(kOnTarget);
+    } else {
+        Pickable = nullptr;
+        SetCrossHair(kNoTarget);
+        if (ui) SetActive(ui->InteractableBtn, false);
+    }
+}
+
+void PlayerManager::GunButtonClick() {
+    UIManager* ui = UIManager::instance.get();
+    if (IsGun) {
+        SetActive(GunCam, false);
+        IsGun = false;
+        RaycastRange = kHolsteredRange;
+        if (ui) SetActive(ui->ShootBtn, false);
+        return;
+    }
+    SetActive(GunCam, true);
+    IsGun = true;
+    RaycastRange = kDrawnRange;
+    const int level = CurrentLevel();
+    eng::Ref<eng::GameObject> weapon = M4;
+    if (level >= kFirstRocketLevel && level <= 14) {
+        SetActive(M4, false);
+        weapon = Rocket;
+    }
+    SetActive(weapon, true);
+    if (ui) SetActive(ui->ShootBtn, true);
+}
+
+void PlayerManager::ShootButtonClick() {
+    eng::GameObject* target = Pickable.get();
+    if (!target) {
+        puzzles::PlayClip(&AudioClipsSource::emptyBullets);
+        eng::log("Not Anything in Sight");
+        return;
+    }
+    if (target->compareTag("Enemy")) {
+        if (CurrentLevel() < kFirstRocketLevel) {
+            puzzles::PlayClip(&AudioClipsSource::ShootM4);
+            if (muzzleFlash) muzzleFlash->play();
+        } else {
+            puzzles::PlayClip(&AudioClipsSource::ShootRocket);
+        }
+        if (auto* enemy = target->getComponent<EnemyScript>()) enemy->OnDie();
+        target->setTag("Untagged");
+    } else if (target->compareTag("Van")) {
+        if (UIManager* ui = UIManager::instance.get()) ui->OpenLevelComplete();
+    }
+}
+
+void PlayerManager::OnInteractableButton() {
+    eng::GameObject* target = Pickable.get();
+    Interactables* usable = target ? target->getComponent<Interactables>() : nullptr;
+    if (!usable) {
+        // The button can still be up while an enemy or a van is in sight: there is nothing to use.
+        eng::log(std::string("Nothing to use in sight") + (target ? ": " + target->name() : ""));
+        return;
+    }
+    usable->OnInteraction();
+    UIManager* ui = UIManager::instance.get();
+    if (ui) {
+        SetActive(ui->InteractableBtn, false);
+        ui->OpenLevelComplete(2.0f);
+    }
+    target->setTag("Untagged");
+}

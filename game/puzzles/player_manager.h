@@ -1,0 +1,41 @@
+#pragma once
+// The player's hands: every frame a sight ray from the middle of the view decides what the player
+// can use or shoot (the cross-hair turns red on it, the interact button shows for usable things);
+// the gun, shoot and interact buttons act on it. Also drives running from the run control.
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/handle.h"
+
+class PlayerManager : public eng::Component {
+    ENG_COMPONENT(PlayerManager)
+public:
+    static constexpr float kDrawnRange = 300.0f;
+    static constexpr float kHolsteredRange = 5.0f;
+
+    float RaycastRange = 10.0f;        // metres; 300 while the gun is drawn, 5 once holstered
+    eng::Ref<eng::GameObject> GunCam;  // the gun view, active exactly while the gun is drawn
+    bool IsGun = false;
+    eng::Ref<eng::GameObject> Pickable;  // the object in sight: tagged "Pickable", "Enemy" or "Van"
+    eng::Ref<eng::GameObject> M4;        // the rifle, levels below 10
+    eng::Ref<eng::GameObject> Rocket;    // the rocket launcher, levels 10 to 14
+    eng::Ref<eng::Camera> Cam;           // the main camera, taken at start
+    eng::Ref<eng::ParticleSystem> muzzleFlash;
+
+    // The levels that begin with the gun drawn.
+    static bool StartsWithGun(int levelIndex);
+
+    void GunButtonClick();
+    void ShootButtonClick();
+    void OnInteractableButton();
+    void Run();
+    // One cast of the sight ray; update() runs it every frame after Run().
+    void SightRay();
+
+    void start() override;
+    void update() override;
+
+protected:
+    void bindOperations() override;
+};

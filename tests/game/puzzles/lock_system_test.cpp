@@ -1,0 +1,298 @@
+// The van lock: the keypad, the codes in their sequence, the doors, and which friend a rescue
+// frees.
+#include "game/puzzles/lock_system.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/anim/legacy_animation.h"
+#include "tests/game/puzzles/puzzles_fixture.h"
+
+namespace {
+
+struct Van {
+    Van() {
+        eng::Scene& s = *w.engine.scenes().activeScene();
+        auto& van = s.create("SausageVan");
+        lock = &van.addComponent<LockSystem>();
+        lock->Code = &s.create("Code", &w.object("MainPanel/HUD/PinPanel")).addComponent<eng::Text>();
+        auto& button = s.create("OpenVanDoorBtn", &w.object("MainPanel/HUD"));
+        button.setActive(false);
+        lock->OpenVanDoorBtn = &button.addComponent<eng::Button>();
+        lock->LeftDoor = &s.create("LeftDoor", &van);
+        lock->RightDoor = &s.create("RightDoor", &van);
+        lock->LeftDoorOpenPositions = {0.0f, -110.0f, 0.0f};
+        lock->RightDoorOpenPositions = {0.0f, 110.0f, 0.0f};
+        auto& hotDog = s.create("HotDog", &van);
+        auto& spin = hotDog.addComponent<eng::LegacyAnimation>();
+        eng::AnimationClip bob("Bob", eng::WrapMode::Loop);
+        bob.rotationKey("", 0.0f, glm::vec3(0.0f)).rotationKey("", 1.0f, {0.0f, 360.0f, 0.0f});
+        spin.addClip(bob);
+        spin.setEnabled(false);
+        hotDog.setActive(false);
+        lock->HotDog = &hotDog;
+        for (int i = 0; i < 5; ++i) {
+            auto& friendObject = s.create("Friends" + std::to_string(i), &van);
+            friendObject.setActive(false);
+            lock->Friends.push_back(&friendObject);
+        }
+        auto particles = [&](const std::string& name) {
+            auto& go = s.create(name, &van);
+            auto& ps = go.addComponent<eng::ParticleSystem>();
+            ps.playOnAwake = false;
+            go.setActive(false);
+            return &ps;
+        };
+        lock->ParticleOnFree = particles("ParticleOnFree");
+        lock->ParticleRevolver = particles("ParticleRevolver");
+        auto& cam = s.create("OnPlayerFreeCam", &van);
+        lock->OnPlayerFreeCam = &cam.addComponent<eng::Camera>();
+        cam.setActive(false);
+        w.frames(1);
+    }
+    void type(const std::string& digits) {
+        for (char c : digits) lock->SetCode(c - '0');
+    }
+    // Types the code and presses OK; true when the code was taken.
+    bool enter(const std::string& code) {
+        type(code);
+        const int before = w.countEffect("Door");
+        lock->OKbtn();
+        return w.countEffect("Door") > before;
+    }
+    std::string display() { return lock->Code->text; }
+    std::vector<bool> steps() { return {lock->First, lock->Second, lock->Third, lock->Forth, lock->Fifth}; }
+    bool doorsOpen() {
+        return degreesFrom(lock->LeftDoor->transform(), lock->LeftDoorOpenPositions) < 0.5f &&
+               degreesFrom(lock->RightDoor->transform(), lock->RightDoorOpenPositions) < 0.5f;
+    }
+    bool doorsClosed() {
+        return degreesFrom(lock->LeftDoor->transform(), glm::vec3(0.0f)) < 0.5f &&
+               degreesFrom(lock->RightDoor->transform(), glm::vec3(0.0f)) < 0.5f;
+    }
+
+    PuzzleWorld w;
+    LockSystem* lock;
+};
+
+TEST(VanButton, IsOfferedToThePlayerHoldingAPaperAndLogsTheFlags) {
+    Van v;
+    v.lock->onTriggerEnter(*v.w.player);
+    EXPECT_FALSE(v.lock->OpenVanDoorBtn->gameObject().activeSelf());
+    EXPECT_EQ(v.w.countLog("False False False False False"), 1);
+
+    RemovePillow::PillowCheck = true;
+    v.lock->onTriggerEnter(*v.w.stranger);
+    EXPECT_FALSE(v.lock->OpenVanDoorBtn->gameObject().activeSelf());
+    EXPECT_EQ(v.w.countLog("True False False False False"), 0);
+    v.lock->onTriggerEnter(*v.w.player);
+    EXPECT_TRUE(v.lock->OpenVanDoorBtn->gameObject().activeSelf());
+    EXPECT_EQ(v.w.countLog("True False False False False"), 1);
+    v.lock->onTriggerExit(*v.w.stranger);
+    EXPECT_FALSE(v.lock->OpenVanDoorBtn->gameObject().activeSelf());
+}
+
+TEST(Keypad, OpeningItHidesThePlayersControlsAndClosingShowsThem) {
+    Van v;
+    v.lock->OpenPinPanel();
+    EXPECT_FALSE(v.w.controlsShown());
+    v.lock->ClosePinPanel();
+    EXPECT_TRUE(v.w.controlsShown());
+}
+
+TEST(Keypad, DigitsAppendDeleteShortensAndAnErrorIsClearedByTheNextDigit) {
+    Van v;
+    v.type("123456");
+    EXPECT_EQ(v.display(), "123456");  // no length limit
+    v.lock->Del();
+    EXPECT_EQ(v.display(), "12345");
+    v.lock->OKbtn();
+    EXPECT_EQ(v.display(), "CodeError");
+    v.lock->Del();
+    EXPECT_EQ(v.display(), "CodeErro");
+    v.lock->OKbtn();
+    v.lock->SetCode(7);
+    EXPECT_EQ(v.display(), "7");
+    v.lock->Del();
+    v.lock->Del();  // nothing left to delete
+    EXPECT_EQ(v.display(), "");
+    v.lock->OKbtn();  // an empty display is a wrong code
+    EXPECT_EQ(v.display(), "CodeError");
+}
+
+struct CodeRow {
+    std::vector<std::string> codes;  // entered in turn
+    std::vector<bool> taken;         // each accepted?
+    std::vector<bool> steps;         // First..Fifth afterwards
+};
+
+class Codes : public ::testing::TestWithParam<CodeRow> {};
+
+TEST_P(Codes, AreTakenOnlyInTheirSequence) {
+    const CodeRow& row = GetParam();
+    Van v;
+    for (size_t i = 0; i < row.codes.size(); ++i) {
+        EXPECT_EQ(v.enter(row.codes[i]), row.taken[i]) << row.codes[i];
+        EXPECT_EQ(v.display(), row.taken[i] ? "" : "CodeError");
+    }
+    EXPECT_EQ(v.steps(), row.steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequence, Codes,
+    ::testing::Values(
+        CodeRow{
+            {"7410", "8264", "5093", "3851", "1738"}, {true, true, true, true, true}, {true, true, true, true, true}},
+        CodeRow{{"8264"}, {false}, {false, false, false, false, false}},
+        CodeRow{{"7410", "5093"}, {true, false}, {true, false, false, false, false}},
+        CodeRow{{"1738", "7410", "3851"}, {false, true, false}, {true, false, false, false, false}},
+        CodeRow{{"7410", "8264", "7410", "5093"}, {true, true, true, true}, {true, true, true, false, false}},
+        CodeRow{{"74100", "741", "0000"}, {false, false, false}, {false, false, false, false, false}}));
+
+TEST(Keypad, AWrongCodeSoundsAndShakesTheKeypadForASecond) {
+    Van v;
+    eng::Transform& window = v.w.object("MainPanel/HUD/PinPanel/Frame/Window").transform();
+    v.enter("1111");
+    EXPECT_EQ(v.w.countEffect("IncorectPassword"), 1);
+    v.w.seconds(0.2);
+    EXPECT_GT(degreesFrom(window, glm::vec3(0.0f)), 0.5f);
+    v.w.seconds(1.0);
+    EXPECT_LT(degreesFrom(window, glm::vec3(0.0f)), 0.05f);
+    EXPECT_TRUE(v.doorsClosed());
+}
+
+TEST(Doors, ARightCodeOpensThemAndShowsTheCaptiveHalfASecondLater) {
+    Van v;
+    v.w.ui->PillowPaper->gameObject().setActive(true);
+    v.w.ui->FridgePaper->gameObject().setActive(true);
+    v.lock->OpenPinPanel();
+    ASSERT_TRUE(v.enter("7410"));
+    EXPECT_TRUE(v.w.controlsShown());
+    EXPECT_FALSE(v.w.ui->PillowPaper->gameObject().activeSelf());
+    EXPECT_FALSE(v.w.ui->FridgePaper->gameObject().activeSelf());
+    v.w.seconds(0.4);
+    EXPECT_FALSE(v.lock->HotDog->activeSelf());
+    v.w.seconds(0.15);
+    EXPECT_TRUE(v.doorsOpen());
+    EXPECT_TRUE(v.lock->HotDog->activeSelf());
+    EXPECT_TRUE(v.lock->HotDog->getComponent<eng::LegacyAnimation>()->isPlaying());
+    EXPECT_TRUE(v.lock->ParticleRevolver->gameObject().activeSelf());
+    EXPECT_EQ(v.w.countLog("Second Check ki valueFalse"), 1);
+}
+
+using Flags = std::array<bool, 5>;
+
+struct FriendRow {
+    Flags flags;
+    int step;            // how many codes were accepted
+    int freed;           // -1: none
+    const char* marker;  // the paper target whose marker comes on
+    const char* line;    // the row's own log line, or nullptr
+};
+
+class Rescue : public ::testing::TestWithParam<FriendRow> {};
+
+eng::Ref<eng::GameObject> target(PuzzleWorld& w, const std::string& name) {
+    if (name == "DrawlPaper") return w.gph->DrawlPaper;
+    if (name == "FridgePaper") return w.gph->FridgePaper;
+    if (name == "CupBoardPaper") return w.gph->CupBoardPaper;
+    return w.gph->WoodennBoxPaper;
+}
+
+TEST_P(Rescue, FreesTheFriendThePaperAndTheCodeNameTogether) {
+    const FriendRow& row = GetParam();
+    Van v;
+    PuzzleWorld& w = v.w;
+    bool* steps[] = {&v.lock->First, &v.lock->Second, &v.lock->Third, &v.lock->Forth, &v.lock->Fifth};
+    for (int i = 0; i < row.step; ++i) *steps[i] = true;
+    RemovePillow::PillowCheck = row.flags[0];
+    openDraw::Drwal1Open = row.flags[1];
+    openFidgeDoor::FridgeCheck = row.flags[2];
+    OpenCupBoardDoor::CupBoardDoorOpenCheck = row.flags[3];
+    OpenWoodenBOx::WoodenBoxCheck = row.flags[4];
+    w.gph->SausageVan->getComponent<Markers>()->setEnabled(true);
+    w.ui->ConversionBtn->gameObject().setActive(true);
+    v.lock->HotDog->setActive(true);
+
+    v.lock->ActiveFriend();
+    EXPECT_FALSE(w.ui->ConversionBtn->gameObject().activeSelf());
+    if (row.freed < 0) {
+        EXPECT_EQ(w.countLog("Friend azad nhi hua"), 1);
+        EXPECT_TRUE(w.markerOn(w.gph->SausageVan));
+        for (auto& f : v.lock->Friends) EXPECT_FALSE(f->activeSelf());
+        EXPECT_TRUE(w.gph->PlayerCamera->activeSelf());
+        return;
+    }
+    EXPECT_TRUE(v.lock->Friends[row.freed]->activeSelf());
+    for (int i = 0; i < 5; ++i) {
+        if (i != row.freed) {
+            EXPECT_FALSE(v.lock->Friends[i]->activeSelf());
+        }
+    }
+    EXPECT_FALSE(w.markerOn(w.gph->SausageVan));
+    EXPECT_TRUE(w.markerOn(target(w, row.marker)));
+    EXPECT_EQ(w.countLog(std::to_string(row.freed) + "Friend active hua"), 1);
+    if (row.line) {
+        EXPECT_EQ(w.countLog(row.line), 1);
+    }
+    // The rescue shot.
+    EXPECT_FALSE(w.gph->PlayerCamera->activeSelf());
+    EXPECT_TRUE(v.lock->OnPlayerFreeCam->gameObject().activeSelf());
+    EXPECT_TRUE(v.lock->ParticleOnFree->isPlaying());
+    EXPECT_EQ(w.countEffect("MagicSound"), 1);
+    EXPECT_FALSE(v.lock->HotDog->activeSelf());
+    EXPECT_FALSE(v.lock->ParticleRevolver->gameObject().activeSelf());
+
+    w.seconds(1.9);
+    EXPECT_FALSE(w.gph->PlayerCamera->activeSelf());
+    EXPECT_FALSE(w.completed());
+    w.seconds(0.2);
+    EXPECT_TRUE(w.gph->PlayerCamera->activeSelf());
+    EXPECT_FALSE(v.lock->OnPlayerFreeCam->gameObject().activeSelf());
+    EXPECT_FALSE(v.lock->ParticleOnFree->gameObject().activeSelf());
+    EXPECT_EQ(w.completed(), row.freed == 4) << "only the fifth friend completes the level, as the doors close";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Friends, Rescue,
+    ::testing::Values(FriendRow{{true, false, false, false, false}, 1, 0, "DrawlPaper", "Friend 1 azad hua"},
+                      FriendRow{{false, true, false, false, false}, 2, 1, "FridgePaper", "Friend 2 azad hoo gya"},
+                      FriendRow{{false, false, true, false, false}, 3, 2, "CupBoardPaper", nullptr},
+                      FriendRow{{false, false, false, true, false}, 4, 3, "WoodennBoxPaper", nullptr},
+                      FriendRow{{false, false, false, false, true}, 5, 4, "WoodennBoxPaper", nullptr},
+                      // The pillow lifted again after the second code: friend 0 once more.
+                      FriendRow{{true, true, false, false, false}, 2, 0, "DrawlPaper", "Friend 1 azad hua"},
+                      FriendRow{{true, false, false, false, false}, 0, -1, "", nullptr},
+                      FriendRow{{false, true, false, false, false}, 1, -1, "", nullptr},
+                      FriendRow{{false, false, false, false, false}, 5, -1, "", nullptr}));
+
+TEST(Rescue, TheDoorsCloseTwoSecondsAfterTheShotStarts) {
+    Van v;
+    RemovePillow::PillowCheck = true;
+    ASSERT_TRUE(v.enter("7410"));
+    v.w.seconds(0.6);
+    ASSERT_TRUE(v.doorsOpen());
+    v.lock->ActiveFriend();
+    v.w.seconds(1.9);
+    EXPECT_TRUE(v.doorsOpen());
+    v.w.seconds(0.7);
+    EXPECT_TRUE(v.doorsClosed());
+}
+
+TEST(Captive, ShowsTheRescueButtonWhileThePlayerStandsAtIt) {
+    Van v;
+    auto& spot = v.lock->HotDog->addComponent<ConversionOfFriend>();
+    eng::GameObject& button = v.w.ui->ConversionBtn->gameObject();
+    spot.onTriggerStay(*v.w.stranger);
+    EXPECT_FALSE(button.activeSelf());
+    spot.onTriggerStay(*v.w.player);
+    EXPECT_TRUE(button.activeSelf());
+    spot.onTriggerExit(*v.w.stranger);
+    EXPECT_FALSE(button.activeSelf());
+}
+
+}  // namespace

@@ -1,29 +1,23 @@
-// "GamePlay" for now: the house and its yard with the level's name on top, built in several
-// steps so the loading screen has progress to show. The levels build on the house.
-#include "content/gameplay_placeholder.h"
-#include "content/house_scene.h"
-#include "content/menu_style.h"
+// "GamePlay": the house and its yard holding all fifteen levels. The three groups' builders run
+// as loading steps in this order, so the loading bar moves through the geometry, the navigation
+// mesh, the characters and the screens.
+#include "content/gameplay_parts.h"
+#include "content/house_steps.h"
+#include "content/level_parts.h"
 #include "content/scene_builders.h"
 
-using namespace menu_style;
-
-namespace {
-
-void buildOverlay(eng::Scene& s) {
-    auto& controller = s.create("GamePlayPlaceholder").addComponent<GamePlayPlaceholder>();
-    auto& ui = canvas(s);
-    title(s, ui, "GamePlay", 120.0f, {0.0f, -40.0f});
-    auto& level = widget(s, ui, "levelText", {0.5f, 1.0f}, {900.0f, 80.0f}, {0.0f, -210.0f});
-    auto& t = text(level, "", 56.0f, kText, eng::TextAlign::MiddleCenter, true);
-    t.shadow = true;
-    controller.levelText = &t;
-    button(s, ui, "MainMenuBtn", "MENU", controller, "MainMenuBtn", {0.0f, 1.0f}, {240.0f, 100.0f}, {40.0f, -40.0f},
-           kNeutral, eng::OpArg::none(), 46.0f);
-}
-
-}  // namespace
-
 void addGamePlaySceneSteps(eng::SceneRecipe& r) {
-    addHouseSceneSteps(r);
-    r.step("overlay", buildOverlay);
+    r.step("house", house::buildShell);
+    r.step("furniture", gameplay::buildPuzzleProps);
+    r.step("yard", house::buildYard);
+    // After everything static, before the characters whose agents need the mesh.
+    r.step("navigation", house::buildNavigation);
+    r.step("player", level::buildPlayer);
+    r.step("characters", gameplay::buildCharacters);
+    r.step("story intro", gameplay::buildStoryIntro);
+    r.step("screens", level::buildHudAndPanels);
+    r.step("puzzle screens", gameplay::buildPuzzleHud);
+    r.step("levels", level::buildLevels);
+    r.step("puzzles", gameplay::wirePuzzles);
+    r.step("characters wiring", gameplay::wireCharacters);
 }

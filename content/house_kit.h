@@ -64,4 +64,16 @@ eng::GameObject& mergedObject(eng::Scene& s, eng::GameObject& parent, const std:
 eng::GameObject& solidBox(eng::Scene& s, eng::GameObject& parent, const std::string& name, glm::vec3 center,
                           glm::vec3 size);
 
+// How a van looks: body paint, the side stripe, the thin line above it, and the sausage sign.
+struct VanLook {
+    glm::vec4 paint{0.97f, 0.94f, 0.86f, 1.0f};
+    glm::vec4 stripe{0.86f, 0.25f, 0.16f, 1.0f};
+    glm::vec4 accent{0.96f, 0.76f, 0.2f, 1.0f};
+    bool sausageOnRoof = true;
+};
+// Builds a van under `van` (placed by the caller; 5.4 x 3.2 x 2.2 m, cab towards local +X): its
+// batched body, the rear doors "LeftDoor" and "RightDoor" hinged at the outer rear corners, two
+// stacked box colliders and a navigation obstacle.
+void buildVan(eng::Scene& s, eng::GameObject& van, const VanLook& look);
+
 }  // namespace house

@@ -61,64 +61,12 @@ void tree(MeshBatch& b, glm::vec3 at, float size, int kind) {
     }
 }
 
-// The van: a tall cargo box with the cab in front (+X), windows, four wheels, a sausage on the
-// roof, and two rear doors hinged at the back corners so the van lock can swing them open.
-void van(eng::Scene& s) {
+// The sausage van, until the puzzle builder makes its own (it runs before the yard).
+void sausageVan(eng::Scene& s) {
+    if (s.root("SausageVan")) return;
     auto& go = s.create("SausageVan");
-    go.setTag("Van");
     go.transform().setPosition(kVanPosition);
-    // The body is batched under the van's own object, so hiding the van hides all of it.
-    MeshBatch b;
-    const glm::vec4 paint{0.97f, 0.94f, 0.86f, 1.0f}, stripe{0.86f, 0.25f, 0.16f, 1.0f};
-    const glm::vec4 glass{0.18f, 0.26f, 0.36f, 1.0f}, tyre{0.10f, 0.10f, 0.11f, 1.0f}, chrome{0.78f, 0.80f, 0.82f, 1};
-    auto add = [&](std::shared_ptr<const eng::Mesh> m, glm::vec3 c, glm::vec4 color, glm::vec3 e = glm::vec3(0)) {
-        b.add(ProceduralTexture::None, std::move(m), place(c, e), color);
-    };
-    const float half = 1.05f;                                                                       // half the width
-    add(MeshBuilder::roundedBox({3.7f, 2.0f, 2 * half}, 0.12f), {-0.75f, 1.45f, 0}, paint);         // cargo box
-    add(MeshBuilder::roundedBox({1.5f, 1.45f, 2 * half - 0.04f}, 0.18f), {1.8f, 1.12f, 0}, paint);  // cab
-    add(MeshBuilder::roundedBox({0.5f, 0.55f, 2 * half - 0.08f}, 0.12f), {2.5f, 0.72f, 0}, paint);  // bonnet
-    add(MeshBuilder::box({5.25f, 0.18f, 2 * half + 0.02f}), {0.05f, 0.55f, 0}, {0.3f, 0.3f, 0.32f, 1});
-    for (float z : {-half - 0.005f, half + 0.005f}) {
-        add(MeshBuilder::box({3.6f, 0.28f, 0.01f}), {-0.75f, 1.2f, z}, stripe);
-        add(MeshBuilder::box({3.6f, 0.08f, 0.01f}), {-0.75f, 1.45f, z}, {0.96f, 0.76f, 0.2f, 1});
-        add(MeshBuilder::box({0.9f, 0.55f, 0.02f}), {1.85f, 1.5f, z}, glass);  // cab side window
-        for (float x : {-1.8f, 1.75f}) {
-            const float wz = z > 0 ? z - 0.12f : z + 0.12f;
-            add(MeshBuilder::cylinder(0.42f, 0.3f, 16), {x, 0.42f, wz}, tyre, {90, 0, 0});
-            add(MeshBuilder::cylinder(0.2f, 0.32f, 12), {x, 0.42f, wz}, chrome, {90, 0, 0});
-        }
-    }
-    add(MeshBuilder::box({0.04f, 0.6f, 2 * half - 0.3f}), {2.5f, 1.5f, 0}, glass, {0, 0, -18});  // windscreen
-    for (float z : {-0.7f, 0.7f}) {
-        add(MeshBuilder::sphere(0.11f, 8, 6), {2.76f, 0.85f, z}, {1.0f, 0.97f, 0.8f, 1});
-        add(MeshBuilder::box({0.1f, 0.12f, 0.06f}), {-2.63f, 0.8f, z * 1.25f}, {0.85f, 0.1f, 0.08f, 1});
-    }
-    add(MeshBuilder::box({0.1f, 0.16f, 2 * half}), {2.78f, 0.55f, 0}, chrome);  // bumper
-    // The sausage on the roof, with a line of mustard.
-    add(MeshBuilder::capsule(0.32f, 3.0f, 14, 6), {-0.75f, 2.8f, 0}, {0.78f, 0.33f, 0.20f, 1}, {0, 0, 90});
-    add(MeshBuilder::capsule(0.06f, 2.4f, 8, 4), {-0.75f, 3.1f, 0}, {0.98f, 0.80f, 0.15f, 1}, {0, 0, 90});
-    for (float x : {-1.6f, 0.1f}) add(MeshBuilder::box({0.1f, 0.3f, 0.1f}), {x, 2.5f, 0}, chrome);
-    // Rear doors at the back (-X), each hinged at its outer corner.
-    for (int side : {-1, 1}) {
-        std::vector<eng::MeshPart> parts{
-            {MeshBuilder::box({0.05f, 1.9f, half}), place({0, 0, -side * half * 0.5f}), paint},
-            {MeshBuilder::box({0.02f, 0.5f, half - 0.25f}), place({-0.035f, 0.4f, -side * half * 0.5f}), glass},
-            {MeshBuilder::box({0.02f, 0.26f, half}), place({-0.035f, -0.25f, -side * half * 0.5f}), stripe},
-            {MeshBuilder::box({0.06f, 0.04f, 0.2f}), place({-0.05f, 0.0f, -side * 0.15f}), chrome},
-        };
-        meshObject(s, go, side < 0 ? "LeftDoor" : "RightDoor", MeshBuilder::merge(parts),
-                   eng::Material::color(glm::vec4(1.0f)), {-2.63f, 1.45f, side * half});
-    }
-    // Two stacked boxes: the navigation mesh sees a box as its surfaces, and one this tall would
-    // leave head room under its top for agents to walk through the van.
-    for (float y0 : {0.0f, 1.3f}) {
-        auto& box = go.addComponent<eng::BoxCollider>();
-        box.center = {0.0f, y0 + 0.65f, 0.0f};
-        box.size = {5.4f, 1.3f, 2.2f};
-    }
-    go.addComponent<eng::NavMeshModifier>().mode = eng::NavMeshModifier::Mode::Obstacle;
-    b.emit(s, go, "Body");
+    buildVan(s, go, VanLook{});
 }
 
 }  // namespace
@@ -174,7 +122,7 @@ void buildYard(eng::Scene& s) {
         solidBox(s, fences, "Tree" + std::to_string(kind++), t + glm::vec3(0, 1.5f, 0), {0.7f, 3.0f, 0.7f});
     }
     b.emit(s, yard, "Yard");
-    van(s);
+    sausageVan(s);
 }
 
 }  // namespace house

@@ -28,7 +28,13 @@ void GamePlayHandler::awake() {
 
 int GamePlayHandler::levelIndex() const { return GameManager::instance->LevelSelected; }
 
-Levels& GamePlayHandler::current() { return levels.at(static_cast<size_t>(levelIndex())); }
+Levels& GamePlayHandler::current() { return *currentOrNull(); }
+
+Levels* GamePlayHandler::currentOrNull() {
+    const GameManager* gm = GameManager::instance.get();
+    if (!gm || gm->LevelSelected < 0 || static_cast<size_t>(gm->LevelSelected) >= levels.size()) return nullptr;
+    return &levels[static_cast<size_t>(gm->LevelSelected)];
+}
 
 eng::Canvas* GamePlayHandler::controlsCanvas() const {
     eng::GameObject* first = PlayerControls ? PlayerControls->child(0) : nullptr;
@@ -36,6 +42,12 @@ eng::Canvas* GamePlayHandler::controlsCanvas() const {
 }
 
 void GamePlayHandler::start() {
+    // A level the table does not hold leaves the scene without a level; the table's reader has
+    // said why.
+    if (!currentOrNull()) {
+        eng::log("GamePlayHandler: the level table has no level " + std::to_string(levelIndex() + 1));
+        return;
+    }
     UIManager::instance->ShowObjectivePanel();
     SoundManager* sound = SoundManager::instance();
     if (AudioClipsSource* clips = AudioClipsSource::Instance.get(); sound && clips) {
@@ -58,16 +70,24 @@ void GamePlayHandler::LevelStart() {
     }
 
     const int index = levelIndex();
-    if (auto* fpc = Player->getComponent<eng::FirstPersonController>())
+    if (auto* fpc = Player->getComponent<eng::FirstPersonController>()) {
         fpc->walkSpeed = GameManager::instance->ModeSelected == 0 ? kNormalWalkSpeed : kHardWalkSpeed;
-    // From level index 5 on the study's door opens like any other.
-    if (index > 4) LockedDoor->setTag("Untagged");
-    if (index > 6) VanLockedDoor->setActive(false);
-    if (index >= 4 && index <= 6) {
-        PlayerParticles.at(0)->setActive(false);
-        PlayerParticles.at(1)->setActive(false);
+        fpc->runSpeed = fpc->walkSpeed * kRunFactor;
     }
-    if (index == 13 || index == 14) Van->setActive(false);
+    // A missing shared object skips its own adjustment, with a line saying so, and no other.
+    auto need = [](const eng::Ref<eng::GameObject>& go, const char* name) {
+        if (!go) eng::log(std::string("GamePlayHandler: no ") + name + " to adjust");
+        return static_cast<bool>(go);
+    };
+    // From level index 5 on the study's door opens like any other.
+    if (index > 4 && need(LockedDoor, "LockedDoor")) LockedDoor->setTag("Untagged");
+    if (index > 6 && need(VanLockedDoor, "VanLockedDoor")) VanLockedDoor->setActive(false);
+    if (index >= 4 && index <= 6) {
+        for (size_t i = 0; i < 2; ++i)
+            if (i < PlayerParticles.size() && need(PlayerParticles[i], "PlayerParticles element"))
+                PlayerParticles[i]->setActive(false);
+    }
+    if ((index == 13 || index == 14) && need(Van, "Van")) Van->setActive(false);
 }
 
 void GamePlayHandler::DisactiveStartCutCam() {
@@ -82,6 +102,9 @@ void GamePlayHandler::beginPlay() {
     ActivePlayer();
     ActiveSausages();
     playing_ = true;
+    // The HUD comes up with play; the objective panel and the cutscenes had the screen alone.
+    if (UIManager* ui = UIManager::instance.get(); ui && !ui->outcomeDecided())
+        if (eng::Canvas* hud = ui->hudCanvas()) hud->setEnabled(true);
 }
 
 void GamePlayHandler::Things_To_Active() {

@@ -24,6 +24,7 @@ public:
 
     static constexpr float kNormalWalkSpeed = 10.0f;
     static constexpr float kHardWalkSpeed = 15.0f;
+    static constexpr float kRunFactor = 1.5f;  // the run control's speed over the walk
     // The last kill of a level asks for the complete panel after this many seconds.
     static constexpr float kKillCompleteDelay = 5.0f;
 
@@ -42,7 +43,9 @@ public:
     int DeadSausageCount = 0;
 
     // The entry of the selected level (GameManager::LevelSelected), looked up afresh each time.
+    // current() must only be used once the scene start found it (play has a level).
     Levels& current();
+    Levels* currentOrNull();
     int levelIndex() const;
     // The canvas on the first child of PlayerControls, or null.
     eng::Canvas* controlsCanvas() const;

@@ -42,8 +42,9 @@ void UIManager::awake() {
 }
 
 void UIManager::start() {
-    GamePlayHandler& gph = *GamePlayHandler::instance;
-    const Levels& level = gph.current();
+    const Levels* found = GamePlayHandler::instance ? GamePlayHandler::instance->currentOrNull() : nullptr;
+    if (!found) return;
+    const Levels& level = *found;
     HintText->setText(level.ObjectiveText);
     GameData& data = *GameManager::instance->Gdata;
     data.Coins += kCoinsPerStart;

@@ -1,0 +1,193 @@
+#include "content/character_models.h"
+
+#include <vector>
+
+#include "content/house_kit.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/rig.h"
+#include "engine/render/mesh_builder.h"
+#include "game/characters/character_animators.h"
+
+namespace characters {
+namespace {
+
+using eng::MeshBuilder;
+using house::mergedObject;
+using house::meshObject;
+using house::pivoted;
+using house::place;
+
+eng::Material mat(glm::vec4 c) { return eng::Material::color(c); }
+eng::Material white() { return mat(glm::vec4(1.0f)); }
+
+const glm::vec4 kSausageSkin{0.80f, 0.36f, 0.20f, 1.0f};
+const glm::vec4 kSausageDark{0.42f, 0.16f, 0.09f, 1.0f};
+const glm::vec4 kEyeWhite{0.98f, 0.98f, 0.96f, 1.0f};
+const glm::vec4 kBlack{0.05f, 0.04f, 0.04f, 1.0f};
+const glm::vec4 kHumanSkin{0.93f, 0.74f, 0.60f, 1.0f};
+
+eng::GameObject& figureRoot(eng::Scene& s, eng::GameObject* parent, const std::string& name, float scale) {
+    auto& go = s.create(name, parent);
+    go.transform().setLocalScale(glm::vec3(scale));
+    return go;
+}
+
+// Two eyes with pupils looking ahead, on a head part whose front is -Z at `front`.
+void eyes(std::vector<eng::MeshPart>& face, float front, float spread, float size, float y) {
+    for (float x : {-spread, spread}) {
+        face.push_back({MeshBuilder::sphere(size, 10, 8), place({x, y, front}), kEyeWhite});
+        face.push_back(
+            {MeshBuilder::sphere(size * 0.5f, 8, 6), place({x * 1.05f, y - 0.01f, front - size * 0.85f}), kBlack});
+    }
+}
+
+// A human figure's limbs and torso around the rig's parts; colours by part.
+struct HumanLook {
+    glm::vec4 top, bottom, shoes, hair;
+    float height;  // metres to the top of the head
+    bool dress;    // a flared skirt instead of trousers
+    bool pigtails;
+};
+
+eng::GameObject& human(eng::Scene& s, eng::GameObject* parent, const std::string& name, const HumanLook& look) {
+    const float k = look.height / 1.75f;
+    auto& go = figureRoot(s, parent, name, k);
+    auto& root = s.create("Root", &go);
+    const float hip = 0.9f;
+    auto& body = meshObject(s, root, "Body", pivoted(MeshBuilder::roundedBox({0.46f, 0.6f, 0.26f}, 0.1f), {0, 0.3f, 0}),
+                            mat(look.top), {0, hip, 0});
+    if (look.dress) meshObject(s, body, "Skirt", MeshBuilder::cone(0.36f, 0.55f, 16), mat(look.top), {0, -0.12f, 0});
+    auto& head = s.create("Head", &body);
+    head.transform().setLocalPosition({0, 0.62f, 0});
+    std::vector<eng::MeshPart> face;
+    face.push_back({MeshBuilder::sphere(0.17f, 16, 12), place({0, 0.14f, 0}), kHumanSkin});
+    face.push_back({MeshBuilder::sphere(0.18f, 16, 12), place({0, 0.19f, 0.03f}, {}, {1.0f, 0.85f, 1.0f}), look.hair});
+    if (look.pigtails)
+        for (float x : {-0.19f, 0.19f})
+            face.push_back(
+                {MeshBuilder::sphere(0.08f, 10, 8), place({x, 0.1f, 0.06f}, {}, {0.8f, 1.4f, 0.8f}), look.hair});
+    eyes(face, -0.13f, 0.06f, 0.035f, 0.16f);
+    face.push_back({MeshBuilder::box({0.07f, 0.02f, 0.02f}), place({0, 0.06f, -0.165f}), {0.6f, 0.2f, 0.2f, 1}});
+    mergedObject(s, head, "Face", face, white());
+    for (float side : {-1.0f, 1.0f}) {
+        const std::string n = side < 0 ? "Left" : "Right";
+        auto& arm = meshObject(s, body, n + "Arm", pivoted(MeshBuilder::capsule(0.06f, 0.62f, 10, 4), {0, -0.27f, 0}),
+                               mat(look.top), {side * 0.29f, 0.55f, 0});
+        meshObject(s, arm, n + "Hand", MeshBuilder::sphere(0.06f, 8, 6), mat(kHumanSkin), {0, -0.58f, 0});
+        auto& leg = meshObject(s, root, n + "Leg", pivoted(MeshBuilder::capsule(0.08f, 0.88f, 10, 4), {0, -0.42f, 0}),
+                               mat(look.bottom), {side * 0.12f, hip, 0});
+        meshObject(s, leg, n + "Shoe", MeshBuilder::roundedBox({0.12f, 0.08f, 0.22f}, 0.03f), mat(look.shoes),
+                   {0, -0.86f, -0.04f});
+    }
+    go.addComponent<eng::Rig>();
+    return go;
+}
+
+}  // namespace
+
+eng::AnimatorController singleMotion(const std::string& name, eng::Motion motion) {
+    eng::AnimatorController c(name);
+    c.addState(name, motion);
+    return c;
+}
+
+eng::GameObject& sausageMonster(eng::Scene& s, eng::GameObject* parent, const std::string& name, float scale) {
+    auto& m = figureRoot(s, parent, name, scale);
+    auto& root = s.create("Root", &m);
+    auto& body = meshObject(s, root, "Body", pivoted(MeshBuilder::capsule(0.42f, 1.55f, 18, 8), {0, 0.7f, 0}),
+                            mat(kSausageSkin), {0, 0.5f, 0});
+    // Grill marks across the back and the belly, so it reads as a sausage from any side.
+    std::vector<eng::MeshPart> marks;
+    for (int i = 0; i < 3; ++i)
+        for (float z : {-0.405f, 0.405f})
+            marks.push_back(
+                {MeshBuilder::box({0.5f, 0.05f, 0.04f}), place({0.0f, 0.3f + 0.24f * i, z}, {0, 0, 20}), kSausageDark});
+    // The twisted ends of a sausage link: a knot on top.
+    marks.push_back({MeshBuilder::cone(0.12f, 0.2f, 10), place({0, 1.5f, 0}), kSausageDark});
+    mergedObject(s, body, "GrillMarks", marks, white());
+
+    // The face sits on the head part, so it nods with it.
+    std::vector<eng::MeshPart> face;
+    eyes(face, -0.34f, 0.15f, 0.11f, 0.08f);
+    for (float x : {-0.15f, 0.15f})  // angry brows slanting down to the middle
+        face.push_back({MeshBuilder::box({0.2f, 0.05f, 0.05f}),
+                        place({x, 0.23f, -0.38f}, {0, 0, x > 0 ? 22.0f : -22.0f}), kBlack});
+    face.push_back({MeshBuilder::sphere(0.12f, 10, 6),
+                    place({0, -0.16f, -0.36f}, {}, {1.4f, 0.5f, 0.6f}),
+                    {0.35f, 0.05f, 0.05f, 1}});
+    for (float x : {-0.09f, -0.03f, 0.03f, 0.09f})  // a row of pointed teeth
+        face.push_back({MeshBuilder::cone(0.025f, 0.07f, 6), place({x, -0.12f, -0.43f}, {180, 0, 0}), kEyeWhite});
+    auto& head = s.create("Head", &body);
+    head.transform().setLocalPosition({0, 1.25f, 0});
+    mergedObject(s, head, "Face", face, white());
+
+    for (float side : {-1.0f, 1.0f}) {
+        const std::string n = side < 0 ? "Left" : "Right";
+        auto& arm = meshObject(s, body, n + "Arm", pivoted(MeshBuilder::capsule(0.09f, 0.66f, 10, 4), {0, -0.28f, 0}),
+                               mat(kSausageSkin), {side * 0.45f, 0.92f, 0});
+        arm.transform().setLocalEulerAngles({0, 0, side * 12.0f});
+        meshObject(s, arm, n + "Hand", MeshBuilder::sphere(0.13f, 10, 8), mat(kEyeWhite), {0, -0.6f, 0});
+        auto& leg = meshObject(s, root, n + "Leg", pivoted(MeshBuilder::capsule(0.11f, 0.5f, 10, 4), {0, -0.2f, 0}),
+                               mat(kSausageSkin), {side * 0.2f, 0.55f, 0});
+        meshObject(s, leg, n + "Shoe", MeshBuilder::roundedBox({0.22f, 0.14f, 0.32f}, 0.06f), mat(kBlack),
+                   {0, -0.44f, -0.05f});
+    }
+    m.addComponent<eng::Rig>();
+    m.addComponent<eng::Animator>(monsterAnimator());
+    return m;
+}
+
+eng::GameObject& girl(eng::Scene& s, eng::GameObject* parent, const std::string& name,
+                      const eng::AnimatorController& controller) {
+    auto& g = human(
+        s, parent, name,
+        {{0.95f, 0.45f, 0.65f, 1}, kHumanSkin, {0.85f, 0.15f, 0.25f, 1}, {0.45f, 0.25f, 0.10f, 1}, 1.3f, true, true});
+    g.addComponent<eng::Animator>(controller);
+    return g;
+}
+
+eng::GameObject& playerDummy(eng::Scene& s, eng::GameObject* parent, const std::string& name) {
+    auto& p = human(s, parent, name,
+                    {{0.20f, 0.45f, 0.85f, 1},
+                     {0.15f, 0.20f, 0.35f, 1},
+                     {0.9f, 0.9f, 0.9f, 1},
+                     {0.15f, 0.1f, 0.05f, 1},
+                     1.75f,
+                     false,
+                     false});
+    // Frightened: both arms up, the head pulled back.
+    eng::AnimatorController c("Fright");
+    c.addState("Fright", eng::Motion::Idle);
+    p.addComponent<eng::Animator>(c);
+    for (const char* arm : {"Root/Body/LeftArm", "Root/Body/RightArm"}) {
+        auto* a = p.find(arm);
+        const float side = a->name() == "LeftArm" ? -1.0f : 1.0f;
+        a->transform().setLocalEulerAngles({0, 0, side * 150.0f});
+    }
+    return p;
+}
+
+eng::GameObject& hotDog(eng::Scene& s, eng::GameObject* parent, const std::string& name, float length) {
+    auto& h = s.create(name, parent);
+    const glm::vec4 bun{0.86f, 0.62f, 0.32f, 1}, crust{0.70f, 0.45f, 0.20f, 1};
+    const glm::vec4 sausage{0.72f, 0.22f, 0.12f, 1}, mustard{0.98f, 0.82f, 0.10f, 1};
+    const float r = length * 0.16f;
+    std::vector<eng::MeshPart> parts;
+    // The bun's halves either side of the sausage, along X.
+    for (float side : {-1.0f, 1.0f})
+        parts.push_back({MeshBuilder::capsule(r, length * 0.92f, 16, 8),
+                         place({0, r * 0.95f, side * r * 0.75f}, {0, 0, 90}, {1.0f, 1.0f, 0.75f}),
+                         side < 0 ? bun : crust});
+    parts.push_back({MeshBuilder::capsule(r * 0.62f, length, 16, 8), place({0, r * 1.45f, 0}, {0, 0, 90}), sausage});
+    // A zigzag of mustard along the top.
+    const int zig = 7;
+    for (int i = 0; i < zig; ++i) {
+        const float x = -length * 0.38f + length * 0.76f * i / (zig - 1);
+        parts.push_back({MeshBuilder::box({length * 0.13f, r * 0.12f, r * 0.16f}),
+                         place({x, r * 2.05f, 0}, {0, (i % 2 ? 35.0f : -35.0f), 0}), mustard});
+    }
+    mergedObject(s, h, "Bun", parts, white());
+    return h;
+}
+
+}  // namespace characters

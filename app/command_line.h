@@ -19,7 +19,8 @@ struct Options {
     bool windowSizeGiven = false;
     bool fullscreen = false;
     bool vsync = true;
-    std::string rateUrl, privacyUrl;
+    // Given (even as ""), they replace the settings file's addresses; "" clears one.
+    std::optional<std::string> rateUrl, privacyUrl;
     bool showVersion = false, showHelp = false;
 };
 

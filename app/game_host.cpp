@@ -11,6 +11,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/log.h"
+#include "engine/platform/open_url.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot_command.h"
 #include "engine/scene/engine.h"
@@ -28,8 +29,14 @@ void applyGameSettings(const Options& o) {
         std::string error;
         if (!gs.applyFile(paths->directory() + "/settings.json", error)) eng::log("Settings: " + error);
     }
-    if (!o.rateUrl.empty()) gs.rateUsUrl = o.rateUrl;
-    if (!o.privacyUrl.empty()) gs.privacyPolicyUrl = o.privacyUrl;
+    if (o.rateUrl) gs.rateUsUrl = *o.rateUrl;
+    if (o.privacyUrl) gs.privacyPolicyUrl = *o.privacyUrl;
+    // A run without a window has nobody to show a browser to: say what would have opened.
+    if (o.headless)
+        eng::setUrlLauncher([](const std::string& url) {
+            eng::log("OpenUrl: headless run, not starting a browser for " + url);
+            return true;
+        });
 }
 
 void applyAdSettings(const Options& o) {

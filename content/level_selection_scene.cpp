@@ -10,23 +10,24 @@ using namespace menu_style;
 void buildLevelSelectionScene(eng::Scene& s) {
     auto& h = s.create("LevelHandler").addComponent<LevelHandler>();
     h.Gdata = &GameData::shared();
+    background(s);
     auto& ui = canvas(s);
-    background(s, ui);
-    title(s, ui, "SELECT LEVEL", 100.0f, {0.0f, -40.0f});
+    title(s, ui, "SELECT LEVEL", 100.0f, {0.0f, -40.0f}, 1000.0f);
     bool hard = GameManager::instance && GameManager::instance->ModeSelected != 0;
-    auto& mode = widget(s, ui, "ModeName", {0.5f, 1.0f}, {800.0f, 70.0f}, {0.0f, -185.0f});
+    auto& mode = widget(s, ui, "ModeName", {0.5f, 1.0f}, {600.0f, 64.0f}, {0.0f, -185.0f});
     text(mode, hard ? "HARD MODE" : "NORMAL MODE", 48.0f, hard ? kDanger : kPlay, eng::TextAlign::MiddleCenter, true);
     h.coinsText = &coinCounter(s, ui);
     button(s, ui, "BackBtn", "BACK", h, "BackBtn", {0.0f, 1.0f}, {240.0f, 100.0f}, {40.0f, -40.0f}, kNeutral,
            eng::OpArg::none(), 46.0f);
 
-    auto& grid = widget(s, ui, "Levels", {0.5f, 0.5f}, {1500.0f, 700.0f}, {0.0f, -90.0f});
-    const glm::vec2 cell{300.0f, 233.0f};
+    // Three rows between the mode's name and the banner strip.
+    auto& grid = widget(s, ui, "Levels", {0.5f, 0.5f}, {1500.0f, 640.0f}, {0.0f, -70.0f});
+    const glm::vec2 cell{300.0f, 215.0f};
     for (int i = 0; i < 15; ++i) {
         int col = i % 5, row = i / 5;
         glm::vec2 pos{(col - 2) * cell.x, (1 - row) * cell.y};
         auto& b = button(s, grid, "Level" + std::to_string(i + 1), std::to_string(i + 1), h, "ChangeLevel",
-                         {0.5f, 0.5f}, {240.0f, 190.0f}, pos, kAction, eng::OpArg::of(i), 96.0f);
+                         {0.5f, 0.5f}, {240.0f, 180.0f}, pos, kAction, eng::OpArg::of(i), 92.0f);
         if (i == 0) continue;
         // Inside the button, so a press on a locked level still reaches the gate (and clicks).
         auto& lock = fill(s, *b.gameObject().find("Face"), "lockedLevels" + std::to_string(i - 1));

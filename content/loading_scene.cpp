@@ -8,16 +8,18 @@ using namespace menu_style;
 void buildLoadingScene(eng::Scene& s) {
     auto& h = s.create("LoadingHandler").addComponent<LoadingHandler>();
     h.gdata = &GameData::shared();
+    // The big banner shows here, so everything stands right of it.
+    background(s);
     auto& ui = canvas(s);
-    background(s, ui);
+    auto& column = widget(s, ui, "Column", {0.5f, 0.5f}, kClearOfBigBanner.size(), kClearCentre);
 
     // The logo: a sausage-shaped badge with the name on it; it pulses from 90 % to full size.
-    auto& logo = widget(s, ui, "Logo", {0.5f, 0.5f}, {1240.0f, 300.0f}, {0.0f, 110.0f});
+    auto& logo = widget(s, column, "Logo", {0.5f, 0.5f}, {1060.0f, 260.0f}, {0.0f, 120.0f});
     image(logo, kAction, 150.0f);
     auto& rim = fill(s, logo, "Rim", 18.0f);
     image(rim, {0.84f, 0.33f, 0.05f, 1.0f}, 132.0f);
     auto& name = fill(s, logo, "Name");
-    auto& t = text(name, "BANGER RESCUE", 120.0f, kTitle, eng::TextAlign::MiddleCenter, true);
+    auto& t = text(name, "BANGER RESCUE", 104.0f, kTitle, eng::TextAlign::MiddleCenter, true);
     t.outline = true;
     t.outlineColor = kTitleOutline;
     t.outlineWidth = 5.0f;
@@ -25,11 +27,12 @@ void buildLoadingScene(eng::Scene& s) {
     logo.transform().setLocalScale(glm::vec3(0.9f));
     h.Logo = &logo;
 
-    auto& track = widget(s, ui, "ProgressBar", {0.5f, 0.0f}, {1100.0f, 56.0f}, {0.0f, 220.0f});
+    auto& track = widget(s, column, "ProgressBar", {0.5f, 0.0f}, {1000.0f, 56.0f}, {0.0f, 170.0f});
     image(track, {0.0f, 0.0f, 0.0f, 0.5f}, 28.0f);
     auto& bar = image(fill(s, track, "fillImg", 8.0f), kPlay, 20.0f);
     bar.fillMethod = eng::FillMethod::Horizontal;
     bar.fillAmount = 0.0f;
     h.fillImg = &bar;
-    text(widget(s, ui, "LoadingText", {0.5f, 0.0f}, {800.0f, 70.0f}, {0.0f, 130.0f}), "Loading...", 46.0f, kSoftText);
+    text(widget(s, column, "LoadingText", {0.5f, 0.0f}, {600.0f, 70.0f}, {0.0f, 80.0f}), "Loading...", 46.0f,
+         kSoftText);
 }

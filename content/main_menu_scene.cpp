@@ -30,6 +30,20 @@ void soundSwitch(eng::Scene& s, eng::GameObject& card, MainMenuHandler& h, const
     off = &offObject;
 }
 
+// One row of the how-to-play controls table: what, then touch, keyboard and mouse, gamepad.
+void controlsRow(eng::Scene& s, eng::GameObject& table, int row, const std::string (&cells)[4], bool heading) {
+    static constexpr float kColumns[] = {230.0f, 300.0f, 300.0f, 270.0f};
+    static constexpr float kRow = 52.0f;
+    auto& line = widget(s, table, "Row" + std::to_string(row), {0.5f, 1.0f}, {1100.0f, kRow}, {0.0f, -row * kRow});
+    float x = 0.0f;
+    for (int c = 0; c < 4; ++c) {
+        auto& cell = widget(s, line, "Cell" + std::to_string(c), {0.0f, 0.5f}, {kColumns[c] - 10.0f, kRow}, {x, 0.0f});
+        text(cell, cells[c], heading ? 32.0f : 30.0f, heading ? kTitle : (c == 0 ? kSoftText : kText),
+             eng::TextAlign::MiddleLeft, heading || c == 0);
+        x += kColumns[c];
+    }
+}
+
 }  // namespace
 
 void buildMainMenuScene(eng::Scene& s) {
@@ -38,18 +52,20 @@ void buildMainMenuScene(eng::Scene& s) {
     h.RateUsAndriod = GameSettings::current().rateUsUrl;
     h.privacyPolicy = GameSettings::current().privacyPolicyUrl;
 
+    background(s);
     auto& ui = canvas(s);
-    background(s, ui);
     h.coinsText = &coinCounter(s, ui);
 
+    // Top bar (exit, coins), title, tagline, play, then the row of smaller buttons above the
+    // banner strip.
     auto& main = fill(s, ui, "MainPanel");
-    title(s, main, "BANGER RESCUE", 140.0f, {0.0f, -90.0f});
-    auto& tagline = widget(s, main, "Tagline", {0.5f, 1.0f}, {1400.0f, 80.0f}, {0.0f, -290.0f});
-    text(tagline, "Find the codes, open the van, save your friends", 46.0f, kSoftText);
-    button(s, main, "PlayBtn", "PLAY", h, "PlayBtn", {0.5f, 0.5f}, {560.0f, 180.0f}, {0.0f, 10.0f}, kPlay,
-           eng::OpArg::none(), 92.0f);
-    const float rowY = 200.0f;
-    const glm::vec2 rowButton{400.0f, 124.0f};
+    title(s, main, "BANGER RESCUE", 130.0f, {0.0f, -160.0f}, 1300.0f);
+    auto& tagline = widget(s, main, "Tagline", {0.5f, 1.0f}, {1200.0f, 70.0f}, {0.0f, -360.0f});
+    text(tagline, "Find the codes, open the van, save your friends", 44.0f, kSoftText);
+    button(s, main, "PlayBtn", "PLAY", h, "PlayBtn", {0.5f, 0.5f}, {540.0f, 170.0f}, {0.0f, -30.0f}, kPlay,
+           eng::OpArg::none(), 88.0f);
+    const float rowY = 190.0f;
+    const glm::vec2 rowButton{400.0f, 120.0f};
     button(s, main, "SettingsBtn", "SETTINGS", h, "OpenSettingsBtn", {0.5f, 0.0f}, rowButton, {-660.0f, rowY}, kNeutral,
            eng::OpArg::none(), 44.0f);
     button(s, main, "InfoBtn", "HOW TO PLAY", h, "OpenInfoBtn", {0.5f, 0.0f}, rowButton, {-220.0f, rowY}, kNeutral,
@@ -61,32 +77,49 @@ void buildMainMenuScene(eng::Scene& s) {
     button(s, main, "ExitBtn", "EXIT", h, "ExitButtonClick", {0.0f, 1.0f}, {220.0f, 100.0f}, {40.0f, -40.0f}, kDanger,
            eng::OpArg::none(), 46.0f);
     h.MainPanel = &main;
+    // Between the play button and the row of links, clear of the banner strip.
+    auto& notice = widget(s, main, "linkNotice", {0.5f, 0.0f}, {640.0f, 76.0f}, {0.0f, 336.0f});
+    image(notice, {0.0f, 0.0f, 0.0f, 0.7f}, 38.0f);
+    text(fill(s, notice, "Label", 8.0f), "Link not available", 40.0f, kText, eng::TextAlign::MiddleCenter, true);
+    notice.setActive(false);
+    h.linkNotice = &notice;
 
-    auto& settings = modal(s, ui, "SettingPanel", {1000.0f, 720.0f}, "SETTINGS");
-    soundSwitch(s, settings, h, "MUSIC", 95.0f, "MusicEnable", "musicOn", "musicOff", h.musicOn, h.musicOff);
-    soundSwitch(s, settings, h, "EFFECTS", -60.0f, "EffectsEnable", "soundOn", "soundOff", h.soundOn, h.soundOff);
+    // The panels show the big banner, so their cards stand right of it.
+    auto& settings = modal(s, ui, "SettingPanel", {960.0f, 700.0f}, "SETTINGS");
+    soundSwitch(s, settings, h, "MUSIC", 85.0f, "MusicEnable", "musicOn", "musicOff", h.musicOn, h.musicOff);
+    soundSwitch(s, settings, h, "EFFECTS", -65.0f, "EffectsEnable", "soundOn", "soundOff", h.soundOn, h.soundOff);
     button(s, settings, "CloseSettingsBtn", "CLOSE", h, "CloseSettingsBtn", {0.5f, 0.0f}, {360.0f, 110.0f},
            {0.0f, 45.0f}, kAction);
     h.SettingPanel = settings.parent();
     settings.parent()->setActive(false);
 
-    auto& info = modal(s, ui, "InfoPanel", {1400.0f, 820.0f}, "HOW TO PLAY");
-    auto& body = widget(s, info, "Body", {0.5f, 0.5f}, {1220.0f, 440.0f}, {0.0f, 10.0f});
-    text(body,
-         "Sausage monsters have locked your five friends in their van.\n"
-         "Search the house: pillows, drawers, the fridge, cupboards and boxes hide paper slips with codes.\n"
-         "Enter the codes on the van's keypad to free your friends one by one.\n"
-         "Watch the clock, and shoot the monsters before they catch you!",
-         44.0f, kText, eng::TextAlign::MiddleCenter);
-    button(s, info, "CloseInfoBtn", "CLOSE", h, "CloseInfoBtn", {0.5f, 0.0f}, {360.0f, 110.0f}, {0.0f, 50.0f}, kAction);
+    auto& info = modal(s, ui, "InfoPanel", {1180.0f, 900.0f}, "HOW TO PLAY");
+    auto& story = widget(s, info, "Story", {0.5f, 1.0f}, {1100.0f, 150.0f}, {0.0f, -140.0f});
+    text(story,
+         "Sausage monsters have locked your five friends in their van. Search the house for paper slips "
+         "with codes, enter them on the van's keypad, and free your friends before the time runs out. "
+         "Shoot the monsters before they catch you!",
+         31.0f, kText, eng::TextAlign::MiddleCenter);
+    auto& table = widget(s, info, "Controls", {0.5f, 1.0f}, {1100.0f, 420.0f}, {0.0f, -310.0f});
+    const std::string rows[][4] = {
+        {"", "TOUCH", "KEYBOARD", "GAMEPAD"},
+        {"Walk", "left joystick", "W A S D", "left stick"},
+        {"Look", "drag on the right", "mouse", "right stick"},
+        {"Run", "run button", "left Shift", "right trigger"},
+        {"Use, shoot", "on-screen buttons", "click them", "—"},
+        {"Pause, back", "pause button", "Escape", "B button"},
+        {"Menus", "tap", "arrows, Return", "D-pad, A button"},
+    };
+    for (int r = 0; r < 7; ++r) controlsRow(s, table, r, rows[r], r == 0);
+    button(s, info, "CloseInfoBtn", "CLOSE", h, "CloseInfoBtn", {0.5f, 0.0f}, {360.0f, 110.0f}, {0.0f, 40.0f}, kAction);
     h.InfoPanel = info.parent();
     info.parent()->setActive(false);
 
-    auto& exit = modal(s, ui, "exitPanel", {1000.0f, 520.0f}, "LEAVE THE GAME?");
-    auto& question = widget(s, exit, "Question", {0.5f, 0.5f}, {860.0f, 100.0f}, {0.0f, 40.0f});
-    text(question, "Your progress is saved.", 48.0f, kSoftText);
-    button(s, exit, "yesBtn", "YES", h, "yesBtn", {0.5f, 0.0f}, {320.0f, 120.0f}, {-200.0f, 60.0f}, kDanger);
-    button(s, exit, "NoBtn", "NO", h, "NoBtn", {0.5f, 0.0f}, {320.0f, 120.0f}, {200.0f, 60.0f}, kPlay);
+    auto& exit = modal(s, ui, "exitPanel", {960.0f, 520.0f}, "LEAVE THE GAME?");
+    auto& question = widget(s, exit, "Question", {0.5f, 0.5f}, {820.0f, 90.0f}, {0.0f, 40.0f});
+    text(question, "Your progress is saved.", 46.0f, kSoftText);
+    button(s, exit, "yesBtn", "YES", h, "yesBtn", {0.5f, 0.0f}, {320.0f, 120.0f}, {-190.0f, 60.0f}, kDanger);
+    button(s, exit, "NoBtn", "NO", h, "NoBtn", {0.5f, 0.0f}, {320.0f, 120.0f}, {190.0f, 60.0f}, kPlay);
     h.exitPanel = exit.parent();
     exit.parent()->setActive(false);
 }

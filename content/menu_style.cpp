@@ -2,6 +2,7 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
 
 namespace menu_style {
 
@@ -22,10 +23,14 @@ eng::GameObject& canvas(eng::Scene& s, const std::string& name, int sortOrder) {
     eng::GameObject& go = s.create(name);
     go.addComponent<eng::Canvas>().sortOrder = sortOrder;
     go.addComponent<eng::RectTransform>().stretch();
+    go.addComponent<eng::SafeAreaFrame>().referenceSize = kBox;
     return go;
 }
 
-void background(eng::Scene& s, eng::GameObject& canvasObject) {
+void background(eng::Scene& s) {
+    eng::GameObject& canvasObject = s.create("Backdrop");
+    canvasObject.addComponent<eng::Canvas>().sortOrder = -100;
+    canvasObject.addComponent<eng::RectTransform>().stretch();
     // Full-screen and tap-proof, so a tap beside the buttons reaches nothing behind the menu.
     image(fill(s, canvasObject, "Background"), kBackground, 0.0f, true);
     auto& band = s.create("Band", &canvasObject);
@@ -65,8 +70,9 @@ eng::Text& text(eng::GameObject& go, const std::string& content, float size, glm
     return t;
 }
 
-eng::Text& title(eng::Scene& s, eng::GameObject& parent, const std::string& content, float size, glm::vec2 position) {
-    auto& go = widget(s, parent, "Title", {0.5f, 1.0f}, {1800.0f, size * 1.4f}, position);
+eng::Text& title(eng::Scene& s, eng::GameObject& parent, const std::string& content, float size, glm::vec2 position,
+                 float width) {
+    auto& go = widget(s, parent, "Title", {0.5f, 1.0f}, {width, size * 1.4f}, position);
     auto& t = text(go, content, size, kTitle, eng::TextAlign::MiddleCenter, true);
     t.wrap = false;
     t.outline = true;
@@ -109,13 +115,14 @@ eng::Text& coinCounter(eng::Scene& s, eng::GameObject& canvasObject) {
 }
 
 eng::GameObject& modal(eng::Scene& s, eng::GameObject& canvasObject, const std::string& name, glm::vec2 cardSize,
-                       const std::string& heading) {
-    auto& shade = fill(s, canvasObject, name);
+                       const std::string& heading, glm::vec2 centre) {
+    // The shade reaches past the box to the window's edges at any window shape.
+    auto& shade = fill(s, canvasObject, name, -4000.0f);
     image(shade, kShade, 0.0f, true);
-    auto& card = widget(s, shade, "Card", {0.5f, 0.5f}, cardSize);
+    auto& card = widget(s, shade, "Card", {0.5f, 0.5f}, cardSize, centre);
     image(card, kCard, 40.0f, true);
-    auto& head = widget(s, card, "Heading", {0.5f, 1.0f}, {cardSize.x - 80.0f, 120.0f}, {0.0f, -30.0f});
-    auto& t = text(head, heading, 76.0f, kTitle, eng::TextAlign::MiddleCenter, true);
+    auto& head = widget(s, card, "Heading", {0.5f, 1.0f}, {cardSize.x - 80.0f, 110.0f}, {0.0f, -25.0f});
+    auto& t = text(head, heading, 72.0f, kTitle, eng::TextAlign::MiddleCenter, true);
     t.outline = true;
     t.outlineColor = kTitleOutline;
     t.outlineWidth = 3.0f;

@@ -1,7 +1,14 @@
 #pragma once
 // The look shared by every menu screen: one palette, one title style, one button style and the
-// coin counter in the top-right corner. Screens are laid out in canvas units on the 1920×1080
-// landscape reference and scale to the window.
+// coin counter in the top-right corner.
+//
+// Layout rules. A screen is laid out in a 1920×1080 box (canvas units, y up) that is scaled to fit
+// the window's safe area and centred in it, so nothing a player reads or presses is cut off at
+// 4:3 or lost under a notch at 21:9; only the backdrop runs to the window's edges. The adverts
+// are drawn at the same scale from the safe area's corners, so in box units they never reach
+// further than the keep-out zones below: the banner strip at the bottom centre (every screen) and
+// the big banner at the top left (the first scene, the loading screen and the menu's panels).
+// Screens that show the big banner keep their content right of it (kClearOfBigBanner).
 #include <glm/glm.hpp>
 #include <string>
 
@@ -11,8 +18,22 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 
 namespace menu_style {
+
+inline constexpr glm::vec2 kBox{1920.0f, 1080.0f};
+// The zones the shipped advert placements can cover, in box units (y up), with a margin.
+// Banner: 320×50 at the bottom centre; big banner: 300×250 at the top left (2.25 units a size unit).
+inline constexpr float kAdMargin = 30.0f;
+inline constexpr eng::UiRect kBannerZone{{960.0f - 360.0f - kAdMargin, 0.0f},
+                                         {960.0f + 360.0f + kAdMargin, 112.5f + kAdMargin}};
+inline constexpr eng::UiRect kBigBannerZone{{0.0f, 1080.0f - 562.5f - kAdMargin}, {675.0f + kAdMargin, 1080.0f}};
+// Where a screen that shows the big banner puts its content: right of the big banner, above the
+// banner strip. Its centre as an offset from the box's centre, and its size.
+inline constexpr eng::UiRect kClearOfBigBanner{{kBigBannerZone.max.x, kBannerZone.max.y}, {1900.0f, 1060.0f}};
+inline constexpr glm::vec2 kClearCentre{(kClearOfBigBanner.min.x + kClearOfBigBanner.max.x) / 2.0f - 960.0f,
+                                        (kClearOfBigBanner.min.y + kClearOfBigBanner.max.y) / 2.0f - 540.0f};
 
 // Night sky behind everything, warm "hot dog" colours in front.
 inline constexpr glm::vec4 kBackground{0.090f, 0.082f, 0.200f, 1.0f};
@@ -41,18 +62,21 @@ eng::GameObject& widget(eng::Scene& s, eng::GameObject& parent, const std::strin
 // A widget that fills its parent, inset on every side.
 eng::GameObject& fill(eng::Scene& s, eng::GameObject& parent, const std::string& name, float inset = 0.0f);
 
-// A root canvas covering the window; later sort orders draw on top.
+// A root canvas holding the screen's 1920×1080 box, fitted into the safe area (see above); later
+// sort orders draw on top.
 eng::GameObject& canvas(eng::Scene& s, const std::string& name = "Canvas", int sortOrder = 0);
-// The night background with a lighter band and a few "stars", filling the canvas.
-void background(eng::Scene& s, eng::GameObject& canvas);
+// The night background with a lighter band and a few "stars": its own canvas ("Backdrop") under
+// the screen's, filling the whole window; it takes the taps beside the screen's buttons.
+void background(eng::Scene& s);
 
 eng::Image& image(eng::GameObject& go, glm::vec4 color, float corner = 0.0f, bool takesTaps = false);
 eng::Text& text(eng::GameObject& go, const std::string& content, float size, glm::vec4 color,
                 eng::TextAlign align = eng::TextAlign::MiddleCenter, bool bold = false);
 
-// The screen's big title at the top centre.
+// The screen's big title at the top centre, `width` units wide (no wider than its words need, so
+// it does not reach the corner buttons).
 eng::Text& title(eng::Scene& s, eng::GameObject& parent, const std::string& content, float size = 110.0f,
-                 glm::vec2 position = glm::vec2(0.0f, -50.0f));
+                 glm::vec2 position = glm::vec2(0.0f, -50.0f), float width = 1100.0f);
 
 // A rounded button with a bold label, bound to `op` (with `arg`) of `target`.
 eng::Button& button(eng::Scene& s, eng::GameObject& parent, const std::string& name, const std::string& label,
@@ -62,10 +86,11 @@ eng::Button& button(eng::Scene& s, eng::GameObject& parent, const std::string& n
 // The coin counter in the top-right corner; returns its number ("coinsText").
 eng::Text& coinCounter(eng::Scene& s, eng::GameObject& canvas);
 
-// A full-screen shade that blocks taps, with a centred card; returns the card. The shade
-// object (named `name`) is what the screen shows and hides.
+// A full-screen shade that blocks taps, with a card; returns the card. The shade object (named
+// `name`) is what the screen shows and hides. The card sits at `centre` (offset from the box's
+// centre); the panels that show the big banner use kClearCentre.
 eng::GameObject& modal(eng::Scene& s, eng::GameObject& canvas, const std::string& name, glm::vec2 cardSize,
-                       const std::string& heading);
+                       const std::string& heading, glm::vec2 centre = kClearCentre);
 
 // A padlock drawn from rounded shapes, pinned to `anchor` of `parent`.
 void padlock(eng::Scene& s, eng::GameObject& parent, float size, glm::vec2 anchor = glm::vec2(0.5f),

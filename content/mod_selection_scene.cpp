@@ -9,7 +9,7 @@ using namespace menu_style;
 namespace {
 eng::Button& modeCard(eng::Scene& s, eng::GameObject& ui, ModHandler& h, const std::string& name,
                       const std::string& label, const std::string& hint, int mode, float x, glm::vec4 color) {
-    auto& b = button(s, ui, name, label, h, "SelectMod", {0.5f, 0.5f}, {620.0f, 440.0f}, {x, -40.0f}, color,
+    auto& b = button(s, ui, name, label, h, "SelectMod", {0.5f, 0.5f}, {620.0f, 440.0f}, {x, -10.0f}, color,
                      eng::OpArg::of(mode), 96.0f);
     auto& face = *b.gameObject().find("Face");
     if (auto* caption = face.find("Label"))
@@ -23,9 +23,9 @@ eng::Button& modeCard(eng::Scene& s, eng::GameObject& ui, ModHandler& h, const s
 void buildModSelectionScene(eng::Scene& s) {
     auto& h = s.create("ModHandler").addComponent<ModHandler>();
     h.Gdata = &GameData::shared();
+    background(s);
     auto& ui = canvas(s);
-    background(s, ui);
-    title(s, ui, "CHOOSE MODE");
+    title(s, ui, "CHOOSE MODE", 110.0f, {0.0f, -50.0f}, 1000.0f);
     h.coinsText = &coinCounter(s, ui);
     button(s, ui, "BackBtn", "BACK", h, "BackBtn", {0.0f, 1.0f}, {240.0f, 100.0f}, {40.0f, -40.0f}, kNeutral,
            eng::OpArg::none(), 46.0f);

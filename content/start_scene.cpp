@@ -3,6 +3,7 @@
 #include "content/clip_catalogue.h"
 #include "content/menu_style.h"
 #include "content/scene_builders.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/analytics_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/persistent_data_manager.h"
@@ -32,19 +33,24 @@ void buildStartScene(eng::Scene& s) {
     // manager starts the networks when the scene starts.
     AdMediation::addAdvertKit(s);
 
+    // The big banner shows here, so the name, the tagline and the bar stand right of it.
+    background(s);
     auto& ui = canvas(s);
-    background(s, ui);
-    title(s, ui, "BANGER RESCUE", 150.0f, {0.0f, -250.0f});
-    auto& tagline = widget(s, ui, "Tagline", {0.5f, 1.0f}, {1500.0f, 90.0f}, {0.0f, -470.0f});
-    text(tagline, "Free your five friends from the sausage monsters!", 54.0f, kSoftText);
+    auto& column = widget(s, ui, "Column", {0.5f, 0.5f}, kClearOfBigBanner.size(), kClearCentre);
+    title(s, column, "BANGER\nRESCUE", 150.0f, {0.0f, -60.0f}, 1000.0f)
+        .gameObject()
+        .getComponent<eng::RectTransform>()
+        ->sizeDelta.y = 390.0f;
+    auto& tagline = widget(s, column, "Tagline", {0.5f, 1.0f}, {1100.0f, 70.0f}, {0.0f, -480.0f});
+    text(tagline, "Free your five friends from the sausage monsters!", 40.0f, kSoftText);
 
-    auto& track = widget(s, ui, "LoadingBar", {0.5f, 0.0f}, {1100.0f, 56.0f}, {0.0f, 190.0f});
+    auto& track = widget(s, column, "LoadingBar", {0.5f, 0.0f}, {1000.0f, 56.0f}, {0.0f, 170.0f});
     image(track, {0.0f, 0.0f, 0.0f, 0.5f}, 28.0f);
     auto& fillObject = fill(s, track, "LoadingFilImage", 8.0f);
     auto& bar = image(fillObject, kAction, 20.0f);
     bar.fillMethod = eng::FillMethod::Horizontal;
     bar.fillAmount = 0.0f;
-    auto& caption = widget(s, ui, "LoadingText", {0.5f, 0.0f}, {800.0f, 70.0f}, {0.0f, 100.0f});
+    auto& caption = widget(s, column, "LoadingText", {0.5f, 0.0f}, {600.0f, 70.0f}, {0.0f, 80.0f});
     text(caption, "Loading...", 46.0f, kSoftText);
 
     auto& sl = s.create("StartLoading").addComponent<StartLoading>();

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/text.h"
 #include "sdk/ad_runtime.h"
 #include "sdk/ad_screen.h"
@@ -69,6 +70,9 @@ void AdScreenView::build() {
     eng::GameObject& banners = scene.create("AdvertBanners");
     banners.addComponent<eng::RectTransform>();
     banners.addComponent<eng::Canvas>().sortOrder = kBannerSortOrder;
+    // Banners sit at the safe area's corners, never under a notch, at the scale the game's
+    // screens use for their 1920×1080 layout.
+    banners.addComponent<eng::SafeAreaFrame>().mode = eng::SafeAreaFrame::Mode::Stretch;
     bannerCanvas_ = &banners;
 
     eng::GameObject& full = scene.create("AdvertFullScreen");
@@ -107,8 +111,12 @@ void AdScreenView::build() {
     source_->gameObject().getComponent<eng::RectTransform>()->stretch(30.0f);
     source_->color = glm::vec4(0.7f, 0.72f, 0.8f, 1.0f);
 
+    // The countdown and the close button keep to the safe area.
+    eng::GameObject& safe = scene.create("AdvertSafe", &panel);
+    safe.addComponent<eng::RectTransform>();
+    safe.addComponent<eng::SafeAreaFrame>().mode = eng::SafeAreaFrame::Mode::Stretch;
     // The countdown sits where the close button will appear.
-    eng::GameObject& pill = scene.create("AdvertCountdownPill", &panel);
+    eng::GameObject& pill = scene.create("AdvertCountdownPill", &safe);
     pill.addComponent<eng::RectTransform>().place({1.0f, 1.0f}, {320.0f, 100.0f}, {-40.0f, -40.0f});
     auto& pillImg = pill.addComponent<eng::Image>();
     pillImg.color = glm::vec4(0.0f, 0.0f, 0.0f, 0.55f);
@@ -117,7 +125,7 @@ void AdScreenView::build() {
     countdown_ = &addLabel(scene, pill, "AdvertCountdown", "", 42.0f, eng::TextAlign::MiddleCenter);
     countdownPill_ = &pill;
 
-    eng::GameObject& close = scene.create("AdvertClose", &panel);
+    eng::GameObject& close = scene.create("AdvertClose", &safe);
     close.addComponent<eng::RectTransform>().place({1.0f, 1.0f}, {220.0f, 110.0f}, {-40.0f, -40.0f});
     auto& closeBg = close.addComponent<eng::Image>();
     closeBg.color = glm::vec4(0.9f, 0.9f, 0.9f, 1.0f);
@@ -129,10 +137,22 @@ void AdScreenView::build() {
     full.setActive(false);
 }
 
+std::string AdScreenView::freeBannerName(bool big) const {
+    const std::string base = big ? "AdvertBigBanner" : "AdvertBanner";
+    for (int n = 1;; ++n) {
+        const std::string name = base + std::to_string(n);
+        bool taken = false;
+        for (const auto& [slot, entry] : banners_)
+            if (const eng::GameObject* go = entry.second.get(); go && go->name() == name) taken = true;
+        if (!taken) return name;
+    }
+}
+
 eng::GameObject& AdScreenView::makeBanner(const BannerSlot& slot) {
     eng::Scene& scene = eng::engine().scenes().persistentScene();
     const glm::vec2 size(slot.width * kUnitsPerDp, slot.height * kUnitsPerDp);
-    eng::GameObject& go = scene.create(slot.big ? "AdvertBigBanner" : "AdvertBanner", bannerCanvas_.get());
+    // Each view has a name of its own, so a state dump shows every one of them.
+    eng::GameObject& go = scene.create(freeBannerName(slot.big), bannerCanvas_.get());
     go.addComponent<eng::RectTransform>().place(anchorFor(slot.placement), size);
     auto& img = go.addComponent<eng::Image>();
     img.color = slot.big ? glm::vec4(0.95f, 0.78f, 0.25f, 1.0f) : glm::vec4(0.25f, 0.55f, 0.95f, 1.0f);

@@ -4,6 +4,7 @@
 // use, so they survive scene loads. Main thread only.
 #include <map>
 #include <memory>
+#include <string>
 
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
@@ -12,7 +13,7 @@ namespace eng {
 class Image;
 class GameObject;
 class Text;
-}
+}  // namespace eng
 
 namespace sdk {
 
@@ -43,6 +44,8 @@ public:
 private:
     void build();
     eng::GameObject& makeBanner(const BannerSlot& slot);
+    // "AdvertBanner1", "AdvertBigBanner2"...: the lowest number no live view of the kind uses.
+    std::string freeBannerName(bool big) const;
 
     bool built_ = false;
     eng::Ref<eng::GameObject> bannerCanvas_;

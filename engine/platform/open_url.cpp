@@ -21,9 +21,14 @@ LauncherSlot& slot() {
 
 }  // namespace
 
-bool launchWithDesktopOpener(const std::string& url) {
+bool launchWithDesktopOpener(const std::string& url, UrlFailedLater onFailedLater) {
     std::string error;
-    if (!spawnDetached({"xdg-open", url}, error)) {
+    ExitReport report;
+    if (onFailedLater)
+        report = [onFailedLater = std::move(onFailedLater)](int code) {
+            if (code != 0) onFailedLater();
+        };
+    if (!spawnDetached({"xdg-open", url}, error, std::move(report), true)) {
         log("OpenUrl: " + error);
         return false;
     }
@@ -38,7 +43,7 @@ UrlLauncher setUrlLauncher(UrlLauncher launcher) {
     return previous;
 }
 
-bool openUrl(const std::string& url) {
+bool openUrl(const std::string& url, UrlFailedLater onFailedLater) {
     std::string why;
     if (!isWebUrl(url, why)) {
         log("OpenUrl: ignored \"" + printableForLog(url) + "\": " + why);
@@ -50,7 +55,7 @@ bool openUrl(const std::string& url) {
         std::lock_guard lock(s.mutex);
         launcher = s.launcher;
     }
-    bool started = launcher ? launcher(url) : launchWithDesktopOpener(url);
+    bool started = launcher ? launcher(url) : launchWithDesktopOpener(url, std::move(onFailedLater));
     if (started)
         log("OpenUrl: opening " + url);
     else

@@ -10,14 +10,18 @@ namespace eng {
 // Starts the browser on an address already checked to be a web address; true when it started.
 using UrlLauncher = std::function<bool(const std::string& url)>;
 
-// True when the address was accepted and the launcher started.
-bool openUrl(const std::string& url);
+// Told, on some other thread, that the opener started but then failed (no browser, say).
+using UrlFailedLater = std::function<void()>;
+
+// True when the address was accepted and the launcher started. The desktop's opener runs with
+// its messages silenced; if it then fails, `onFailedLater` is called (from its reaper thread).
+bool openUrl(const std::string& url, UrlFailedLater onFailedLater = {});
 
 // Replaces the launcher (tests record addresses instead of opening a browser); an empty function
 // restores the desktop's opener. Returns the previous launcher.
 UrlLauncher setUrlLauncher(UrlLauncher launcher);
 
-// The desktop's opener: `xdg-open URL`, detached.
-bool launchWithDesktopOpener(const std::string& url);
+// The desktop's opener: `xdg-open URL`, detached, its output silenced.
+bool launchWithDesktopOpener(const std::string& url, UrlFailedLater onFailedLater = {});
 
 }  // namespace eng

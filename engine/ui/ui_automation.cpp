@@ -51,17 +51,28 @@ void UiAutomation::registerWith(Automation& automation) {
         UiSystem* ui = currentUi();
         return ui ? buttons(*ui) : nlohmann::json::array();
     });
+    automation.registerDumpMember("rects", [] {
+        UiSystem* ui = currentUi();
+        return ui ? rects(*ui) : nlohmann::json::object();
+    });
 }
 
 void UiAutomation::unregisterFrom(Automation& automation) {
     automation.unregisterDumpMember("texts");
     automation.unregisterDumpMember("buttons");
+    automation.unregisterDumpMember("rects");
 }
 
 std::string UiAutomation::wantedBinding(const std::string& binding, const std::string* arg) {
     if (!arg) return binding;
     const auto v = parseNumber(*arg);
     return binding + "(" + (v ? Button::formatArgument(*v) : *arg) + ")";
+}
+
+bool UiAutomation::pressable(const UiTree& tree, const Button& button) {
+    if (!button.interactable || !visible(tree, button)) return false;
+    const UiNode* node = tree.nodeOf(button.gameObject());
+    return tree.hitTest(UiLayout::apply(node->frame.toWindow, node->frame.rect.center())).button == &button;
 }
 
 bool UiAutomation::visible(const UiTree& tree, const Button& button) {
@@ -155,7 +166,20 @@ nlohmann::json UiAutomation::buttons(UiSystem& ui) {
         out.push_back({{"path", b->gameObject().path()},
                        {"binding", b->binding()},
                        {"visible", visible(tree, *b)},
-                       {"interactable", b->interactable}});
+                       {"interactable", b->interactable},
+                       {"pressable", pressable(tree, *b)}});
+    }
+    return out;
+}
+
+nlohmann::json UiAutomation::rects(UiSystem& ui) {
+    const UiTree& tree = ui.layoutNow();
+    nlohmann::json out = nlohmann::json::object();
+    for (const UiNode& n : tree.nodes()) {
+        const std::string path = n.object->path();
+        if (out.contains(path)) continue;  // two siblings of one name: the first drawn speaks for both
+        const UiRect& r = n.windowBounds;
+        out[path] = {r.min.x, r.min.y, r.width(), r.height()};
     }
     return out;
 }

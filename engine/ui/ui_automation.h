@@ -5,9 +5,10 @@
 //                        hit testing, so a covering panel makes it fail, naming the cover.
 //   tap X Y              taps the window point at fractions X, Y (0..1) from the top-left.
 // A tap is pointer down, one frame, pointer up. Dump members: "texts" (path → string of every
-// enabled Text active in the hierarchy) and "buttons" ({path, binding, visible, interactable} for
-// every button, active or not; visible = active in the hierarchy, on enabled canvases and on
-// screen).
+// enabled Text active in the hierarchy), "buttons" ({path, binding, visible, interactable,
+// pressable} for every button, active or not; visible = active in the hierarchy, on enabled
+// canvases and on screen; pressable = a tap at its centre would reach it) and "rects" (path →
+// [x, y, width, height] in window pixels from the top-left, of every widget laid out this frame).
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -34,9 +35,12 @@ struct UiAutomation {
     // "LevelHandler.ChangeLevel(3)"; numeric arguments are written as buttons write them.
     static std::string wantedBinding(const std::string& binding, const std::string* arg);
     static bool visible(const UiTree& tree, const Button& button);
+    // Visible, interactable, and the top-most button at its own centre.
+    static bool pressable(const UiTree& tree, const Button& button);
 
     static nlohmann::json texts();
     static nlohmann::json buttons(UiSystem& ui);
+    static nlohmann::json rects(UiSystem& ui);
 };
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
 
 namespace eng {
 
@@ -57,6 +58,21 @@ UiFrame UiLayout::childFrame(const UiFrame& parent, const RectTransform* rt, con
     return f;
 }
 
+UiFrame UiLayout::safeAreaFrame(const UiRect& within, const SafeAreaFrame& safe) {
+    const UiRect area = SafeArea::rectIn(within);
+    const glm::vec2 ref = glm::max(safe.referenceSize, glm::vec2(1.0f));
+    const glm::vec2 px = glm::max(area.size(), glm::vec2(1.0f));
+    const float s = std::min(px.x / ref.x, px.y / ref.y);
+    const glm::vec2 size = safe.mode == SafeAreaFrame::Mode::Stretch ? px / s : ref;
+    // The frame's bottom-left corner in window pixels (y down), the origin of its units.
+    const glm::vec2 origin(area.center().x - size.x * s * 0.5f, area.center().y + size.y * s * 0.5f);
+    UiFrame f;
+    f.canvasScale = s;
+    f.toWindow = glm::mat3(glm::vec3(s, 0, 0), glm::vec3(0, -s, 0), glm::vec3(origin, 1));
+    f.rect = {glm::vec2(0.0f), size};
+    return f;
+}
+
 std::optional<UiFrame> UiLayout::frameOf(const GameObject& object, glm::vec2 windowPx, UiFrame* parentFrame,
                                          glm::vec2* anchorPoint) {
     std::vector<const GameObject*> chain;  // object first, root canvas last
@@ -69,12 +85,19 @@ std::optional<UiFrame> UiLayout::frameOf(const GameObject& object, glm::vec2 win
         }
     }
     if (!root) return std::nullopt;
-    UiFrame frame = canvasFrame(*root, windowPx);
+    const auto* rootSafe = chain.back()->getComponent<SafeAreaFrame>();
+    UiFrame frame =
+        rootSafe ? safeAreaFrame(UiRect{glm::vec2(0.0f), windowPx}, *rootSafe) : canvasFrame(*root, windowPx);
     UiFrame parent = frame;
     glm::vec2 anchor = frame.rect.min;
     for (size_t i = chain.size() - 1; i-- > 0;) {
         parent = frame;
-        frame = childFrame(parent, chain[i]->getComponent<RectTransform>(), *chain[i], &anchor);
+        if (const auto* safe = chain[i]->getComponent<SafeAreaFrame>()) {
+            frame = safeAreaFrame(bounds(parent.toWindow, parent.rect), *safe);
+            anchor = frame.rect.min;
+        } else {
+            frame = childFrame(parent, chain[i]->getComponent<RectTransform>(), *chain[i], &anchor);
+        }
     }
     if (parentFrame) *parentFrame = parent;
     if (anchorPoint) *anchorPoint = anchor;

@@ -11,6 +11,7 @@ namespace eng {
 class Canvas;
 class GameObject;
 class RectTransform;
+class SafeAreaFrame;
 
 // One laid-out widget: its own rectangle (canvas units, y up, origin at the pivot) and the affine
 // map from those units to window pixels (top-left origin, y down).
@@ -28,6 +29,10 @@ struct UiLayout {
     // anchoredPosition, which setScreenPosition needs.
     static UiFrame childFrame(const UiFrame& parent, const RectTransform* rt, const GameObject& child,
                               glm::vec2* anchorPoint = nullptr);
+    // A widget or root canvas with a SafeAreaFrame: laid out over the safe part of `bounds`
+    // (window pixels: the window for a root canvas, the parent's bounds for a widget), whatever
+    // its RectTransform or the canvas's scale mode say.
+    static UiFrame safeAreaFrame(const UiRect& bounds, const SafeAreaFrame& safe);
     // Lays out `object` on its own by walking its parents up to the root canvas; nullopt when it
     // is not under a canvas. Also fills `parentFrame` and `anchorPoint` when given.
     static std::optional<UiFrame> frameOf(const GameObject& object, glm::vec2 windowPx, UiFrame* parentFrame = nullptr,

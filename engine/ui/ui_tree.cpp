@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/text.h"
 
 namespace eng {
@@ -23,6 +24,7 @@ struct Parts {
     Canvas* canvas = nullptr;
     Button* button = nullptr;
     Graphic* graphic = nullptr;
+    const SafeAreaFrame* safeArea = nullptr;
     bool handler = false;  // a PointerHandler
 };
 
@@ -46,6 +48,8 @@ Parts partsOf(Component* c) {
         p.button = static_cast<Button*>(c);
     } else if (isExactly<Canvas>(c, name)) {
         p.canvas = static_cast<Canvas*>(c);
+    } else if (isExactly<SafeAreaFrame>(c, name)) {
+        p.safeArea = static_cast<SafeAreaFrame*>(c);
     } else {
         p.rect = dynamic_cast<RectTransform*>(c);
         p.canvas = dynamic_cast<Canvas*>(c);
@@ -80,6 +84,7 @@ void UiTree::visit(GameObject& object, int parent, const Canvas* rootCanvas) {
     // One pass over the components finds everything the node needs.
     RectTransform* rt = nullptr;
     const Canvas* canvas = nullptr;
+    const SafeAreaFrame* safeArea = nullptr;
     UiNode node;
     node.object = &object;
     node.parent = parent;
@@ -94,6 +99,10 @@ void UiTree::visit(GameObject& object, int parent, const Canvas* rootCanvas) {
         }
         if (p.canvas) {
             if (!canvas) canvas = p.canvas;
+            continue;
+        }
+        if (p.safeArea) {
+            if (!safeArea) safeArea = p.safeArea;
             continue;
         }
         if (!c->enabled()) continue;
@@ -114,7 +123,12 @@ void UiTree::visit(GameObject& object, int parent, const Canvas* rootCanvas) {
     node.graphicCount = static_cast<int>(graphics_.size()) - node.firstGraphic;
 
     const UiNode* up = parent >= 0 ? &nodes_[static_cast<size_t>(parent)] : nullptr;
-    node.frame = up ? UiLayout::childFrame(up->frame, rt, object) : UiLayout::canvasFrame(*rootCanvas, window_);
+    if (!up)
+        node.frame = safeArea ? UiLayout::safeAreaFrame(UiRect{glm::vec2(0.0f), window_}, *safeArea)
+                              : UiLayout::canvasFrame(*rootCanvas, window_);
+    else
+        node.frame = safeArea ? UiLayout::safeAreaFrame(up->windowBounds, *safeArea)
+                              : UiLayout::childFrame(up->frame, rt, object);
     node.windowBounds = UiLayout::bounds(node.frame.toWindow, node.frame.rect);
     node.tint = up ? up->tint : glm::vec4(1.0f);
     if (node.button) node.tint *= node.button->currentTint();

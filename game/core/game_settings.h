@@ -5,8 +5,10 @@
 #include <string>
 
 struct GameSettings {
-    std::string rateUsUrl = "https://example.com/banger-rescue/rate";
-    std::string privacyPolicyUrl = "https://example.com/banger-rescue/privacy";
+    // No address ships with the game: the player's settings file or the command line gives them,
+    // and a link without one shows "Link not available".
+    std::string rateUsUrl;
+    std::string privacyPolicyUrl;
 
     // The settings the running game reads.
     static GameSettings& current();

@@ -30,6 +30,7 @@ void MainMenuHandler::bindOperations() {
     bind("NoBtn", &MainMenuHandler::NoBtn);
     bind("GenericBtnClick", &MainMenuHandler::GenericBtnClick);
     bind("UpdateCoins", &MainMenuHandler::UpdateCoins);
+    bind("HideLinkNotice", &MainMenuHandler::HideLinkNotice);
 }
 
 void MainMenuHandler::awake() {
@@ -106,11 +107,38 @@ void MainMenuHandler::EffectsEnable() {
     if (auto* sound = SoundManager::instance()) sound->EffectsEnabled(effectStatus);
 }
 
-// Only http and https addresses reach the system, and never through a shell; anything else is
-// logged and ignored by openUrl.
-void MainMenuHandler::RateUsBtn() { eng::openUrl(RateUsAndriod); }
+void MainMenuHandler::RateUsBtn() { openLink(RateUsAndriod, "Rate us"); }
 
-void MainMenuHandler::PrivacyPolicyBtn() { eng::openUrl(privacyPolicy); }
+void MainMenuHandler::PrivacyPolicyBtn() { openLink(privacyPolicy, "Privacy policy"); }
+
+// Only http and https addresses reach the system, and never through a shell; anything else is
+// logged and refused by openUrl. Whatever stops a link, the player is told rather than left
+// wondering whether the press registered.
+void MainMenuHandler::openLink(const std::string& url, const char* which) {
+    if (url.empty()) {
+        eng::log(std::string(which) + ": no address configured");
+        showLinkNotice();
+        return;
+    }
+    std::shared_ptr<std::atomic<bool>> failed = linkFailed_;
+    if (!eng::openUrl(url, [failed] { failed->store(true); })) showLinkNotice();
+}
+
+void MainMenuHandler::update() {
+    if (linkFailed_->exchange(false)) {
+        eng::log("Link: the browser could not be started");
+        showLinkNotice();
+    }
+}
+
+void MainMenuHandler::showLinkNotice() {
+    if (!linkNotice) return;
+    linkNotice->setActive(true);
+    cancelInvoke("HideLinkNotice");
+    invoke("HideLinkNotice", kLinkNoticeSeconds);
+}
+
+void MainMenuHandler::HideLinkNotice() { setActive(linkNotice, false); }
 
 void MainMenuHandler::ExitButtonClick() {
     setActive(exitPanel, true);

@@ -2,6 +2,8 @@
 // The "MainMenu" scene's controller: coin count, menu music, the play button, the settings panel
 // with the music and effects switches, the information panel, the rate-us and privacy-policy
 // links and the exit confirmation. Each public operation is bound to one button.
+#include <atomic>
+#include <memory>
 #include <string>
 
 #include "engine/scene/component.h"
@@ -27,6 +29,9 @@ public:
     bool effectStatus = true;
     std::string RateUsAndriod;
     std::string privacyPolicy;
+    // The short "Link not available" notice, shown when a link has no address or cannot open.
+    eng::Ref<eng::GameObject> linkNotice;
+    static constexpr float kLinkNoticeSeconds = 2.5f;
 
     void PlayBtn();
     void OpenSettingsBtn();
@@ -42,9 +47,11 @@ public:
     void NoBtn();
     void GenericBtnClick();
     void UpdateCoins();
+    void HideLinkNotice();
 
     void awake() override;
     void start() override;
+    void update() override;
 
 protected:
     void bindOperations() override;
@@ -52,4 +59,8 @@ protected:
 private:
     // Shows the switch images for the sound service's current state.
     void showSwitches();
+    void openLink(const std::string& url, const char* which);
+    void showLinkNotice();
+    // Set by the opener's reaper thread when the browser could not be started; read each frame.
+    std::shared_ptr<std::atomic<bool>> linkFailed_ = std::make_shared<std::atomic<bool>>(false);
 };

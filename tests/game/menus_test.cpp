@@ -1,4 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "engine/platform/open_url.h"
 #include "engine/ui/button.h"
@@ -44,6 +51,7 @@ public:
             h.coinsText = &s.create("coinsText").addComponent<eng::Text>();
             h.RateUsAndriod = "https://example.com/rate";
             h.privacyPolicy = "file:///etc/passwd";
+            h.linkNotice = panel("linkNotice", false);
         });
         scene("LevelSelection", [](eng::Scene& s) {
             auto& h = s.create("LevelHandler").addComponent<LevelHandler>();
@@ -157,6 +165,50 @@ TEST(MainMenu, LinksOpenOnlyWebAddresses) {
     eng::setUrlLauncher(previous);
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/rate"});
     EXPECT_EQ(w.clicks(), 0);
+}
+
+// A link that cannot open tells the player so: no address, a refused address, or a browser that
+// fails after it was started (its own messages kept out of the game's output); the notice goes
+// away on its own.
+TEST(MainMenu, ALinkThatCannotOpenShowsANotice) {
+    MenuWorld w;
+    auto previous = eng::setUrlLauncher([](const std::string&) { return true; });
+    w.open("MainMenu");
+    MainMenuHandler& h = *MainMenuHandler::instance;
+    h.RateUsBtn();
+    EXPECT_FALSE(w.active("linkNotice"));  // opened: nothing to say
+
+    h.RateUsAndriod.clear();
+    h.RateUsBtn();
+    EXPECT_TRUE(w.active("linkNotice"));
+    EXPECT_TRUE(eng::Log::contains("Rate us: no address configured"));
+    w.seconds(MainMenuHandler::kLinkNoticeSeconds + 0.2);
+    EXPECT_FALSE(w.active("linkNotice"));
+
+    h.PrivacyPolicyBtn();  // a file: address is refused
+    EXPECT_TRUE(w.active("linkNotice"));
+    w.seconds(MainMenuHandler::kLinkNoticeSeconds + 0.2);
+    EXPECT_FALSE(w.active("linkNotice"));
+
+    // The desktop's opener, found on PATH, starts and then fails as it does with no browser.
+    const auto dir = std::filesystem::temp_directory_path() / ("br-no-browser-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "xdg-open") << "#!/bin/sh\necho 'xdg-open: no method available' >&2\nexit 3\n";
+    std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+    eng::setUrlLauncher({});
+    h.RateUsAndriod = "https://example.com/rate";
+    h.RateUsBtn();
+    for (int i = 0; i < 600 && !w.active("linkNotice"); ++i) {
+        w.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::setenv("PATH", oldPath.c_str(), 1);
+    eng::setUrlLauncher(previous);
+    std::filesystem::remove_all(dir);
+    EXPECT_TRUE(w.active("linkNotice"));
+    EXPECT_TRUE(eng::Log::contains("Link: the browser could not be started"));
 }
 
 struct GateCase {

@@ -85,18 +85,21 @@ TEST(AdScreen, BannersAreDrawnOnlyWhenLoadedAndShown) {
     fails->load({});
     banner.hide();
     w.frames(1);
-    EXPECT_EQ(w.engine.find("AdvertBanner"), nullptr);
+    EXPECT_EQ(w.engine.find("AdvertBanner2"), nullptr);
     w.pass(1.0);
     EXPECT_TRUE(banner.isLoaded());
-    EXPECT_EQ(w.engine.find("AdvertBanner"), nullptr);  // loaded but hidden
-    ASSERT_NE(w.engine.find("AdvertBigBanner"), nullptr);  // a new view shows itself once loaded
+    EXPECT_EQ(w.engine.find("AdvertBanner2"), nullptr);  // loaded but hidden
+    ASSERT_NE(w.engine.find("AdvertBigBanner1"), nullptr);  // a new view shows itself once loaded
     banner.show();
     w.frames(1);
-    ASSERT_NE(w.engine.find("AdvertBanner"), nullptr);
+    ASSERT_NE(w.engine.find("AdvertBanner2"), nullptr);
     EXPECT_EQ(w.screen().visibleBanners().size(), 2u);
     fails->show();
     w.frames(1);
     EXPECT_EQ(w.screen().visibleBanners().size(), 2u);  // a failed view never shows
+    // Every view has its own path; the failed one took the first number.
+    EXPECT_NE(w.engine.findPath("AdvertBanners/AdvertBanner2"), nullptr);
+    EXPECT_NE(w.engine.findPath("AdvertBanners/AdvertBigBanner1"), nullptr);
     delete fails;
     w.frames(1);
     EXPECT_EQ(w.screen().banners().size(), 2u);

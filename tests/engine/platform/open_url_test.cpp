@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "engine/platform/detached_process.h"
@@ -103,6 +104,27 @@ TEST(DetachedProcess, ChildIsStartedWithoutAShellAndReaped) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(processState(*pid), "") << "child was not reaped";
     EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+// The reaper reports how the child ended; a quiet child's output goes nowhere near the game's.
+TEST(DetachedProcess, ExitCodeIsReportedAndAQuietChildWritesToDevNull) {
+    struct Case {
+        std::string script;
+        bool quiet;
+        int code;
+    };
+    const std::string stderrIsNull =
+        R"sh([ "$(readlink /proc/$$/fd/2)" = /dev/null ] && [ "$(readlink /proc/$$/fd/1)" = /dev/null ])sh";
+    for (const Case& c : {Case{"exit 3", false, 3}, Case{stderrIsNull, true, 0}}) {
+        std::promise<int> done;
+        std::string error;
+        ASSERT_TRUE(eng::spawnDetached(
+            {"sh", "-c", c.script}, error, [&done](int code) { done.set_value(code); }, c.quiet))
+            << error;
+        auto result = done.get_future();
+        ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready) << c.script;
+        EXPECT_EQ(result.get(), c.code) << c.script;
+    }
 }
 
 TEST(DetachedProcess, MissingProgramIsAClearError) {

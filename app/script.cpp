@@ -73,9 +73,9 @@ void registerBuiltinCommands(eng::Automation& automation, ScriptHost& host) {
     automation.registerCommand("wait", [&host](const Args& a, eng::AutomationHost&) {
         double seconds;
         if (a.size() != 1 || !toSeconds(a[0], seconds)) return CommandResult::failure("usage: wait SECONDS");
-        int frames = static_cast<int>(std::lround(seconds / host.frameSeconds()));
-        // A quit during the wait (the game's own exit button, say) ends the script cleanly.
-        host.runFrames(frames);
+        // Frame time, however many frames that takes (at --fixed-step HZ exactly SECONDS × HZ).
+        // A quit during the wait (the game's own exit button, a stop signal) ends the script cleanly.
+        host.runUntil([] { return false; }, seconds);
         return CommandResult::success();
     });
     automation.registerCommand("until", [&host](const Args& a, eng::AutomationHost&) {
@@ -86,7 +86,12 @@ void registerBuiltinCommands(eng::Automation& automation, ScriptHost& host) {
         const std::string name = a[1];
         std::function<bool()> done;
         if (a[0] == "scene")
-            done = [name] { return eng::engine().scenes().activeSceneName() == name; };
+            // Once the scene's first frame has run: its components have started, so what the
+            // script sees next is what the first drawn frame of it shows.
+            done = [name] {
+                const eng::SceneManager& scenes = eng::engine().scenes();
+                return scenes.activeSceneName() == name && scenes.activeSceneFrames() >= 1;
+            };
         else
             done = [name] { return eng::engine().find(name) != nullptr; };
         if (host.runUntil(done, timeout)) return CommandResult::success();

@@ -116,6 +116,7 @@ void Engine::runFrame(float realDt) {
     time_.time += time_.deltaTime;
     time_.unscaledTime += realDt;
     ++time_.frameCount;
+    const long long activationsAtStart = scenes_.activations_;
 
     for (auto& s : subsystems_) s.ptr->beginFrame();
     scheduler_.runDue(time_.time);
@@ -134,6 +135,8 @@ void Engine::runFrame(float realDt) {
     compactComponents();
     for (auto& s : subsystems_) s.ptr->endFrame();
     for (auto& s : subsystems_) s.ptr->render();
+    // A frame counts for the current scene when that scene was current all through it.
+    if (scenes_.activeScene() && scenes_.activations_ == activationsAtStart) ++scenes_.activeFrames_;
 }
 
 void Engine::notifyQuit() {
@@ -270,7 +273,7 @@ namespace {
 // Copies src's components and children into dst. Each source object and component is entered in
 // `copies` with its copy, and the handles the copied components hold are noted in `handles`.
 void copyTree(const GameObject& src, GameObject& dst, HandleCopyLog& handles, HandleCopyLog::Map& copies) {
-    copies[&src] = &dst;
+    copies[src.lifeToken().get()] = {&src, &dst};
     dst.setTag(src.tag());
     dst.setLayer(src.layer());
     dst.transform().setLocalPosition(src.transform().localPosition());
@@ -287,7 +290,7 @@ void copyTree(const GameObject& src, GameObject& dst, HandleCopyLog& handles, Ha
             log(std::string("instantiate: ") + c->typeName() + " cannot be copied; left out of " + dst.name());
             continue;
         }
-        copies[c.get()] = copy.get();
+        copies[c->lifeToken().get()] = {c.get(), copy.get()};
         dst.addComponentCopy(std::move(copy));
     }
     for (auto& ch : src.children()) {

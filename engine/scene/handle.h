@@ -3,13 +3,10 @@
 // so game code never holds a dangling pointer across a scene change.
 #include <algorithm>
 #include <memory>
-#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 namespace eng {
-
-class Tracked;
 
 // Shared between an object and every handle to it; the object flips `alive` when it is destroyed.
 struct LifeToken {
@@ -40,7 +37,12 @@ private:
 // points those whose target lies in the source tree at the matching object of the copy.
 class HandleCopyLog {
 public:
-    using Map = std::unordered_map<const Tracked*, Tracked*>;
+    // Each source object's life token → the source and its copy.
+    struct Copy {
+        const Tracked* source;
+        Tracked* copy;
+    };
+    using Map = std::unordered_map<const LifeToken*, Copy>;
     using RemapFn = void (*)(void* handle, const Map& map);
 
     HandleCopyLog() = default;
@@ -60,7 +62,7 @@ public:
     };
     Recording record() { return Recording(*this); }
 
-    // Points every noted handle whose target is a key of `map` at its value.
+    // Points every noted handle whose target is a source in `map` at that source's copy.
     void remap(const Map& map) const {
         for (const Entry& e : entries_) e.remap(e.handle, map);
     }
@@ -138,14 +140,16 @@ private:
     void noteCopy() {
         if (HandleCopyLog* log = HandleCopyLog::active()) log->note(this, &remapCopied);
     }
+    // The copy is of the same type as its source, so the handle's target sits at the same offset
+    // from the copy's Tracked part as from the source's; T need not be complete here.
     static void remapCopied(void* handle, const HandleCopyLog::Map& map) {
-        if constexpr (std::is_base_of_v<Tracked, std::remove_cv_t<T>>) {
-            Ref& self = *static_cast<Ref*>(handle);
-            T* target = self.get();
-            if (!target) return;
-            auto it = map.find(static_cast<const Tracked*>(target));
-            if (it != map.end()) self.reset(static_cast<T*>(it->second));
-        }
+        Ref& self = *static_cast<Ref*>(handle);
+        if (!self.token_ || !self.token_->alive) return;
+        auto it = map.find(self.token_.get());
+        if (it == map.end()) return;
+        const auto offset = reinterpret_cast<const char*>(self.ptr_) - reinterpret_cast<const char*>(it->second.source);
+        self.ptr_ = reinterpret_cast<T*>(reinterpret_cast<char*>(it->second.copy) + offset);
+        self.token_ = it->second.copy->lifeToken();
     }
 
     T* ptr_ = nullptr;

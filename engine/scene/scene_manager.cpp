@@ -89,6 +89,8 @@ void SceneManager::activate(std::unique_ptr<Scene> scene) {
     }
     active_ = std::move(scene);
     active_->live_ = true;
+    activeFrames_ = 0;
+    ++activations_;
     // Snapshot: an awake may move its object to the persistent scene or create new roots.
     std::vector<Ref<GameObject>> roots;
     for (auto& r : active_->roots_) roots.emplace_back(r.get());

@@ -37,6 +37,9 @@ public:
     void loadSceneNow(const std::string& name);
 
     Scene* activeScene() const { return active_.get(); }
+    // Whole frames run with the current scene current: 0 in the frame it became current (its
+    // components have woken but not started), 1 once its first frame has run.
+    long long activeSceneFrames() const { return activeFrames_; }
     std::string activeSceneName() const { return active_ ? active_->name() : std::string(); }
     Scene& persistentScene() { return *persistent_; }
     // Moves a root object to the persistent scene so it survives every load.
@@ -58,6 +61,8 @@ private:
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
     std::string pendingName_;
+    long long activeFrames_ = 0;
+    long long activations_ = 0;  // scenes made current so far
 
     struct AsyncState {
         std::shared_ptr<AsyncLoad> status;

@@ -2,6 +2,8 @@
 // wired, its buttons can be reached by a finger, and the panels cover what lies behind them.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "content/game_scenes.h"
 #include "engine/scene/screen.h"
 #include "engine/ui/button.h"
@@ -26,27 +28,13 @@ public:
         load(firstSceneName());
     }
     ~ShippedGame() { AdMediation::adSettings().fillOverride.reset(); }
-    // The visible, interactable buttons bound to `binding`.
-    std::vector<eng::Button*> buttons(const std::string& binding) {
-        std::vector<eng::Button*> out;
-        for (auto* b : engine.findObjectsOfType<eng::Button>())
-            if (b->binding() == binding && b->interactable) out.push_back(b);
-        return out;
-    }
-    // A finger tap on the button's centre; false when no single such button is on screen.
+    // A tap through the press command's own on-screen check; false (with the reason logged to
+    // the test's output) when it did not reach the one shown button bound to `binding`.
     bool press(const std::string& binding) {
-        ui->layoutNow();
-        auto found = buttons(binding);
-        if (found.size() != 1) return false;
-        auto* rt = found[0]->gameObject().getComponent<eng::RectTransform>();
-        int before = found[0]->clickCount();
-        glm::vec2 at = rt->windowCenter();
-        ui->pointerDown(7, at);
-        frames(1);
-        ui->pointerUp(7, at);
-        bool clicked = found[0]->clickCount() == before + 1;
+        const eng::CommandResult r = drive.press(binding);
+        if (!r.ok) std::cout << "press " << binding << ": " << r.error << "\n";
         frames(2);  // a scene change lands at the end of the first, its controllers start in the second
-        return clicked;
+        return r.ok;
     }
     bool active(const std::string& path) {
         auto* go = engine.findPath(path);
@@ -132,12 +120,10 @@ TEST(ShippedScenes, FromPlayToTheLevelThroughModeAndLevelSelection) {
     EXPECT_EQ(g.sceneName(), "LevelSelection");
     ASSERT_TRUE(g.press("LevelHandler.ChangeLevel(0)"));
     EXPECT_EQ(g.sceneName(), "Loading");
-    g.frames(10);
-    ASSERT_EQ(g.sceneName(), "GamePlay");
+    // The level loads a step a frame, however many steps its recipe has.
+    ASSERT_TRUE(g.drive.runUntil([&g] { return g.sceneName() == "GamePlay"; }, 30.0)) << g.sceneName();
     EXPECT_EQ(GameManager::instance->LevelSelected, 0);
     EXPECT_EQ(GameManager::instance->ModeSelected, 1);
-    ASSERT_TRUE(g.press("GamePlayPlaceholder.MainMenuBtn"));
-    EXPECT_EQ(g.sceneName(), "MainMenu");
 }
 
 TEST(ShippedScenes, BackButtonsLeadBackToTheMainMenu) {

@@ -1,7 +1,8 @@
 #pragma once
 // A small world for the game's component tests: a fresh engine with the silent audio recorder,
 // an empty preference store, a clean log and fresh shared records; scenes are built from
-// lambdas and frames are run at a fixed 60 Hz step.
+// lambdas and frames are run at a fixed 60 Hz step by the test driver (`drive`), which also runs
+// script commands and presses buttons as a script does.
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
 #include "sdk/analytics_sdk.h"
+#include "tests/support/scene_driver.h"
 
 class GameWorld {
 public:
@@ -36,9 +38,7 @@ public:
         engine.scenes().registerScene(name, [build](eng::SceneRecipe& r) { r.step("build", build); });
     }
     void load(const std::string& name) { engine.scenes().loadSceneNow(name); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.runFrame(kStep);
-    }
+    void frames(int n) { drive.frames(n); }
     void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
     std::string sceneName() { return engine.scenes().activeSceneName(); }
     int countLog(const std::string& fragment) const {
@@ -51,4 +51,5 @@ public:
 
     eng::Engine engine;
     eng::AudioSystem* audio = nullptr;
+    testsupport::SceneDriver drive{engine, kStep};
 };

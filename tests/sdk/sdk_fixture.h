@@ -21,7 +21,7 @@
 #include "sdk/ad_clock.h"
 #include "sdk/ad_runtime.h"
 #include "sdk/ad_screen.h"
-#include "tests/support/frame_host.h"
+#include "tests/support/scene_driver.h"
 
 namespace sdktest {
 
@@ -34,7 +34,6 @@ public:
 protected:
     void bindOperations() override { bind("Hit", &Counter::Hit); }
 };
-using FrameHost = testsupport::FrameHost;
 
 class SdkWorld {
 public:
@@ -82,13 +81,13 @@ public:
         }
     }
     eng::CommandResult press(const std::string& binding) {
-        FrameHost host(engine);
-        return eng::UiAutomation::press(*ui, {binding}, host);
+        testsupport::SceneDriver drive(engine);
+        return drive.press(binding);
     }
     // Taps the middle of the window, where the game's button lies.
     void tapMiddle() {
-        FrameHost host(engine);
-        eng::UiAutomation::tapAt(*ui, {640.0f, 360.0f}, host);
+        testsupport::SceneDriver drive(engine);
+        eng::UiAutomation::tapAt(*ui, {640.0f, 360.0f}, drive);
     }
     sdk::AdScreen& screen() { return runtime->screen(); }
     sdk::AdCore& core() { return *runtime->core(); }

@@ -4,21 +4,15 @@
 
 #include "controls_fixture.h"
 #include "engine/controls/first_person_controller.h"
-#include "tests/support/frame_host.h"
+#include "tests/support/scene_driver.h"
 
 namespace eng::test {
 namespace {
 
-using FrameHost = testsupport::FrameHost;
-
 class CommandTest : public ControlsTest {
 protected:
-    CommandResult run(const std::vector<std::string>& words) {
-        const ScriptCommand* cmd = engine.automation().command(words.at(0));
-        if (!cmd) return CommandResult::failure("no command " + words[0]);
-        return (*cmd)(std::vector<std::string>(words.begin() + 1, words.end()), host);
-    }
-    FrameHost host{engine};
+    CommandResult run(const std::vector<std::string>& words) { return drive.run(words); }
+    testsupport::SceneDriver drive{engine};
 };
 
 TEST_F(CommandTest, LookTurnsTheActiveControllerAtOnce) {

@@ -9,14 +9,12 @@
 #include "engine/physics/character_capsule.h"
 #include "engine/physics/physics_world.h"
 #include "tests/engine/nav/nav_test_scene.h"
-#include "tests/support/frame_host.h"
+#include "tests/support/scene_driver.h"
 
 namespace nav_test {
 namespace {
 
 using eng::CommandResult;
-
-using FrameHost = testsupport::FrameHost;
 
 class CommandScene : public NavScene {
 protected:
@@ -26,11 +24,7 @@ protected:
         engine.addSubsystem<eng::NavigationSystem>();
         eng::installPlayerControls(engine);
     }
-    CommandResult run(const std::vector<std::string>& words) {
-        const eng::ScriptCommand* cmd = engine.automation().command(words.at(0));
-        if (!cmd) return CommandResult::failure("no command " + words[0]);
-        return (*cmd)(std::vector<std::string>(words.begin() + 1, words.end()), host);
-    }
+    CommandResult run(const std::vector<std::string>& words) { return drive.run(words); }
     // The wall across x = 0, the player west of it facing north (-Z), goals east of it.
     void buildLevel(std::function<void(eng::Scene&)> extra = {}) {
         load([this, extra](eng::Scene& s) {
@@ -45,9 +39,9 @@ protected:
             s.create("Camera", player).transform().setLocalPosition({0, 1.6f, 0});
             if (extra) extra(s);
         });
-        host.runFrames(2);
+        drive.frames(2);
     }
-    FrameHost host{engine};
+    testsupport::SceneDriver drive{engine};
     eng::GameObject* player = nullptr;
     eng::FirstPersonController* fpc = nullptr;
 };

@@ -13,9 +13,9 @@ namespace {
 class UiAutomationTest : public UiFixture {
 protected:
     CommandResult run(const std::string& name, const std::vector<std::string>& args) {
-        const ScriptCommand* cmd = engine.automation().command(name);
-        if (!cmd) return CommandResult::failure("not registered");
-        return (*cmd)(args, host);
+        std::vector<std::string> words{name};
+        words.insert(words.end(), args.begin(), args.end());
+        return drive.run(words);
     }
     nlohmann::json dump(const std::string& member) { return engine.automation().dumpMembers().at(member)(); }
 };

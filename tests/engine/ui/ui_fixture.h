@@ -12,7 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "tests/support/frame_host.h"
+#include "tests/support/scene_driver.h"
 
 namespace uitest {
 
@@ -31,8 +31,6 @@ protected:
         bind("SetCode", &Counter::SetCode);
     }
 };
-
-using FrameHost = testsupport::FrameHost;
 
 class UiFixture : public ::testing::Test {
 protected:
@@ -85,7 +83,7 @@ protected:
 
     eng::Engine engine;
     eng::UiSystem& ui = engine.addSubsystem<eng::UiSystem>();
-    FrameHost host{engine};
+    testsupport::SceneDriver drive{engine};
 
 private:
     Counter* counter_ = nullptr;

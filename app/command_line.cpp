@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "engine/platform/web_url.h"
+
 namespace app {
 namespace {
 
@@ -23,6 +25,10 @@ bool parseInt(const std::string& s, long long& out) {
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && ptr == s.data() + s.size();
 }
+
+// The message quotes what was typed; a line break or a control character in it must not break the
+// one-line contract or reach the terminal raw.
+std::string oneLine(const std::string& message) { return eng::printableForLog(message, 1000); }
 
 }  // namespace
 
@@ -146,18 +152,18 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         }
         auto h = withValue.find(arg);
         if (h == withValue.end()) {
-            r.error = "unknown option '" + std::string(argv[i]) + "' (see --help)";
+            r.error = oneLine("unknown option '" + std::string(argv[i]) + "' (see --help)");
             return r;
         }
         if (!inlineValue) {
             if (i + 1 >= argc) {
-                r.error = arg + " needs a value";
+                r.error = oneLine(arg + " needs a value");
                 return r;
             }
             value = argv[++i];
         }
         if (std::string err = h->second(value); !err.empty()) {
-            r.error = err;
+            r.error = oneLine(err);
             return r;
         }
     }

@@ -1,13 +1,14 @@
 #include "app/program.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <iostream>
-#include <sstream>
+#include <optional>
 #include <thread>
 
 #include "app/command_line.h"
@@ -15,9 +16,12 @@
 #include "app/script.h"
 #include "app/state_dump.h"
 #include "engine/platform/app_events.h"
+#include "engine/platform/data_dir_lock.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/log.h"
 #include "engine/platform/prefs_store.h"
+#include "engine/platform/regular_file.h"
+#include "engine/platform/stop_request.h"
 #include "engine/render/window.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/screen.h"
@@ -29,24 +33,38 @@
 namespace app {
 namespace {
 
-volatile std::sig_atomic_t g_stopSignal = 0;
-extern "C" void onStopSignal(int) { g_stopSignal = 1; }
+// A script is a few thousand lines at most; a link to an endless source must not fill memory.
+constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
+
+bool readStandardInput(std::string& text, std::string& error) {
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(0, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR && !eng::StopRequest::requested()) continue;
+            error = errno == EINTR ? "stopped while reading the script from standard input"
+                                   : std::string("cannot read the script from standard input: ") + std::strerror(errno);
+            return false;
+        }
+        if (n == 0) return true;
+        if (text.size() + static_cast<size_t>(n) > kMaxScriptBytes) {
+            error =
+                "the script on standard input is too large (more than " + std::to_string(kMaxScriptBytes) + " bytes)";
+            return false;
+        }
+        text.append(buf, static_cast<size_t>(n));
+    }
+}
 
 bool readScript(const std::string& path, std::string& text, std::string& error) {
-    if (path == "-") {
-        std::ostringstream s;
-        s << std::cin.rdbuf();
-        text = s.str();
-        return true;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read script '" + path + "'";
+    if (path == "-") return readStandardInput(text, error);
+    eng::FileReadResult file = eng::readRegularFile(path, kMaxScriptBytes);
+    if (file.status != eng::FileReadStatus::Read) {
+        error = "cannot read script '" + path +
+                "': " + (file.status == eng::FileReadStatus::Missing ? std::string("no such file") : file.error);
         return false;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
+    text = std::move(file.text);
     return true;
 }
 
@@ -72,28 +90,37 @@ public:
     }
     float frameSeconds() const override { return opts_.fixedStepHz > 0 ? 1.0f / opts_.fixedStepHz : 1.0f / 60.0f; }
     bool headless() const override { return opts_.headless; }
-    void writeDump(const std::string& path) override {
+    bool writeDump(const std::string& path, std::string& error) override {
+        const std::string text = buildStateDump(engine_).dump(2) + "\n";
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << buildStateDump(engine_).dump(2) << "\n";
-        if (!out) eng::log("Dump: could not write " + path);
+        if (out) out << text;
+        if (out) out.close();
+        if (!out) {
+            error = "cannot write " + path + ": " + std::strerror(errno);
+            eng::log("Dump: could not write " + path);
+            return false;
+        }
+        return true;
     }
     void goToBackground() override { setBackground(true); }
     void returnToForeground() override { setBackground(false); }
     bool quitting() const override {
-        return quit_ || g_stopSignal || engine_.quitRequested() || eng::AppEvents::quitRequested();
+        return quit_ || eng::StopRequest::requested() || engine_.quitRequested() || eng::AppEvents::quitRequested();
     }
 
 private:
     void stepFrame();
     void pumpEvents();
     void setBackground(bool background);
-    void shutdown();
+    // Runs the quit notification and the final save; false when progress could not be saved.
+    bool shutdown();
 
     Options opts_;
     // The window outlives the engine: the renderer frees its GL objects while the context lives.
     std::unique_ptr<eng::Window> window_;
     eng::Engine engine_;
     std::unique_ptr<GameHost> game_;
+    std::optional<eng::DataDirLock> dataDirLock_;
     bool quit_ = false;
     bool background_ = false;
     std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
@@ -148,17 +175,29 @@ void Program::stepFrame() {
     if (opts_.runForSeconds >= 0 && engine_.time().unscaledTime >= opts_.runForSeconds - 1e-9) quit_ = true;
 }
 
-void Program::shutdown() {
+bool Program::shutdown() {
     eng::log("Application quitting");
     engine_.notifyQuit();
     eng::AppEvents::notifyQuit();
-    eng::PrefsStore::instance().flushIfDirty();
+    // An explicit save: a failure a moment ago must not make the last attempt wait out its delay.
+    auto& prefs = eng::PrefsStore::instance();
+    if (!prefs.dirty() || prefs.save()) return true;
+    const std::string problem = prefs.saveProblem();
+    std::fprintf(stderr, "banger-rescue: progress could not be saved: %s\n", problem.c_str());
+    eng::log("Progress could not be saved at quit: " + problem);
+    return false;
 }
 
 int Program::run() {
     std::string error;
     auto paths = eng::DataPaths::open(eng::DataPaths::Sources::fromEnvironment(opts_.dataDir), error);
     if (!paths) {
+        std::fprintf(stderr, "banger-rescue: %s\n", error.c_str());
+        return 1;
+    }
+    // Before the log is opened: a second game must not even truncate the first one's log.
+    dataDirLock_ = eng::DataDirLock::acquire(paths->directory(), error);
+    if (!dataDirLock_) {
         std::fprintf(stderr, "banger-rescue: %s\n", error.c_str());
         return 1;
     }
@@ -209,8 +248,8 @@ int Program::run() {
     } else {
         while (!quitting()) stepFrame();
     }
-    if (g_stopSignal) eng::log("Stop signal received");
-    shutdown();
+    if (eng::StopRequest::requested()) eng::log("Stop signal received");
+    if (!shutdown() && exitCode == 0) exitCode = 1;
     game_.reset();
     engine_.scenes().unloadAll();
     eng::Log::closeFile();
@@ -233,8 +272,7 @@ int runProgram(int argc, char** argv) {
         std::printf("banger-rescue %s\n", BR_VERSION);
         return 0;
     }
-    std::signal(SIGINT, onStopSignal);
-    std::signal(SIGTERM, onStopSignal);
+    eng::StopRequest::installSignalHandlers();
     try {
         Program program(parsed.options);
         return program.run();

@@ -1,8 +1,10 @@
 #include "app/script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
+#include "engine/platform/stop_request.h"
 #include "engine/scene/engine.h"
 
 namespace app {
@@ -95,6 +97,9 @@ void registerBuiltinCommands(eng::Automation& automation, ScriptHost& host) {
         else
             done = [name] { return eng::engine().find(name) != nullptr; };
         if (host.runUntil(done, timeout)) return CommandResult::success();
+        // A stop asked for from outside is a clean quit, as it is during wait; the game quitting on
+        // its own before the condition held is a failure of the script.
+        if (eng::StopRequest::requested()) return CommandResult::success();
         if (host.quitting()) return CommandResult::failure("the program quit while waiting for " + name);
         std::ostringstream why;
         why << "timed out after " << timeout << " s waiting for "
@@ -104,7 +109,8 @@ void registerBuiltinCommands(eng::Automation& automation, ScriptHost& host) {
     });
     automation.registerCommand("dump", [&host](const Args& a, eng::AutomationHost&) {
         if (a.size() != 1) return CommandResult::failure("usage: dump FILE");
-        host.writeDump(a[0]);
+        std::string error;
+        if (!host.writeDump(a[0], error)) return CommandResult::failure(error);
         return CommandResult::success();
     });
     automation.registerCommand("background", [&host](const Args& a, eng::AutomationHost&) {

@@ -32,7 +32,8 @@ struct ScriptOutcome {
 // What the built-in commands need from the program.
 class ScriptHost : public eng::AutomationHost {
 public:
-    virtual void writeDump(const std::string& path) = 0;
+    // False with `error` set when the dump could not be written.
+    virtual bool writeDump(const std::string& path, std::string& error) = 0;
     virtual void goToBackground() = 0;
     virtual void returnToForeground() = 0;
     virtual bool quitting() const = 0;

@@ -5,6 +5,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/scene/engine.h"
+#include "game/core/screen_notice.h"
 #include "game/core/stored_records.h"
 
 namespace {
@@ -99,6 +100,21 @@ void PersistentDataManager::start() {
     if (instance.get() != this) return;  // a duplicate waiting for its destruction
     LoadGameData();
     LoadAnalyticsData();
+}
+
+void PersistentDataManager::update() {
+    if (instance.get() != this) return;
+    // The player must know when progress stops reaching the disk, not find out at the next launch.
+    const std::string problem = eng::PrefsStore::instance().saveProblem();
+    if (problem == shownSaveProblem_) return;
+    shownSaveProblem_ = problem;
+    if (problem.empty()) {
+        ScreenNotice::hide(kSaveNoticeName);
+        eng::log("Progress is being saved again");
+    } else {
+        ScreenNotice::show(kSaveNoticeName, "Progress cannot be saved\n" + problem);
+        eng::log("Notice shown: progress cannot be saved (" + problem + ")");
+    }
 }
 
 void PersistentDataManager::onApplicationQuit() {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/ui/text.h"
+#include "game/core/screen_notice.h"
 #include "game/core/stored_records.h"
 #include "tests/game/core_fixture.h"
 
@@ -154,6 +158,39 @@ TEST(Persistence, LevelCountersOutsideTheLevelTableAreClampedOnLoad) {
         w.gm().SaveData();
         EXPECT_EQ(prefs().getString("GameData"), toStoredText(GameData::shared()));
     }
+}
+
+TEST(Persistence, WhileProgressCannotBeSavedANoticeOnScreenSaysSo) {
+    const auto dir = std::filesystem::temp_directory_path() / ("br-notice-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    CoreWorld w;
+    prefs().open((dir / "prefs.json").string());  // its directory does not exist yet: saves fail
+    w.boot();
+    auto noticeText = [&]() -> std::string {
+        eng::GameObject* label = w.engine.scenes().persistentScene().findPath("Notices/SaveNotice/Text");
+        auto* t = label ? label->getComponent<eng::Text>() : nullptr;
+        return t && label->activeInHierarchy() ? t->text : std::string();
+    };
+    EXPECT_EQ(noticeText(), "");
+
+    w.gm().SaveData();
+    EXPECT_FALSE(prefs().save());
+    w.frames(1);
+    EXPECT_TRUE(ScreenNotice::showing(PersistentDataManager::kSaveNoticeName));
+    EXPECT_EQ(noticeText().rfind("Progress cannot be saved\n", 0), 0u) << noticeText();
+    EXPECT_NE(noticeText().find("No such file or directory"), std::string::npos) << noticeText();
+    w.gm().ChangeScene("Other");
+    w.frames(2);
+    EXPECT_NE(noticeText(), "") << "still shown on the next screen";
+
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(prefs().save());
+    w.frames(1);
+    EXPECT_EQ(noticeText(), "");
+    EXPECT_FALSE(ScreenNotice::showing(PersistentDataManager::kSaveNoticeName));
+
+    prefs().open("");  // back to no file for the tests that follow
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

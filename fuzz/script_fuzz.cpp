@@ -1,0 +1,44 @@
+// Automation scripts: any text splits into lines of words or names the line it cannot split, and
+// the words of each line, written back quoted, split into the same words.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/script.h"
+#include "fuzz_support.h"
+
+namespace {
+
+std::string quoted(const app::ScriptLine& line) {
+    std::string out;
+    for (const std::string& w : line.words) out += (out.empty() ? "\"" : " \"") + w + "\"";
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const app::ParsedScript script = app::parseScript(text);
+    if (!script.error.empty()) {
+        fuzz::check(script.errorLine >= 1, "an error names its line");
+        return 0;
+    }
+    int previous = 0;
+    std::string rewritten;
+    for (const app::ScriptLine& line : script.lines) {
+        fuzz::check(line.number > previous, "line numbers rise");
+        fuzz::check(!line.words.empty(), "blank and comment lines are dropped");
+        for (const std::string& w : line.words)
+            fuzz::check(w.find('"') == std::string::npos && w.find('\n') == std::string::npos,
+                        "a word holds no quote and no line break");
+        previous = line.number;
+        rewritten += quoted(line) + "\n";
+    }
+    const app::ParsedScript again = app::parseScript(rewritten);
+    fuzz::check(again.error.empty(), "a rewritten script splits", again.error);
+    fuzz::check(again.lines.size() == script.lines.size(), "a rewritten script keeps its lines");
+    for (size_t i = 0; i < script.lines.size(); ++i)
+        fuzz::check(again.lines[i].words == script.lines[i].words, "a rewritten line keeps its words", rewritten);
+    return 0;
+}

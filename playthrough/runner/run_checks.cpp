@@ -91,7 +91,7 @@ std::vector<std::string> checkLevelSelection(const Json& dump, Mode mode, int co
 std::vector<std::string> checkLongRun(const RunPlan& plan) {
     std::vector<std::string> problems;
     std::string error;
-    for (int level = 0; level < kLevelCount; ++level) {
+    for (int level = 0; level < plan.longLevels; ++level) {
         auto select = readJsonFile(longRunSelectionDump(plan, level), error);
         if (!select) return {error};
         for (auto& p : checkLevelSelection(*select, plan.mode, level, coinsAfter(0, level, level)))
@@ -102,6 +102,12 @@ std::vector<std::string> checkLongRun(const RunPlan& plan) {
         expectCompletePanel(*won, level, coinsAfter(0, level + 1, level + 1), where, problems);
         expectStored(won->value("prefs", Json::object()), plan.mode, counterAfterWin(level),
                      coinsAfter(0, level + 1, level), where, problems);
+    }
+    if (!plan.error.empty()) {
+        // Only the levels before the missing walkthrough were played.
+        problems.insert(problems.begin(),
+                        "won levels 1 to " + std::to_string(plan.longLevels) + ", then not played: " + plan.error);
+        return problems;
     }
     auto final = readJsonFile(plan.finalDump, error);
     if (!final) return {error};

@@ -155,7 +155,7 @@ std::string firstDifference(const Json& a, const Json& b, const std::string& at)
 
 RunOutcome executeRun(const RunPlan& plan, const GameSettings& game, const std::string& displayRoot) {
     RunOutcome out;
-    if (!plan.error.empty()) {
+    if (!plan.error.empty() && !(plan.kind == RunKind::Long && plan.longLevels > 0)) {
         out.summary = "not played: " + plan.error;
         return out;
     }

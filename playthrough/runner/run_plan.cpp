@@ -90,12 +90,16 @@ RunPlan planLongRun(const Layout& layout, Mode mode) {
         p.script.addFile(layout.scriptDir + "/" + kLaunch, wordsFor(mode, 0), p.progressDump);
         for (int level = 0; level < kLevelCount; ++level) {
             const Substitutions words = wordsFor(mode, level);
+            // The level's walkthrough is read first: a missing one ends the run after the level before.
+            ComposedScript walkthrough;
+            walkthrough.addFile(walkthroughPath(layout, mode, level), words, p.progressDump);
             p.script.addFile(layout.scriptDir + "/" + kToLevelSelection, words, p.progressDump);
             p.script.addCommand("dump " + scriptWord(longRunSelectionDump(p, level)));
             p.script.addFile(layout.scriptDir + "/" + kChooseLevel, words, p.progressDump);
             p.script.addFile(walkthroughPath(layout, mode, level), words, p.progressDump);
             p.script.addCommand("dump " + scriptWord(longRunWonDump(p, level)));
             p.script.addFile(layout.scriptDir + "/" + kBackToMenu, words, p.progressDump);
+            p.longLevels = level + 1;
         }
         p.script.addFile(layout.scriptDir + "/" + kToLevelSelection, wordsFor(mode, 0), p.progressDump);
     } catch (const std::exception& e) {

@@ -33,7 +33,8 @@ struct RunPlan {
     std::string finalDump;
     std::string seededPrefs;  // prefs.json to start from; "" starts from nothing
     ComposedScript script;
-    std::string error;  // why the run cannot be put together (a missing walkthrough)
+    std::string error;   // why the run cannot be put together (a missing walkthrough)
+    int longLevels = 0;  // Long runs: the levels composed, 1 to 15 in turn (fewer when a walkthrough is missing)
 };
 
 // The walkthrough of one level and mode: <scriptDir>/normal/level05.script for index 4.
@@ -44,7 +45,8 @@ std::string progressRecord(int completedNormal, int completedHard, int coins);
 // A preference store holding a progress record that unlocks `levelIndex` of `mode` and nothing more.
 std::string prefsUnlocking(Mode mode, int levelIndex);
 
-// A walkthrough file that is missing or malformed leaves its reason in `error`.
+// A walkthrough file that is missing or malformed leaves its reason in `error`; a long run still
+// plays the levels before it.
 RunPlan planLevelRun(const Layout& layout, Mode mode, int levelIndex);
 RunPlan planLongRun(const Layout& layout, Mode mode);
 

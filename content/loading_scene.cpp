@@ -2,6 +2,7 @@
 #include "content/menu_style.h"
 #include "content/scene_builders.h"
 #include "game/core/loading_handler.h"
+#include "game/monetization/big_banner_leaves_with_screen.h"
 
 using namespace menu_style;
 
@@ -10,6 +11,7 @@ void buildLoadingScene(eng::Scene& s) {
     h.gdata = &GameData::shared();
     // The big banner shows here, so everything stands right of it.
     background(s);
+    h.gameObject().addComponent<AdMediation::BigBannerLeavesWithScreen>();
     auto& ui = canvas(s);
     auto& column = widget(s, ui, "Column", {0.5f, 0.5f}, kClearOfBigBanner.size(), kClearCentre);
 

@@ -4,6 +4,7 @@
 #include "content/scene_builders.h"
 #include "game/core/game_settings.h"
 #include "game/menus/main_menu_handler.h"
+#include "game/monetization/big_banner_leaves_with_screen.h"
 
 using namespace menu_style;
 
@@ -52,6 +53,7 @@ void buildMainMenuScene(eng::Scene& s) {
     h.RateUsAndriod = GameSettings::current().rateUsUrl;
     h.privacyPolicy = GameSettings::current().privacyPolicyUrl;
 
+    h.gameObject().addComponent<AdMediation::BigBannerLeavesWithScreen>();
     background(s);
     auto& ui = canvas(s);
     h.coinsText = &coinCounter(s, ui);

@@ -9,6 +9,7 @@
 #include "game/core/persistent_data_manager.h"
 #include "game/core/start_loading.h"
 #include "game/monetization/advert_kit.h"
+#include "game/monetization/big_banner_leaves_with_screen.h"
 #include "game/monetization/monetization_data.h"
 
 using namespace menu_style;
@@ -53,6 +54,7 @@ void buildStartScene(eng::Scene& s) {
     auto& caption = widget(s, column, "LoadingText", {0.5f, 0.0f}, {600.0f, 70.0f}, {0.0f, 80.0f});
     text(caption, "Loading...", 46.0f, kSoftText);
 
+    s.create("BigBannerLeavesWithScreen").addComponent<AdMediation::BigBannerLeavesWithScreen>();
     auto& sl = s.create("StartLoading").addComponent<StartLoading>();
     sl.Gdata = &GameData::shared();
     sl.LoadingFilImage = &bar;

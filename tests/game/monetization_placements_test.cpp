@@ -1,9 +1,10 @@
 // The game manager's advert placements: each screen's banner and big banner follow its switches,
 // interstitial placements show at most one advert when their switch is on.
-#include <functional>
-
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "game/monetization/big_banner_leaves_with_screen.h"
 #include "tests/game/monetization_fixture.h"
 
 namespace {
@@ -40,8 +41,7 @@ const BannerCase kBannerCases[] = {
      &MonetizationData::SettingBB},
     {"InfoPanelAds", [](GameManager& g) { g.InfoPanelAds(); }, &MonetizationData::InfoB, &MonetizationData::InfoBB},
     {"ExitPanelAds", [](GameManager& g) { g.ExitPanelAds(); }, &MonetizationData::ExitB, &MonetizationData::ExitBB},
-    {"ModeSelectionStart", [](GameManager& g) { g.ModeSelectionStart(); }, &MonetizationData::ModeSelectionB,
-     nullptr},
+    {"ModeSelectionStart", [](GameManager& g) { g.ModeSelectionStart(); }, &MonetizationData::ModeSelectionB, nullptr},
     {"LevelSelectionStart", [](GameManager& g) { g.LevelSelectionStart(); }, &MonetizationData::LevelSelectionB,
      nullptr},
     {"LoadingStart", [](GameManager& g) { g.LoadingStart(); }, &MonetizationData::LoadingB,
@@ -49,8 +49,7 @@ const BannerCase kBannerCases[] = {
     {"GamePlayStart", [](GameManager& g) { g.GamePlayStart(); }, &MonetizationData::GamePlayB, nullptr},
     {"PauseBigBanner(true)", [](GameManager& g) { g.PauseBigBanner(true); }, &MonetizationData::PauseB,
      &MonetizationData::PauseBB},
-    {"PauseBigBanner(false)", [](GameManager& g) { g.PauseBigBanner(false); }, &MonetizationData::GamePlayB,
-     nullptr},
+    {"PauseBigBanner(false)", [](GameManager& g) { g.PauseBigBanner(false); }, &MonetizationData::GamePlayB, nullptr},
     {"LevelCompleteBigBanner", [](GameManager& g) { g.LevelCompleteBigBanner(); }, &MonetizationData::CompleteB,
      &MonetizationData::CompleteBB},
     {"LevelFailBigBanner", [](GameManager& g) { g.LevelFailBigBanner(); }, &MonetizationData::FailB,
@@ -160,4 +159,21 @@ TEST(MonetizationPlacements, RewardedPlacementReachesTheGameManager) {
     w.realSeconds(10.5);
     w.settle();
     EXPECT_EQ(w.rewards, 1);
+}
+
+// The loading screen shows the big banner; the screen after it may not ask for the big banner to
+// go (a scene with no placement call at all): it goes with the screen that showed it.
+TEST(MonetizationPlacements, TheBigBannerLeavesWithTheScreenThatShowedIt) {
+    BannerWorld w;
+    w.scene("Loading",
+            [](eng::Scene& s) { s.create("LoadingHandler").addComponent<AdMediation::BigBannerLeavesWithScreen>(); });
+    w.scene("Next", [](eng::Scene& s) { s.create("Nothing"); });
+    w.load("Loading");
+    w.gm().LoadingStart();
+    w.frames(1);
+    ASSERT_EQ(w.bigBannerTier(), 0);
+    w.gm().ChangeScene("Next");
+    w.frames(2);
+    EXPECT_EQ(w.bigBannerTier(), -1);
+    EXPECT_EQ(w.bannerTier(), 0);  // the strip stays; the next screen decides about it
 }

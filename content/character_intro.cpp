@@ -3,6 +3,7 @@
 // the monster after her; inside it catches her, and a magic flash leaves a hot dog where she
 // stood. Three cameras, one for each shot; a Skip button on its own canvas for the whole intro.
 #include <string>
+#include <utility>
 
 #include "content/character_effects.h"
 #include "content/character_models.h"
@@ -20,6 +21,7 @@
 #include "engine/render/mesh_builder.h"
 #include "game/characters/character_animators.h"
 #include "game/level/satrt_video_handler.h"
+#include "game/puzzles/open_door.h"
 
 namespace characters {
 namespace {
@@ -148,6 +150,19 @@ void buildStoryIntro(eng::Scene& s) {
     h.RightDoor = &leaf(s, door, "RightDoor", house::kDoorWidth * 0.5f, -1.0f);
     h.LeftDoorOpenPositions = {0.0f, 95.0f, 0.0f};
     h.RightDoorOpenPositions = {0.0f, -95.0f, 0.0f};
+    // After the intro it is a house door like the others: walking up to it from either side
+    // swings both leaves open.
+    auto& trigger = s.create("DoorTrigger", &door);
+    trigger.transform().setLocalPosition({0.0f, 1.1f, 0.0f});
+    auto& volume = trigger.addComponent<eng::BoxCollider>();
+    volume.size = {house::kDoorWidth + 0.6f, 2.2f, 5.0f};
+    volume.isTrigger = true;
+    for (auto [leafRef, open] :
+         {std::pair{h.LeftDoor, h.LeftDoorOpenPositions}, std::pair{h.RightDoor, h.RightDoorOpenPositions}}) {
+        auto& opener = trigger.addComponent<OpenDoor>();
+        opener.Door = leafRef;
+        opener.DoorOpenPositions = open;
+    }
 
     // Stage 1: the girl waits on the path; the monster hammers at its crate.
     h.IdleGirl = &staged(girl(s, &root, "IdleGirl", singleMotion("Idle", eng::Motion::Idle)), kGirlWaits, 20.0f);

@@ -48,7 +48,9 @@ void markerContainer(eng::Scene& s) {
     auto& templates = s.create("Templates");
     templates.setActive(false);
     auto& marker = s.create("WayPointMarker", &templates);
-    marker.addComponent<eng::RectTransform>().place({0.0f, 0.0f}, {56.0f, 56.0f});
+    auto& markerRect = marker.addComponent<eng::RectTransform>();
+    markerRect.place({0.0f, 0.0f}, {56.0f, 56.0f});
+    markerRect.pivot = {0.5f, 0.5f};  // the pin's centre goes where the target is
     auto& outer = fill(s, marker, "Pin");
     image(outer, {0.05f, 0.05f, 0.08f, 0.85f}, 28.0f);
     auto& inner = fill(s, outer, "Core", 7.0f);

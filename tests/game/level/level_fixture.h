@@ -1,0 +1,115 @@
+#pragma once
+// The level's own part of "GamePlay" built for real (player rig, HUD and panels, level roots,
+// goals, cutscenes, the shipped level table) over a bare floor, with the first scene's persistent
+// components and the clip catalogue, and the shared objects the puzzle builder would provide
+// (the locked doors). Buttons are pressed through the UI's own press command.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "content/clip_catalogue.h"
+#include "content/house_steps.h"
+#include "content/level_parts.h"
+#include "content/level_table.h"
+#include "engine/platform/data_paths.h"
+#include "engine/platform/prefs_store.h"
+#include "engine/scene/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
+#include "game/core/audio_clips_source.h"
+#include "game/level/game_play_handler.h"
+#include "game/level/objective_handler.h"
+#include "game/level/time_handler.h"
+#include "game/level/ui_manager.h"
+#include "tests/game/core_fixture.h"
+#include "tests/support/scene_driver.h"
+
+inline constexpr int kTestSausages = 3;
+
+// The shipped level table with three stand-in enemies on every level ("TestSausages/LevelNN/Sausage0"
+// to 2), written as the data directory's levels.json, which the level step plays instead.
+inline void useTestLevelTable() {
+    static const std::string dir = [] {
+        std::string error;
+        const std::string path = testing::TempDir() + "/level_tests_data";
+        auto paths = eng::DataPaths::open(eng::DataPaths::Sources{path, "", ""}, error);
+        EXPECT_TRUE(paths) << error;
+        eng::DataPaths::setCurrent(*paths);
+        return paths->directory();
+    }();
+    nlohmann::json table = nlohmann::json::parse(level::builtInLevelTable());
+    for (auto& entry : table["levels"]) {
+        entry["Sausages"] = nlohmann::json::array();
+        for (int k = 0; k < kTestSausages; ++k)
+            entry["Sausages"].push_back("TestSausages/" + entry["Name"].get<std::string>() + "/Sausage" +
+                                        std::to_string(k));
+    }
+    std::ofstream(dir + "/levels.json") << table.dump(2);
+}
+
+class LevelWorld : public GameWorld {
+public:
+    LevelWorld() {
+        useTestLevelTable();
+        eng::Screen::setSize(1920, 1080);
+        engine.addSubsystem<eng::UiSystem>();
+        auto& keeper = engine.scenes().persistentScene().create("Catalogue");
+        fillClipCatalogue(keeper.addComponent<AudioClipsSource>());
+        scene("Boot", [this](eng::Scene& s) { addPersistentCore(s, sink); });
+        engine.scenes().registerScene("GamePlay", [](eng::SceneRecipe& r) {
+            r.step("floor", [](eng::Scene& s) {
+                auto& door = s.create("LockedDoor");
+                door.setTag("LockedDoor");
+                s.create("VanLockedDoor");
+                auto& sausages = s.create("TestSausages");
+                for (int i = 1; i <= 15; ++i) {
+                    auto& lv = s.create(i < 10 ? "Level0" + std::to_string(i) : "Level" + std::to_string(i), &sausages);
+                    for (int k = 0; k < kTestSausages; ++k)
+                        s.create("Sausage" + std::to_string(k), &lv).setActive(false);
+                }
+            });
+            r.step("player", level::buildPlayer);
+            r.step("screens", level::buildHudAndPanels);
+            r.step("levels", level::buildLevels);
+            r.step("shared", [](eng::Scene& s) {
+                auto& gph = *s.root(level::kSetUpObject)->getComponent<GamePlayHandler>();
+                gph.LockedDoor = s.root("LockedDoor");
+                gph.VanLockedDoor = s.root("VanLockedDoor");
+            });
+        });
+        load("Boot");
+        frames(1);
+    }
+
+    // Loads the level scene for `index` of `mode` and runs its first frame.
+    void play(int index, int mode = 0) {
+        GameManager::instance->LevelSelected = index;
+        GameManager::instance->ModeSelected = mode;
+        load("GamePlay");
+        frames(1);
+    }
+    // Confirms the objective and lets the panel's closing tween finish.
+    void confirm() {
+        ASSERT_TRUE(drive.press("ObjectiveHandler.ObjectPannelOKBtnClick").ok);
+        seconds(0.4);
+    }
+    bool active(const std::string& path) {
+        eng::GameObject* go = engine.findPath(path);
+        return go && go->activeInHierarchy();
+    }
+    // The progress record as the preference store holds it.
+    nlohmann::json saved() {
+        return nlohmann::json::parse(eng::PrefsStore::instance().getString("GameData", "null"), nullptr, false);
+    }
+
+    GamePlayHandler& gph() { return *GamePlayHandler::instance; }
+    UIManager& ui() { return *UIManager::instance; }
+    TimeHandler& timer() { return *TimeHandler::instance; }
+    bool hudShown() { return ui().hudCanvas()->enabled(); }
+    float timeScale() { return engine.time().timeScale; }
+
+    RecordingSink sink;
+    testsupport::SceneDriver drive{engine};
+};

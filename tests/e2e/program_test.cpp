@@ -31,7 +31,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadFlag{{"--bogus"}, "--bogus"}, BadFlag{{"--fixed-step", "fast"}, "--fixed-step"},
                       BadFlag{{"--fixed-step", "0"}, "--fixed-step"}, BadFlag{{"--window", "12"}, "--window"},
                       BadFlag{{"--ad-fill", "2"}, "--ad-fill"}, BadFlag{{"--run-for", "-1"}, "--run-for"},
-                      BadFlag{{"--seed"}, "--seed needs a value"}));
+                      BadFlag{{"--seed"}, "--seed needs a value"},
+                      // What was typed is quoted, but a line break in it must not break the one line.
+                      BadFlag{{"--fixed-step", "6\n0"}, "--fixed-step"}, BadFlag{{"--bogus\r\nflag"}, "--bogus"}));
 
 TEST(Program, HelpAndVersionExitZero) {
     e2e::GameRun run;

@@ -9,12 +9,11 @@ double SystemAdClock::now() const {
 
 AdClock::Utc SystemAdClock::utcNow() const { return std::chrono::system_clock::now(); }
 
-FrameAdClock::FrameAdClock() : start_(std::chrono::system_clock::now()) {}
+FrameAdClock::FrameAdClock() = default;
 
-AdClock::Utc FrameAdClock::utcNow() const {
-    return start_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                        std::chrono::duration<double>(seconds_.load()));
-}
+// Freshness is about the real world: a process stopped, or a machine asleep, for hours has
+// old adverts, however few frames ran meanwhile.
+AdClock::Utc FrameAdClock::utcNow() const { return std::chrono::system_clock::now(); }
 
 ManualAdClock::ManualAdClock(Utc start) : start_(start) {}
 
@@ -25,8 +24,8 @@ double ManualAdClock::now() const {
 
 AdClock::Utc ManualAdClock::utcNow() const {
     std::lock_guard lock(mutex_);
-    return start_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                        std::chrono::duration<double>(seconds_));
+    return start_ +
+           std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds_));
 }
 
 void ManualAdClock::advance(double seconds) {

@@ -25,7 +25,8 @@ public:
 };
 
 // The frame loop's real-time clock (the engine's unscaled time), set once a frame. In a run with a
-// fixed step it moves by exactly one step a frame, so advert latencies repeat run after run.
+// fixed step it moves by exactly one step a frame, so advert latencies repeat run after run. Its
+// UTC is the system's: how old an advert is does not depend on how many frames ran.
 class FrameAdClock : public AdClock {
 public:
     FrameAdClock();
@@ -35,7 +36,6 @@ public:
 
 private:
     std::atomic<double> seconds_{0.0};
-    Utc start_;
 };
 
 // A clock that only moves when told to. advance() wakes whoever waits on it (the dispatcher).

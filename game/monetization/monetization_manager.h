@@ -49,7 +49,7 @@ public:
     int BBH = 250;
     int BBPos = 0;
     std::string NetworkAAppOpen;
-    ScreenOrientation AppOpenOrientation = ScreenOrientation::Portrait;
+    ScreenOrientation AppOpenOrientation = ScreenOrientation::LandscapeLeft;  // the game is held in landscape
     std::string ITID = sdk::network_a::kTestInterstitialUnit;
     std::string RTID = sdk::network_a::kTestRewardedUnit;
     std::string BTID = sdk::network_a::kTestBannerUnit;

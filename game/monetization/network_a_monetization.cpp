@@ -214,21 +214,24 @@ void NetworkAMonetization::LoadAppOpen() {
     if (IsAppOpenAvailable()) return;
     using Advert = std::shared_ptr<sdk::network_a::AppOpenAdvert>;
     using Error = std::optional<LoadError>;
-    sdk::network_a::AppOpenAdvert::load(AppOpenAdId, AppOpenOrientation, LoadRequest{},
-                                        mainThread_.wrap<Advert, Error>([this](Advert ad, Error error) {
-                                            if (error || !ad)
-                                                return;  // no retry: the next dismissal or a new launch tries again
-                                            appopenAd = std::move(ad);
-                                            AppOpenLoadTime = utcNow();
-                                        }));
+    sdk::network_a::AppOpenAdvert::load(
+        AppOpenAdId, AppOpenOrientation, LoadRequest{}, mainThread_.wrap<Advert, Error>([this](Advert ad, Error error) {
+            if (error || !ad) return;  // no retry: the next dismissal or a new launch tries again
+            appopenAd = std::move(ad);
+            AppOpenLoadTime = utcNow();
+            // Once per advert: handlers added at every show would run twice for the next one.
+            appopenAd->dismissed().subscribe(mainThread_.wrap([this] { HandleAdDidDismissFullScreenContent(); }));
+            appopenAd->failedToPresent().subscribe(
+                mainThread_.wrap<LoadError>([this](LoadError e) { HandleAdFailedToPresentFullScreenContent(e); }));
+            appopenAd->presented().subscribe(mainThread_.wrap([this] { HandleAdDidPresentFullScreenContent(); }));
+        }));
 }
 
+// Showing counts from the request, not from the "presented" report: a second return to the
+// foreground before that report must not ask for the same advert again.
 void NetworkAMonetization::ShowAppOpen() {
     if (!IsAppOpenAvailable() || AppOpenShowingAd) return;
-    appopenAd->dismissed().subscribe(mainThread_.wrap([this] { HandleAdDidDismissFullScreenContent(); }));
-    appopenAd->failedToPresent().subscribe(
-        mainThread_.wrap<LoadError>([this](LoadError e) { HandleAdFailedToPresentFullScreenContent(e); }));
-    appopenAd->presented().subscribe(mainThread_.wrap([this] { HandleAdDidPresentFullScreenContent(); }));
+    AppOpenShowingAd = true;
     appopenAd->show();
 }
 
@@ -241,6 +244,7 @@ void NetworkAMonetization::HandleAdDidDismissFullScreenContent() {
 }
 
 void NetworkAMonetization::HandleAdFailedToPresentFullScreenContent(const LoadError&) {
+    AppOpenShowingAd = false;
     appopenAd.reset();
     LoadAppOpen();
 }

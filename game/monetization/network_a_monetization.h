@@ -47,6 +47,7 @@ public:
     bool rewardedLoadedFlag() const { return RewardedLoaded; }
     bool appOpenHeld() const { return appopenAd != nullptr; }
     bool appOpenShowing() const { return AppOpenShowingAd; }
+    const sdk::network_a::AppOpenAdvert* appOpenAdvert() const { return appopenAd.get(); }
     int tierNumber() const { return MyNumber; }
 
 private:
@@ -91,8 +92,8 @@ private:
     int BigBannerHeight = 0;
     sdk::network_a::ScreenPosition BannerAdPositions = sdk::network_a::ScreenPosition::Bottom;
     sdk::network_a::ScreenPosition BigBannerAdPositions = sdk::network_a::ScreenPosition::Bottom;
-    ScreenOrientation AppOpenOrientation = ScreenOrientation::Portrait;
+    ScreenOrientation AppOpenOrientation = ScreenOrientation::LandscapeLeft;  // the game is held in landscape
 
     std::function<void()> rewardAction_;  // made on the first reward, reused for every one after
-    MainThreadGuard mainThread_;           // last: dies first, so no late handler sees a dead adapter
+    MainThreadGuard mainThread_;          // last: dies first, so no late handler sees a dead adapter
 };

@@ -1,8 +1,8 @@
 // The mediation manager driven through the advert stand-ins: priority walks, banner ranking,
 // app-open freshness and rewarded payouts.
-#include <chrono>
-
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include "engine/platform/app_events.h"
 #include "tests/game/monetization_fixture.h"
@@ -323,6 +323,33 @@ TEST(MonetizationMediation, AppOpenShowsOnForegroundAndReloadsAfterDismissal) {
     w.settle();
     EXPECT_FALSE(w.m().appOpenAdapter()->appOpenShowing());
     EXPECT_EQ(w.loads(w.units().appOpen), 2);
+}
+
+// Two returns to the foreground before the advert reports it is on screen ask for it once; it is
+// loaded for the landscape game; each dismissal loads exactly one new advert.
+TEST(MonetizationMediation, AppOpenAskedTwiceBeforeItIsPresentedShowsOnce) {
+    AdsWorld w;
+    w.fill(w.units().appOpen, 1.0);
+    w.bootAndInitialise();
+    w.pass(1.0);
+    ASSERT_NE(w.m().appOpenAdapter()->appOpenAdvert(), nullptr);
+    EXPECT_EQ(w.m().appOpenAdapter()->appOpenAdvert()->orientation(), sdk::network_a::ScreenOrientation::LandscapeLeft);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < 2; ++i) {
+            eng::AppEvents::notifyBackground();
+            eng::AppEvents::notifyForeground();
+        }
+        w.settle();
+        ASSERT_EQ(w.screen().currentFormat(), FullScreenFormat::AppOpen);
+        EXPECT_EQ(w.screen().stats().appOpenShown, round);
+        w.realSeconds(3.5);
+        ASSERT_TRUE(w.closeAdvert());
+        w.settle();
+        w.pass(1.0);
+        EXPECT_EQ(w.loads(w.units().appOpen), round + 1);
+        EXPECT_TRUE(w.m().appOpenAdapter()->appOpenHeld());
+    }
 }
 
 TEST(MonetizationMediation, NoAppOpenBeforeOneHasLoaded) {

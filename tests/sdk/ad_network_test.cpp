@@ -1,13 +1,12 @@
 // The two ad network stand-ins: callbacks on the worker thread after the latency, fills as
 // configured, showing through the advert screen.
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <fstream>
 #include <thread>
 
-#include <gtest/gtest.h>
-
 #include "engine/platform/app_events.h"
-
 #include "sdk/ad_network_a.h"
 #include "sdk/ad_network_b.h"
 #include "tests/sdk/sdk_fixture.h"
@@ -109,10 +108,9 @@ TEST(AdNetworkA, AppOpenLoadsPresentsOnceAndDismisses) {
 
     w.core().fill().setUnit("none", 0.0, 1.0);
     bool gotError = false;
-    a::AppOpenAdvert::load("none", a::ScreenOrientation::Portrait, {},
-                           [&](std::shared_ptr<a::AppOpenAdvert> ad, std::optional<a::LoadError> e) {
-                               gotError = e.has_value() && !ad;
-                           });
+    a::AppOpenAdvert::load(
+        "none", a::ScreenOrientation::Portrait, {},
+        [&](std::shared_ptr<a::AppOpenAdvert> ad, std::optional<a::LoadError> e) { gotError = e.has_value() && !ad; });
     w.pass(1.0);
     EXPECT_TRUE(gotError);
 }
@@ -246,4 +244,16 @@ TEST(AdFill, SettingsFileGivesRateAndLatencyPerUnitAndDamageIsLogged) {
     damaged.loadFile();
     EXPECT_TRUE(damaged.decide("never", false).fills);  // defaults
     EXPECT_TRUE(eng::Log::contains("is not a JSON object"));
+}
+
+// The frame clock paces latencies by frames, but how old an advert is follows the system's UTC
+// clock: hours of frames without hours of real time, or the reverse, change nothing.
+TEST(AdClock, FrameClockUtcIsTheSystemClock) {
+    sdk::FrameAdClock clock;
+    clock.set(5.0 * 3600.0);
+    const auto before = std::chrono::system_clock::now();
+    const auto utc = clock.utcNow();
+    const auto after = std::chrono::system_clock::now();
+    EXPECT_GE(utc, before);
+    EXPECT_LE(utc, after);
 }

@@ -14,21 +14,14 @@ void GameCover::cover() {
     savedTimeScale_ = t.timeScale;
     t.timeScale = 0.0f;
     channels_.clear();
-    muteChannels();
+    silenceChannels();
 }
 
-void GameCover::muteChannels() {
+void GameCover::silenceChannels() {
     for (eng::AudioSource* src : eng::engine().findObjectsOfType<eng::AudioSource>(true)) {
-        auto it = std::find_if(channels_.begin(), channels_.end(),
-                               [src](const Channel& c) { return c.source.get() == src; });
-        if (it == channels_.end()) {
-            channels_.push_back({eng::Ref<eng::AudioSource>(src), src->mute()});
-            src->setMute(true);
-        } else if (!src->mute()) {
-            // The game unmuted it while covered: that is how it comes back.
-            it->wasMuted = false;
-            src->setMute(true);
-        }
+        if (src->heldSilent()) continue;
+        src->setHeldSilent(true);
+        channels_.emplace_back(src);
     }
 }
 
@@ -41,15 +34,15 @@ void GameCover::keepCovered() {
         savedTimeScale_ = t.timeScale;
         t.timeScale = 0.0f;
     }
-    muteChannels();
+    silenceChannels();
 }
 
 void GameCover::uncover() {
     if (!covered_) return;
     covered_ = false;
     eng::engine().time().timeScale = savedTimeScale_;
-    for (Channel& c : channels_)
-        if (eng::AudioSource* src = c.source.get()) src->setMute(c.wasMuted);
+    for (auto& c : channels_)
+        if (eng::AudioSource* src = c.get()) src->setHeldSilent(false);
     channels_.clear();
 }
 

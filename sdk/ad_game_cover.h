@@ -1,8 +1,9 @@
 #pragma once
 // How a full-screen advert covers the game, as the phone's advert screen does: game time stands
-// still (time scale 0) and every audio channel is muted. Whatever the game asks for while it is
-// covered (a new time scale, a channel muted or unmuted, a new channel) is remembered and is what
-// comes back when the cover lifts. Main thread only.
+// still (time scale 0) and every audio channel is held silent. Whatever the game asks for while it
+// is covered (a new time scale, a channel muted or unmuted, a new channel) is remembered and is
+// what comes back when the cover lifts: the channels' own mute switches are never touched.
+// Main thread only.
 #include <vector>
 
 #include "engine/scene/handle.h"
@@ -23,14 +24,10 @@ public:
     float savedTimeScale() const { return savedTimeScale_; }
 
 private:
-    struct Channel {
-        eng::Ref<eng::AudioSource> source;
-        bool wasMuted;
-    };
-    void muteChannels();
+    void silenceChannels();
     bool covered_ = false;
     float savedTimeScale_ = 1.0f;
-    std::vector<Channel> channels_;
+    std::vector<eng::Ref<eng::AudioSource>> channels_;
 };
 
 }  // namespace sdk

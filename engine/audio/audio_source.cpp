@@ -48,6 +48,12 @@ void AudioSource::setMute(bool on) {
     applyGain();
 }
 
+void AudioSource::setHeldSilent(bool on) {
+    if (heldSilent_ == on) return;
+    heldSilent_ = on;
+    applyGain();
+}
+
 void AudioSource::applyGain() {
     if (!system_) return;
     AudioBackend& b = system_->backend();

@@ -30,6 +30,10 @@ public:
     // Clamped to 0..1; applies at once to everything the channel plays.
     void setVolume(float v);
     bool mute() const { return mute_; }
+    // Silenced from outside the game (a full-screen advert over it), apart from the game's own
+    // mute: lifting it leaves the channel as muted or unmuted as the game last set it.
+    bool heldSilent() const { return heldSilent_; }
+    void setHeldSilent(bool on);
     void setMute(bool on);
     // Plays the clip when the channel is enabled (or its object activated).
     bool playOnAwake = false;
@@ -56,7 +60,7 @@ public:
 private:
     AudioSystem* system();
     bool canPlay() const;
-    float gain(float scale = 1.0f) const { return mute_ ? 0.0f : volume_ * scale; }
+    float gain(float scale = 1.0f) const { return mute_ || heldSilent_ ? 0.0f : volume_ * scale; }
     void applyGain();
     void pruneOneShots();
 
@@ -64,6 +68,7 @@ private:
     bool loop_ = false;
     float volume_ = 1.0f;
     bool mute_ = false;
+    bool heldSilent_ = false;
 
     AudioSystem* system_ = nullptr;
     bool warnedNoSystem_ = false;

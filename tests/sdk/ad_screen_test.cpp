@@ -37,9 +37,9 @@ TEST(AdScreen, FullScreenAdvertTakesInputSoundAndTimeAndGivesThemBack) {
     w.realSeconds(2);
     EXPECT_EQ(w.engine.time().time, gameTime);  // game time stands still
     EXPECT_EQ(w.engine.time().timeScale, 0.0f);
-    EXPECT_TRUE(w.music->mute());
+    EXPECT_TRUE(w.music->heldSilent());
     w.tapMiddle();
-    EXPECT_EQ(w.counter->hits, 0);  // the advert took the tap
+    EXPECT_EQ(w.counter->hits, 0);             // the advert took the tap
     EXPECT_FALSE(w.press("Advert.Close").ok);  // no close button during the countdown
 
     w.realSeconds(3.1);
@@ -48,6 +48,7 @@ TEST(AdScreen, FullScreenAdvertTakesInputSoundAndTimeAndGivesThemBack) {
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(w.screen().fullScreenShowing());
     EXPECT_EQ(w.engine.time().timeScale, 0.0001f);  // exactly as it was
+    EXPECT_FALSE(w.music->heldSilent());
     EXPECT_FALSE(w.music->mute());
     w.tapMiddle();
     EXPECT_EQ(w.counter->hits, 1);
@@ -65,13 +66,20 @@ TEST(AdScreen, WhatTheGameAsksForWhileCoveredIsWhatComesBack) {
     EXPECT_EQ(w.engine.time().timeScale, 0.0f);
     // A channel made while covered is silenced too, and keeps its own setting afterwards.
     auto& late = w.engine.scenes().activeScene()->create("Late").addComponent<eng::AudioSource>();
+    // The game mutes a channel that the advert had already silenced: it stays muted afterwards.
+    auto& effects = w.engine.scenes().activeScene()->create("Effects").addComponent<eng::AudioSource>();
     w.frames(1);
-    EXPECT_TRUE(late.mute());
+    EXPECT_TRUE(late.heldSilent());
+    effects.setMute(true);
+    w.frames(1);
     w.realSeconds(1.1);
     ASSERT_TRUE(w.press("Advert.Close").ok);
     EXPECT_EQ(w.engine.time().timeScale, 1.0f);
     EXPECT_TRUE(w.music->mute());
     EXPECT_FALSE(late.mute());
+    EXPECT_FALSE(late.heldSilent());
+    EXPECT_TRUE(effects.mute());
+    EXPECT_FALSE(effects.heldSilent());
 }
 
 TEST(AdScreen, BannersAreDrawnOnlyWhenLoadedAndShown) {
@@ -88,7 +96,7 @@ TEST(AdScreen, BannersAreDrawnOnlyWhenLoadedAndShown) {
     EXPECT_EQ(w.engine.find("AdvertBanner2"), nullptr);
     w.pass(1.0);
     EXPECT_TRUE(banner.isLoaded());
-    EXPECT_EQ(w.engine.find("AdvertBanner2"), nullptr);  // loaded but hidden
+    EXPECT_EQ(w.engine.find("AdvertBanner2"), nullptr);     // loaded but hidden
     ASSERT_NE(w.engine.find("AdvertBigBanner1"), nullptr);  // a new view shows itself once loaded
     banner.show();
     w.frames(1);

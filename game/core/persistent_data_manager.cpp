@@ -112,7 +112,10 @@ void PersistentDataManager::update() {
         ScreenNotice::hide(kSaveNoticeName);
         eng::log("Progress is being saved again");
     } else {
-        ScreenNotice::show(kSaveNoticeName, "Progress cannot be saved\n" + problem);
+        // The store's message names paths and steps for the log; the player gets its last part.
+        const auto colon = problem.rfind(": ");
+        ScreenNotice::show(kSaveNoticeName, "Progress cannot be saved\n" +
+                                                (colon == std::string::npos ? problem : problem.substr(colon + 2)));
         eng::log("Notice shown: progress cannot be saved (" + problem + ")");
     }
 }

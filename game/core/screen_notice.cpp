@@ -7,13 +7,18 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/text.h"
 
 namespace {
 
 constexpr const char* kRootName = "Notices";
+// Above the advert views' canvases, the full-screen one included.
+constexpr int kSortOrder = 40000;
+// Top centre, right of where the big banner stands at the top left.
+constexpr glm::vec2 kPosition{340.0f, -24.0f};
 constexpr float kFontSize = 34.0f;
-constexpr float kWidth = 1100.0f;
+constexpr float kWidth = 1000.0f;
 
 // Hides its notice once its time is up (real time: a paused game still clears it).
 class NoticeTimer : public eng::Component {
@@ -31,9 +36,11 @@ eng::GameObject& root() {
     eng::Scene& persistent = eng::engine().scenes().persistentScene();
     if (eng::GameObject* existing = persistent.root(kRootName)) return *existing;
     eng::GameObject& go = persistent.create(kRootName);
-    // Over the adverts' canvases too: the player must be able to read it.
-    go.addComponent<eng::Canvas>().sortOrder = 10000;
+    // Over every other canvas, adverts included: the player must be able to read it. Laid out in
+    // the menus' 1920×1080 box inside the safe area, so no notch or corner cuts it.
+    go.addComponent<eng::Canvas>().sortOrder = kSortOrder;
     go.addComponent<eng::RectTransform>().stretch();
+    go.addComponent<eng::SafeAreaFrame>().referenceSize = {1920.0f, 1080.0f};
     return go;
 }
 
@@ -52,7 +59,7 @@ eng::GameObject& build(const std::string& name) {
     auto& rt = pill.addComponent<eng::RectTransform>();
     rt.anchorMin = rt.anchorMax = {0.5f, 1.0f};
     rt.pivot = {0.5f, 1.0f};
-    rt.anchoredPosition = {0.0f, -24.0f};
+    rt.anchoredPosition = kPosition;
     auto& shade = pill.addComponent<eng::Image>();
     shade.color = {0.10f, 0.04f, 0.06f, 0.88f};
     shade.cornerRadius = 24.0f;

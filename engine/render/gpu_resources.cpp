@@ -12,21 +12,79 @@ void releaseMesh(GpuMesh& g) {
     g = {};
 }
 
+template <class T>
+void hashBytes(uint64_t& h, const std::vector<T>& v) {
+    // FNV-1a over the raw bytes, the length first so that moving a boundary changes the hash.
+    const auto mix = [&h](uint8_t b) { h = (h ^ b) * 1099511628211ull; };
+    const size_t n = v.size();
+    for (size_t i = 0; i < sizeof n; ++i) mix(uint8_t(n >> (8 * i)));
+    const auto* bytes = reinterpret_cast<const uint8_t*>(v.data());
+    for (size_t i = 0; i < n * sizeof(T); ++i) mix(bytes[i]);
+}
+
+uint64_t contentHash(const Mesh& m) {
+    uint64_t h = 1469598103934665603ull;
+    hashBytes(h, m.positions);
+    hashBytes(h, m.normals);
+    hashBytes(h, m.uvs);
+    hashBytes(h, m.colors);
+    hashBytes(h, m.indices);
+    return h;
+}
+
+bool sameContents(const Mesh& a, const Mesh& b) {
+    return a.positions == b.positions && a.normals == b.normals && a.uvs == b.uvs && a.colors == b.colors &&
+           a.indices == b.indices;
+}
+
 }  // namespace
 
 GpuResources::~GpuResources() {
-    for (auto& [k, g] : meshes_) releaseMesh(g);
+    for (auto& [k, g] : copies_) releaseMesh(g);
     for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
 }
 
-GpuMesh& GpuResources::mesh(const std::shared_ptr<const Mesh>& m, GLuint instanceBuffer) {
-    auto it = meshes_.find(m.get());
-    if (it != meshes_.end()) {
-        if (it->second.source.lock() == m) return it->second;
-        releaseMesh(it->second);  // the address now belongs to a different mesh
+void GpuResources::release(Known& k) {
+    if (!k.copy) return;
+    if (--k.copy->users == 0) {
+        for (auto it = copies_.begin(); it != copies_.end(); ++it)
+            if (&it->second == k.copy) {
+                releaseMesh(it->second);
+                copies_.erase(it);
+                break;
+            }
     }
-    GpuMesh& g = meshes_[m.get()];
-    g.source = m;
+    k.copy = nullptr;
+}
+
+GpuMesh& GpuResources::mesh(const std::shared_ptr<const Mesh>& m, GLuint instanceBuffer) {
+    Known& known = meshes_[m.get()];
+    if (known.copy) {
+        if (known.source.lock() == m) return *known.copy;
+        release(known);  // the address now belongs to a different mesh
+    }
+    known.source = m;
+    const uint64_t hash = contentHash(*m);
+    auto [first, last] = copies_.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+        GpuMesh& g = it->second;
+        const std::shared_ptr<const Mesh> rep = g.representative.lock();
+        // With no mesh left to compare against, the hash alone decides.
+        if (rep && !sameContents(*rep, *m)) continue;
+        if (!rep) g.representative = m;
+        ++g.users;
+        known.copy = &g;
+        return g;
+    }
+    GpuMesh& g = copies_.emplace(hash, GpuMesh{})->second;
+    g.representative = m;
+    g.users = 1;
+    known.copy = &g;
+    return upload(*m, instanceBuffer, g);
+}
+
+GpuMesh& GpuResources::upload(const Mesh& mesh, GLuint instanceBuffer, GpuMesh& g) {
+    const Mesh* m = &mesh;
     // Interleaved: position 3, normal 3, uv 2, colour 4 floats.
     const size_t n = m->positions.size();
     std::vector<float> data;
@@ -103,7 +161,7 @@ GLuint GpuResources::texture(TextureId id, bool tiled) {
 void GpuResources::collectGarbage() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.source.expired()) {
-            releaseMesh(it->second);
+            release(it->second);
             it = meshes_.erase(it);
         } else {
             ++it;

@@ -1,7 +1,9 @@
 #pragma once
 // GL copies of CPU-side meshes and images, made the first time they are drawn. Meshes are keyed
 // by address and checked through a weak pointer, so a freed mesh whose address is reused is
-// never mistaken for the old one; images are re-uploaded when their version changes.
+// never mistaken for the old one. Meshes of equal contents share one GL copy, so parts that a
+// builder made afresh for every character still draw as one instanced batch. Images are
+// re-uploaded when their version changes.
 #include <epoxy/gl.h>
 
 #include <memory>
@@ -13,9 +15,10 @@
 namespace eng {
 
 struct GpuMesh {
-    std::weak_ptr<const Mesh> source;
+    std::weak_ptr<const Mesh> representative;  // one of the meshes with these contents
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     GLsizei indexCount = 0;
+    int users = 0;  // CPU meshes drawn through this copy
 };
 
 class GpuResources {
@@ -27,13 +30,16 @@ public:
 
     // The mesh's buffers; its vertex array also takes per-instance attributes 4..9 from
     // `instanceBuffer` (bound by the caller before drawing).
+    // Equal contents give the same GpuMesh, whose address stays valid until collectGarbage().
     GpuMesh& mesh(const std::shared_ptr<const Mesh>& m, GLuint instanceBuffer);
     // A texture for a registry image (0 when there is none). `tiled` textures repeat and are
     // mipmapped (materials); others clamp to the edge (sprites, UI, glyphs).
     GLuint texture(TextureId id, bool tiled);
     // Drops the buffers of meshes nobody holds any more.
     void collectGarbage();
+    // CPU meshes known, and the GL copies they share.
     size_t meshCount() const { return meshes_.size(); }
+    size_t gpuMeshCount() const { return copies_.size(); }
 
 private:
     struct GpuTexture {
@@ -41,7 +47,14 @@ private:
         uint32_t version = 0;
         int width = 0, height = 0, channels = 0;
     };
-    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    struct Known {
+        std::weak_ptr<const Mesh> source;
+        GpuMesh* copy = nullptr;
+    };
+    GpuMesh& upload(const Mesh& m, GLuint instanceBuffer, GpuMesh& g);
+    void release(Known& k);
+    std::unordered_map<const Mesh*, Known> meshes_;
+    std::unordered_multimap<uint64_t, GpuMesh> copies_;  // key: a hash of the contents
     std::unordered_map<uint64_t, GpuTexture> textures_;  // key: id × 2 + tiled
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Draws a mesh at its object's transform with a material. Holds CPU data only; the renderer
 // makes the GL buffers the first time it draws the mesh.
+#include <cstdint>
 #include <memory>
 
 #include "engine/render/instance_list.h"
@@ -22,6 +23,15 @@ public:
 
     // World-space bounding sphere (centre, radius), for culling.
     glm::vec4 worldBoundingSphere() const;
+
+    // The renderer's note of where this was last drawn, to tell still geometry (whose shadows it
+    // keeps) from moving geometry (whose shadows it redraws). Not for game code.
+    struct Motion {
+        glm::mat4 lastWorld{0.0f};
+        uint64_t movedFrame = 0;  // the last frame whose world matrix differed from the one before
+        bool seen = false;
+    };
+    Motion motion;
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
@@ -36,6 +37,20 @@ std::function<const UiDrawList&()>& uiSource() {
 
 constexpr int kMaxPointLights = 8;
 constexpr float kShadowBackoff = 60.0f;  // metres behind the shadowed area where casters still count
+// A mesh whose world matrix has not changed for this many frames counts as still: its shadow is
+// kept in the still casters' map instead of being drawn again every frame.
+constexpr uint64_t kStillFrames = 30;
+// The shadowed box moves in steps of this share of its radius (and is that much larger than the
+// view's reach), so a walking camera redraws the still casters' map only now and then.
+constexpr float kShadowBoxStep = 0.25f;
+
+// FNV-1a, for telling whether a set of shadow casters is the one already in a map.
+uint64_t hashBytes(uint64_t h, const void* data, size_t n) {
+    const auto* b = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    return h;
+}
+constexpr uint64_t kHashSeed = 1469598103934665603ull;
 
 // Per-instance data of the lit and depth shaders (attributes 4..9).
 struct Instance {
@@ -46,12 +61,13 @@ struct Instance {
 static_assert(sizeof(Instance) == 24 * sizeof(float));
 
 struct DrawItem {
-    const std::shared_ptr<const Mesh>* mesh;
+    const GpuMesh* mesh;  // shared by every mesh of equal contents
     TextureId texture;
     Instance instance;
     glm::vec4 sphere;  // world centre, radius
     bool castShadows;
     bool transparent;
+    bool moving;     // moved within the last kStillFrames frames
     float distance;  // from the camera, for ordering blended items
 };
 
@@ -78,7 +94,9 @@ bool isUsableMesh(const MeshRenderer& r) { return usable(r) && r.mesh && !r.mesh
 // What every pass of one frame reads: the drawing camera's matrices, the scene's look and what
 // earlier passes left for later ones.
 struct FrameView {
+    GLuint target = 0;          // the framebuffer drawn into: 0 is the window's back buffer
     int width = 0, height = 0;  // drawable pixels
+    uint64_t frame = 0;         // counts drawn frames, for telling still meshes from moving ones
     Camera* camera = nullptr;
     RenderLook look;
     glm::mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
@@ -89,12 +107,13 @@ struct FrameView {
     bool shadows = false;
     glm::mat4 lightViewProjection{1.0f};
     float shadowTexelWorld = 0.0f;
+    GLuint shadowTexture = 0;  // the map the lit shader samples
 };
 
 // Grouped by mesh and texture for instancing; near to far inside a group so that the depth
 // test rejects hidden fragments before they are shaded (it matters on software GL).
 bool byBatch(const DrawItem* a, const DrawItem* b) {
-    if (a->mesh->get() != b->mesh->get()) return a->mesh->get() < b->mesh->get();
+    if (a->mesh != b->mesh) return a->mesh < b->mesh;
     if (a->texture != b->texture) return a->texture < b->texture;
     return a->distance < b->distance;
 }
@@ -106,8 +125,13 @@ struct Renderer::Gl {
     GpuResources resources;
     GLuint instanceBuffer = 0, emptyVao = 0;
     GLuint quadVao = 0, quadBuffer = 0, uiVao = 0, uiBuffer = 0;
+    // Two shadow maps over the same box: the still casters' depth, drawn again only when the box
+    // or a still caster changes, and that copied with the moving casters drawn on top.
+    GLuint stillShadowFbo = 0, stillShadowTexture = 0;
     GLuint shadowFbo = 0, shadowTexture = 0;
     int shadowSize = 0;
+    bool stillShadowValid = false;
+    uint64_t stillShadowKey = 0, movingShadowKey = 0;
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     int frameW = 0, frameH = 0;
     // Reused every frame to avoid allocation churn.
@@ -117,7 +141,12 @@ struct Renderer::Gl {
     std::vector<QuadVertex> quadVertices;
     std::vector<QuadBatch> quadBatches;
     std::vector<float> uiVertices;
-    std::vector<const DrawItem*> blended;
+    std::vector<const DrawItem*> blended, moving;
+    struct Group {
+        size_t first, last;  // in the sorted list
+        float nearest;
+    };
+    std::vector<Group> groups;
 
     // The frame's passes, in the order render() runs them.
     void gather(const FrameView& f);
@@ -125,7 +154,8 @@ struct Renderer::Gl {
     void opaquePass(const FrameView& f, Renderer::Stats& stats);
     void particlePass(const FrameView& f, Renderer::Stats& stats);
     void uiPass(int width, int height, Renderer::Stats& stats);
-    void present(int width, int height);
+    void present();
+    void drawShadowCasters(GLuint fbo, const std::vector<const DrawItem*>& casters, Renderer::Stats& stats);
 
     ~Gl() {
         glDeleteBuffers(1, &instanceBuffer);
@@ -136,6 +166,8 @@ struct Renderer::Gl {
         glDeleteVertexArrays(1, &uiVao);
         glDeleteFramebuffers(1, &shadowFbo);
         glDeleteTextures(1, &shadowTexture);
+        glDeleteFramebuffers(1, &stillShadowFbo);
+        glDeleteTextures(1, &stillShadowTexture);
         glDeleteFramebuffers(1, &frameFbo);
         glDeleteRenderbuffers(1, &frameColor);
         glDeleteRenderbuffers(1, &frameDepth);
@@ -182,31 +214,39 @@ struct Renderer::Gl {
         glBindVertexArray(0);
 
         shadowSize = std::clamp(shadowMapSize, 256, 4096);
-        glGenTextures(1, &shadowTexture);
-        glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        if (!makeShadowMap(shadowFbo, shadowTexture, error) ||
+            !makeShadowMap(stillShadowFbo, stillShadowTexture, error))
+            return false;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return true;
+    }
+
+    // A depth-only framebuffer of shadowSize² whose texture is sampled with comparison. 16 bits
+    // are plenty over the shadowed box and halve what the rasteriser reads and writes.
+    bool makeShadowMap(GLuint& fbo, GLuint& texture, std::string& error) {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
         const GLenum none = GL_NONE;
         glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            error = "the shadow map framebuffer is incomplete";
-            return false;
-        }
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return true;
+        if (!complete) error = "the shadow map framebuffer is incomplete";
+        return complete;
     }
 
-    // The off-screen frame, remade when the drawable size changes.
+    // The off-screen frame for captures, remade when the drawable size changes.
     bool ensureFrame(int w, int h, std::string& error) {
         if (frameFbo && w == frameW && h == frameH) return true;
         if (!frameFbo) {
@@ -239,13 +279,21 @@ struct Renderer::Gl {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(),
                      GL_STREAM_DRAW);
-        int calls = 0;
+        // The groups nearest first, so the depth test spares the shading of what they hide.
+        groups.clear();
         for (size_t first = 0; first < sorted.size();) {
             size_t last = first + 1;
-            while (last < sorted.size() && sorted[last]->mesh->get() == sorted[first]->mesh->get() &&
+            while (last < sorted.size() && sorted[last]->mesh == sorted[first]->mesh &&
                    sorted[last]->texture == sorted[first]->texture)
                 ++last;
-            GpuMesh& g = resources.mesh(*sorted[first]->mesh, instanceBuffer);
+            groups.push_back({first, last, sorted[first]->distance});
+            first = last;
+        }
+        std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
+        int calls = 0;
+        for (const Group& group : groups) {
+            const size_t first = group.first, last = group.last;
+            const GpuMesh& g = *sorted[first]->mesh;
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
             for (GLuint a = 0; a < 6; ++a)
@@ -259,7 +307,6 @@ struct Renderer::Gl {
             }
             glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(last - first));
             ++calls;
-            first = last;
         }
         glBindVertexArray(0);
         return calls;
@@ -272,13 +319,40 @@ Renderer::Renderer(Window& window, RendererOptions options) : window_(window), o
 
 Renderer::~Renderer() = default;
 
+const char* Renderer::passName(Pass p) {
+    static const char* const names[PassCount] = {"gather", "shadow", "opaque", "particles", "ui", "present"};
+    return p < PassCount ? names[p] : "?";
+}
+
 void Renderer::setUiSource(std::function<const UiDrawList&()> source) { uiSource() = std::move(source); }
 
-bool Renderer::capture(CpuImage& out) const {
-    if (!gl_ || framesDrawn_ == 0) return false;
-    const int w = gl_->frameW, h = gl_->frameH;
+bool Renderer::prepare() {
+    if (!failure_.empty()) return false;
+    if (!gl_) {
+        gl_ = std::make_unique<Gl>();
+        if (!gl_->init(window_.shaderPreamble(), options_.shadowMapSize, failure_)) {
+            log("Renderer: cannot draw: " + failure_);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Renderer::capture(CpuImage& out) {
+    if (!gl_ || framesDrawn_ == 0 || !failure_.empty()) return false;
+    // The window's back buffer is gone once presented, so the frame is drawn again, off screen;
+    // nothing has changed since the last one, and it does not count as a frame of its own.
+    Gl& g = *gl_;
+    const int w = window_.drawableWidth(), h = window_.drawableHeight();
+    if (!g.ensureFrame(w, h, failure_)) {
+        log("Renderer: cannot capture: " + failure_);
+        return false;
+    }
+    const Stats frameStats = stats_;
+    drawFrame(g.frameFbo, w, h);
+    stats_ = frameStats;
     std::vector<uint8_t> raw(size_t(w) * size_t(h) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->frameFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frameFbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -293,25 +367,28 @@ bool Renderer::capture(CpuImage& out) const {
 }
 
 void Renderer::render() {
-    if (!failure_.empty()) return;
-    if (!gl_) {
-        gl_ = std::make_unique<Gl>();
-        if (!gl_->init(window_.shaderPreamble(), options_.shadowMapSize, failure_)) {
-            log("Renderer: cannot draw: " + failure_);
-            return;
-        }
-    }
+    if (!prepare()) return;
+    // Straight into the window's back buffer: no off-screen copy to pay for every frame.
+    drawFrame(0, window_.drawableWidth(), window_.drawableHeight());
+    ++framesDrawn_;
+    if (framesDrawn_ % 300 == 0) gl_->resources.collectGarbage();
+}
+
+void Renderer::drawFrame(unsigned target, int fw, int fh) {
     Gl& g = *gl_;
-    const int fw = window_.drawableWidth(), fh = window_.drawableHeight();
-    if (!g.ensureFrame(fw, fh, failure_)) {
-        log("Renderer: cannot draw: " + failure_);
-        return;
-    }
     stats_ = {};
     Camera* cam = Camera::current();
     lastCamera_.reset(cam);
+    auto lapStart = std::chrono::steady_clock::now();
+    auto lap = [&](Pass p) {
+        if (!options_.timePasses) return;
+        glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        stats_.passMs[p] = std::chrono::duration<double, std::milli>(now - lapStart).count();
+        lapStart = now;
+    };
 
-    glBindFramebuffer(GL_FRAMEBUFFER, g.frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, fw, fh);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -321,8 +398,10 @@ void Renderer::render() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
         FrameView f;
+        f.target = target;
         f.width = fw;
         f.height = fh;
+        f.frame = framesDrawn_ + 1;
         f.camera = cam;
         f.look = RenderSettings::current();
         f.view = cam->viewMatrix();
@@ -332,14 +411,18 @@ void Renderer::render() {
         f.cameraForward = cam->transform().forward();
         f.frustum = Frustum(f.viewProjection);
         g.gather(f);
+        lap(Gather);
         g.shadowPass(f, stats_);
+        lap(Shadow);
         g.opaquePass(f, stats_);
+        lap(Opaque);
         g.particlePass(f, stats_);
+        lap(Particles);
     }
     g.uiPass(fw, fh, stats_);
-    g.present(fw, fh);
-    ++framesDrawn_;
-    if (framesDrawn_ % 300 == 0) g.resources.collectGarbage();
+    lap(Ui);
+    g.present();
+    lap(Present);
 }
 
 // Every usable mesh renderer as a draw item with its world matrix and bounding sphere.
@@ -348,7 +431,7 @@ void Renderer::Gl::gather(const FrameView& f) {
     for (MeshRenderer* r : MeshRenderer::all()) {
         if (!isUsableMesh(*r)) continue;
         DrawItem item;
-        item.mesh = &r->mesh;
+        item.mesh = &resources.mesh(r->mesh, instanceBuffer);
         item.texture = ProceduralTextures::id(r->material.texture);
         item.instance.model = r->transform().localToWorld();
         item.instance.color = r->material.baseColor;
@@ -360,12 +443,21 @@ void Renderer::Gl::gather(const FrameView& f) {
             glm::vec4(glm::vec3(m * glm::vec4(r->mesh->bounds.center(), 1.0f)), r->mesh->bounds.radius() * scale);
         item.castShadows = r->castShadows;
         item.transparent = r->material.baseColor.a < 0.999f;
+        MeshRenderer::Motion& motion = r->motion;
+        if (!motion.seen || motion.lastWorld != m) {
+            if (motion.seen) motion.movedFrame = f.frame;
+            motion.lastWorld = m;
+            motion.seen = true;
+        }
+        item.moving = motion.movedFrame != 0 && f.frame - motion.movedFrame < kStillFrames;
         item.distance = glm::length(glm::vec3(item.sphere) - f.cameraPos);
         items.push_back(item);
     }
 }
 
 // The dominant sun's depth map over the part of the view within the look's shadow distance.
+// Still casters are drawn only when the box moves or one of them changes; moving ones are drawn
+// over a copy of that, and only when one of them moved.
 void Renderer::Gl::shadowPass(FrameView& f, Renderer::Stats& stats) {
     f.sun = DirectionalLight::dominant();
     f.shadows = f.sun && f.sun->shadows && f.sun->intensity > 0 && f.look.shadowDistance > 0;
@@ -374,41 +466,85 @@ void Renderer::Gl::shadowPass(FrameView& f, Renderer::Stats& stats) {
     const float dist = std::min(f.look.shadowDistance, cam.farClip);
     const float tanHalf = std::tan(glm::radians(cam.fieldOfView) * 0.5f);
     const float hh = dist * tanHalf, hw = hh * cam.aspect();
-    const float radius = std::sqrt(dist * dist * 0.25f + hh * hh + hw * hw);
+    const float reach = std::sqrt(dist * dist * 0.25f + hh * hh + hw * hw);
+    const float step = reach * kShadowBoxStep, radius = reach + step;
     const glm::vec3 center = f.cameraPos + f.cameraForward * (dist * 0.5f);
     const glm::vec3 dir = f.sun->direction();
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     const glm::mat4 lightView = glm::lookAt(glm::vec3(0.0f), dir, up);
     glm::vec3 c = glm::vec3(lightView * glm::vec4(center, 1.0f));
-    // Snapping the box to whole texels keeps shadow edges still while the camera moves.
+    // The box moves in whole steps (keeping shadow edges still while the camera moves), and its
+    // margin of one step keeps the view's reach inside it between steps.
+    c = glm::round(c / step) * step;
     f.shadowTexelWorld = 2.0f * radius / float(shadowSize);
-    c.x = std::floor(c.x / f.shadowTexelWorld) * f.shadowTexelWorld;
-    c.y = std::floor(c.y / f.shadowTexelWorld) * f.shadowTexelWorld;
     const float depthCenter = -c.z;
     f.lightViewProjection = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
                                        depthCenter - radius - kShadowBackoff, depthCenter + radius) *
                             lightView;
     const Frustum lightFrustum(f.lightViewProjection);
+    // Sums of per-caster hashes: the same set in any order gives the same key.
+    uint64_t stillKey = hashBytes(kHashSeed, &f.lightViewProjection, sizeof(glm::mat4));
+    uint64_t movingKey = 0;
     order.clear();
-    for (const DrawItem& it : items)
-        if (it.castShadows && !it.transparent && lightFrustum.intersectsSphere(glm::vec3(it.sphere), it.sphere.w))
+    moving.clear();
+    for (const DrawItem& it : items) {
+        if (!it.castShadows || it.transparent || !lightFrustum.intersectsSphere(glm::vec3(it.sphere), it.sphere.w))
+            continue;
+        uint64_t h = hashBytes(kHashSeed, &it.mesh, sizeof it.mesh);
+        h = hashBytes(h, &it.instance.model, sizeof(glm::mat4));
+        if (it.moving) {
+            moving.push_back(&it);
+            movingKey += h;
+        } else {
             order.push_back(&it);
-    std::sort(order.begin(), order.end(), byBatch);
-    stats.shadowCasters = int(order.size());
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, shadowSize, shadowSize);
+            stillKey += h;
+        }
+    }
+    stats.shadowCasters = int(order.size() + moving.size());
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     depth.use();
     depth.set("uLightViewProjection", f.lightViewProjection);
-    stats.drawCalls += drawInstanced(order, nullptr);
+    const bool stillRedrawn = !stillShadowValid || stillKey != stillShadowKey;
+    if (stillRedrawn) {
+        std::sort(order.begin(), order.end(), byBatch);
+        drawShadowCasters(stillShadowFbo, order, stats);
+        stillShadowKey = stillKey;
+        stillShadowValid = true;
+    }
+    if (moving.empty()) {
+        f.shadowTexture = stillShadowTexture;
+    } else {
+        movingKey += stillKey;
+        if (stillRedrawn || movingKey != movingShadowKey) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadowFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+            glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT,
+                              GL_NEAREST);
+            std::sort(moving.begin(), moving.end(), byBatch);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+            glViewport(0, 0, shadowSize, shadowSize);
+            stats.shadowCastersDrawn += int(moving.size());
+            stats.drawCalls += drawInstanced(moving, nullptr);
+            movingShadowKey = movingKey;
+        }
+        f.shadowTexture = shadowTexture;
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, f.target);
     glViewport(0, 0, f.width, f.height);
+}
+
+// Clears `fbo`'s depth and draws `casters` into it (the depth program in use).
+void Renderer::Gl::drawShadowCasters(GLuint fbo, const std::vector<const DrawItem*>& casters, Renderer::Stats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    stats.shadowCastersDrawn += int(casters.size());
+    stats.drawCalls += drawInstanced(casters, nullptr);
 }
 
 // Clear, the lit opaque meshes, the sky where they left gaps, then see-through meshes far to near.
@@ -476,7 +612,7 @@ void Renderer::Gl::opaquePass(const FrameView& f, Renderer::Stats& stats) {
     lit.set("uFogColor", f.look.fogColor);
     lit.set("uFogRange", glm::vec2(f.look.fogStart, f.look.fogEnd));
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, f.shadowTexture);
     stats.drawCalls += drawInstanced(order, &lit);
 
     if (skyClear) {
@@ -629,12 +765,7 @@ void Renderer::Gl::uiPass(int width, int height, Renderer::Stats& stats) {
     glDisable(GL_BLEND);
 }
 
-// Copies the off-screen frame to the window's back buffer; the app presents it with Window::swap().
-void Renderer::Gl::present(int width, int height) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
+// Leaves the default framebuffer bound; the app presents the back buffer with Window::swap().
+void Renderer::Gl::present() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
 
 }  // namespace eng

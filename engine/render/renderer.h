@@ -6,8 +6,9 @@
 //                                    engine.addSubsystem<Renderer>(*win);
 // Each frame: shadow map from the dominant DirectionalLight, the sky, lit meshes (culled by
 // bounding sphere, instanced per mesh and texture, the 8 point lights nearest the camera, fog),
-// sprites and particles, then the UI draw list. The frame is drawn off-screen first and copied
-// to the window, so the last frame can be read back for screenshots.
+// sprites and particles, then the UI draw list, straight into the window's back buffer. The sun's
+// shadow map keeps still casters' depth between frames and redraws only what moved. A capture
+// draws the last frame again off screen.
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,9 @@ class Window;
 
 struct RendererOptions {
     int shadowMapSize = 2048;  // texels a side
+    // Waits for the GL after every pass to time it (Stats::passMs); costs the overlap of CPU and
+    // GL work, so only benchmarks turn it on.
+    bool timePasses = false;
 };
 
 class Renderer : public Subsystem {
@@ -37,21 +41,30 @@ public:
     // its place (tools, tests), and an empty function restores the default. Process-wide.
     static void setUiSource(std::function<const UiDrawList&()> source);
 
-    // The last drawn frame, RGBA8 rows top to bottom; false before the first frame.
-    bool capture(CpuImage& out) const;
+    // The last drawn frame, RGBA8 rows top to bottom; false before the first frame. Draws the
+    // scene again off screen (the window's buffer is gone once presented), so call it between
+    // frames, with the state the last frame showed.
+    bool capture(CpuImage& out);
     bool hasFrame() const { return framesDrawn_ > 0; }
     // Which camera drew the last frame (nullptr when none did).
     Camera* lastCamera() const { return lastCamera_.get(); }
     // Why the renderer is not drawing (a shader that would not compile), or empty.
     const std::string& failure() const { return failure_; }
 
+    enum Pass { Gather, Shadow, Opaque, Particles, Ui, Present, PassCount };
+    static const char* passName(Pass p);
     struct Stats {
-        int meshesDrawn = 0, meshesCulled = 0, drawCalls = 0, shadowCasters = 0;
+        int meshesDrawn = 0, meshesCulled = 0, drawCalls = 0;
+        int shadowCasters = 0;          // in the shadowed box
+        int shadowCastersDrawn = 0;     // drawn into a shadow map this frame (the others were kept)
+        double passMs[PassCount] = {};  // filled only with RendererOptions::timePasses
     };
     const Stats& stats() const { return stats_; }
 
 private:
     struct Gl;
+    bool prepare();
+    void drawFrame(unsigned target, int width, int height);
     Window& window_;
     RendererOptions options_;
     std::unique_ptr<Gl> gl_;

@@ -36,7 +36,9 @@ void registerScreenshotCommand(Automation& automation) {
         if (host.headless() || !renderer) return CommandResult::failure("screenshot needs a window");
         if (!renderer->failure().empty())
             return CommandResult::failure("screenshot: the renderer is not drawing: " + renderer->failure());
-        // Right after start-up nothing has been drawn yet: draw one frame first.
+        // The capture draws the scene again now, without advancing time, so the picture is the
+        // state the script has reached (a look or aim a moment ago turns the view at once). Right
+        // after start-up a whole frame runs first, so that everything has been laid out once.
         if (!renderer->hasFrame()) host.runFrames(1);
         CpuImage frame;
         if (!renderer->capture(frame)) return CommandResult::failure("screenshot: no frame has been drawn");

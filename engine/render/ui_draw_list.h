@@ -4,9 +4,8 @@
 // GL renderer draws it.
 #include <cstdint>
 #include <deque>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace eng {
 
@@ -14,14 +13,14 @@ namespace eng {
 using TextureId = uint32_t;
 
 struct UiVertex {
-    glm::vec2 pos;    // pixels, top-left origin
+    glm::vec2 pos;  // pixels, top-left origin
     glm::vec2 uv;
     glm::vec4 color;  // premultiplied by nothing; straight alpha
 };
 
 struct UiBatch {
     TextureId texture = 0;
-    bool alphaOnly = false;  // texture holds coverage in its red channel (glyph atlases)
+    bool alphaOnly = false;          // texture holds coverage in its red channel (glyph atlases)
     std::vector<UiVertex> vertices;  // triangles, three vertices each
 };
 
@@ -39,9 +38,9 @@ struct UiDrawList {
 // CPU-side images the renderer uploads lazily (headless: never). Owned by the registry.
 struct CpuImage {
     int width = 0, height = 0;
-    int channels = 4;              // 1 (coverage) or 4 (RGBA8)
-    std::vector<uint8_t> pixels;   // rows top to bottom
-    uint32_t version = 0;          // bumped when pixels change, so the renderer re-uploads
+    int channels = 4;             // 1 (coverage) or 4 (RGBA8)
+    std::vector<uint8_t> pixels;  // rows top to bottom
+    uint32_t version = 0;         // bumped when pixels change, so the renderer re-uploads
 };
 
 class TextureRegistry {

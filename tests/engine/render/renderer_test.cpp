@@ -192,6 +192,61 @@ TEST_F(RendererTest, BoxCastsAShadowOnTheGround) {
     EXPECT_GT(lit.r, shaded.r + 60) << "lit " << lit.r << " vs shadowed " << shaded.r;
 }
 
+// The shadow map keeps still casters between frames: nothing is drawn into it again while the
+// scene stands still, and a caster that moves is drawn again at once, its shadow where it is now.
+TEST_F(RendererTest, ShadowsAreKeptWhileStillAndFollowACasterThatMoves) {
+    MeshRenderer* shelf = nullptr;
+    loadTestScene(*e, [&](Scene& s) {
+        GameObject& sun = s.create("Sun");
+        sun.transform().setLocalEulerAngles({-90, 0, 0});  // straight down
+        sun.addComponent<DirectionalLight>();
+        Camera& cam = addCamera(s, "Cam", {0, 6, 6}, {0, 0, 0, 1});
+        cam.transform().lookAt({0, 0, 0});
+        GameObject& ground = s.create("Ground");
+        ground.addComponent<MeshRenderer>(MeshBuilder::plane(20, 20), Material::color({0.8f, 0.8f, 0.8f, 1}));
+        shelf = &addBox(s, {0, 2, 0}, {1.5f, 0.2f, 1.5f}, {0.8f, 0.8f, 0.8f, 1});
+    });
+    auto brightness = [&](const CpuImage& img, glm::vec3 world) {
+        const glm::vec3 p = Camera::current()->worldToScreenPoint(world);
+        return pixel(img, int(p.x), img.height - 1 - int(p.y)).r;
+    };
+    const glm::vec3 origin{0, 0, 0.5f}, aside{3, 0, 0.5f};
+    CpuImage img = frame();
+    EXPECT_GT(renderer->stats().shadowCastersDrawn, 0);
+    EXPECT_GT(brightness(img, aside), brightness(img, origin) + 60);
+    img = frame();
+    EXPECT_EQ(renderer->stats().shadowCasters, 2);
+    EXPECT_EQ(renderer->stats().shadowCastersDrawn, 0) << "a still scene keeps its shadow map";
+    EXPECT_GT(brightness(img, aside), brightness(img, origin) + 60) << "and the kept map still shadows";
+
+    shelf->transform().setPosition({3, 2, 0});
+    img = frame();
+    EXPECT_GT(renderer->stats().shadowCastersDrawn, 0);
+    EXPECT_GT(brightness(img, origin), brightness(img, aside) + 60) << "the shadow moved with the shelf";
+    // Moving every frame, then resting: the still map takes the shelf back and stops redrawing.
+    for (int i = 0; i < 40; ++i) frame();
+    img = frame();
+    EXPECT_EQ(renderer->stats().shadowCastersDrawn, 0);
+    EXPECT_GT(brightness(img, origin), brightness(img, aside) + 60);
+}
+
+// Meshes built apart with equal contents share one GL copy and draw as one instanced batch;
+// a mesh of other contents gets a batch of its own.
+TEST_F(RendererTest, EqualMeshesBuiltApartDrawAsOneBatch) {
+    loadTestScene(*e, [](Scene& s) {
+        addCamera(s, "Cam", {0, 0, 6}, {0, 0, 0, 1});
+        for (int i = 0; i < 5; ++i) addBox(s, {float(i) - 2.0f, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, {1, 0, 0, 1});
+        for (int i = 0; i < 3; ++i) addBox(s, {float(i) - 1.0f, -0.8f, 0}, {0.4f, 0.4f, 0.4f}, {0, 1, 0, 1});
+    });
+    const CpuImage img = frame();
+    EXPECT_EQ(renderer->stats().meshesDrawn, 8);
+    EXPECT_EQ(renderer->stats().drawCalls, 2) << "one call for each of the two shapes";
+    const glm::vec3 red = Camera::current()->worldToScreenPoint({2, 0.5f, 0.25f});
+    const glm::vec3 green = Camera::current()->worldToScreenPoint({1, -0.8f, 0.2f});
+    EXPECT_GT(pixel(img, int(red.x), img.height - 1 - int(red.y)).r, 40) << "each copy at its own place";
+    EXPECT_GT(pixel(img, int(green.x), img.height - 1 - int(green.y)).g, 40);
+}
+
 TEST_F(RendererTest, PointLightBrightensOnlyWithinItsRange) {
     loadTestScene(*e, [](Scene& s) {
         RenderSettings& rs = s.create("Look").addComponent<RenderSettings>();

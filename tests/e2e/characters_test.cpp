@@ -1,0 +1,98 @@
+// The sausage monsters in whole-program runs, played through the player's own input: a player who
+// stops near a patrol in hard mode is caught and loses the level; a player who shoots every
+// monster of a kill level wins it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/e2e_support.h"
+
+namespace {
+
+const std::vector<std::string> kHeadless{"--headless", "--fixed-step", "60", "--ad-fill", "0"};
+
+// Every level of both modes open, so a run can go straight to the one it plays.
+void unlockEverything(e2e::GameRun& run) {
+    nlohmann::json prefs;
+    prefs["GameData"] =
+        R"({"LevelCompletedM0":14,"LevelCompletedM1":14,"Coins":0,"TotalScores":0,"PlayerName":"","SetPlayerName":false,"FirstTime":false})";
+    run.writePrefs(prefs);
+}
+
+// From the first scene to the level's first frame of play: menus, the story intro skipped, the
+// objective confirmed.
+std::string toLevel(int mode, int index) {
+    return "until scene MainMenu 15\n"
+           "press MainMenuHandler.PlayBtn\n"
+           "until scene ModSelection 30\n"
+           "press ModHandler.SelectMod " +
+           std::to_string(mode) +
+           "\n"
+           "until scene LevelSelection 30\n"
+           "press LevelHandler.ChangeLevel " +
+           std::to_string(index) +
+           "\n"
+           "until scene GamePlay 60\n"
+           "press SatrtVideoHandler.Skip\n"
+           "until active ObjectivePanel 10\n"
+           "wait 1.5\n"
+           "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
+           "until active Player 10\n";
+}
+
+bool logHas(const nlohmann::json& dump, const std::string& line) {
+    for (const auto& l : dump["log"])
+        if (l.get<std::string>() == line) return true;
+    return false;
+}
+
+bool played(const nlohmann::json& dump, const std::string& effect) {
+    for (const auto& e : dump["sound"]["effects"])
+        if (e.get<std::string>() == effect) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(Characters, StandingStillNearAPatrolInHardModeIsCaughtAndFailsTheLevel) {
+    e2e::GameRun run;
+    unlockEverything(run);
+    // Level 9 from the porch: walk a second towards the nearest monster of the front yard, then
+    // stand still.
+    run.script(toLevel(1, 8) +
+               "aim Enemies/Level09/Sausage1\n"
+               "key w down\n"
+               "wait 0.8\n"
+               "key w up\n"
+               "until active LevelFailed 20\n"
+               "dump " +
+               run.path("failed.json") + "\n");
+    const e2e::RunResult r = run.start(kHeadless, 240);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    const nlohmann::json dump = run.readJson("failed.json");
+    EXPECT_TRUE(logHas(dump, "Pakra Gaya"));
+    EXPECT_TRUE(played(dump, "EvilLaugh"));
+    EXPECT_TRUE(played(dump, "MagicSound"));
+    EXPECT_TRUE(dump["objects"]["Panels/LevelFailed"]["active"].get<bool>());
+    EXPECT_FALSE(dump["objects"]["Player"]["active"].get<bool>());
+}
+
+TEST(Characters, ShootingEveryMonsterOfAKillLevelWinsIt) {
+    e2e::GameRun run;
+    unlockEverything(run);
+    std::string script = toLevel(0, 8);  // the rifle is drawn at the start
+    for (const char* monster : {"Sausage1", "Sausage2", "Sausage3"})
+        script += std::string("aim Enemies/Level09/") + monster + "\nwait 0.1\npress PlayerManager.ShootButtonClick\n";
+    script += "until active LevelCompletePanel 15\ndump " + run.path("won.json") + "\n";
+    run.script(script);
+    const e2e::RunResult r = run.start(kHeadless, 240);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    const nlohmann::json dump = run.readJson("won.json");
+    EXPECT_TRUE(dump["objects"]["Panels/LevelCompletePanel"]["active"].get<bool>());
+    EXPECT_FALSE(logHas(dump, "Pakra Gaya"));
+    int deaths = 0;
+    for (const auto& e : dump["sound"]["effects"]) deaths += e.get<std::string>() == "death";
+    EXPECT_EQ(deaths, 3);
+    for (const char* monster : {"Sausage1", "Sausage2", "Sausage3"})
+        EXPECT_FALSE(dump["objects"].contains(std::string("Enemies/Level09/") + monster)) << monster;
+}

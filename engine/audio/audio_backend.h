@@ -22,6 +22,9 @@ public:
     virtual bool isPlaying(VoiceId voice) const = 0;
     // Once a frame: lets the backend forget voices that have ended.
     virtual void update() {}
+    // Holds every voice where it is (the application is in the background), or lets them go on;
+    // voices started while held wait too.
+    virtual void setPaused(bool /*paused*/) {}
 };
 
 }  // namespace eng

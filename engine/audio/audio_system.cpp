@@ -77,7 +77,14 @@ std::string AudioSystem::musicClip() const {
 
 bool AudioSystem::musicPlaying() const {
     const AudioSource* s = musicSource();
-    return s && s->mainVoicePlaying();
+    return !paused_ && s && s->mainVoicePlaying();
+}
+
+void AudioSystem::setPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    backend_->setPaused(paused);
+    log(paused ? "[Audio] paused in the background" : "[Audio] resumed");
 }
 
 nlohmann::json AudioSystem::soundDump() const {

@@ -49,7 +49,11 @@ public:
     // The clip name of the looping source that plays (the newest, when several do), else of the
     // looping source started last; "" when there is none.
     std::string musicClip() const;
+    // False while the audio is paused.
     bool musicPlaying() const;
+    // The application went to the background (true) or came back: every voice holds or goes on.
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
     nlohmann::json soundDump() const;
 
     // --- used by AudioSource ---
@@ -65,6 +69,7 @@ private:
     std::vector<std::string> effects_;
     uint64_t playSeq_ = 0;
     bool dumpRegistered_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace eng

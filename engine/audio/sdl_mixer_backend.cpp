@@ -107,9 +107,18 @@ VoiceId SdlMixerBackend::play(const AudioClipPtr& clip, bool loop, float gain) {
         log(std::string("[Audio] cannot play '") + clip->name() + "': " + Mix_GetError());
         return 0;
     }
+    if (paused_) Mix_Pause(ch);
     const VoiceId id = nextId_++;
     channelOwner_[static_cast<size_t>(ch)] = id;
     return id;
+}
+
+void SdlMixerBackend::setPaused(bool paused) {
+    paused_ = paused;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 int SdlMixerBackend::channelOf(VoiceId voice) const {

@@ -26,6 +26,7 @@ public:
     void stop(VoiceId voice) override;
     void setGain(VoiceId voice, float gain) override;
     bool isPlaying(VoiceId voice) const override;
+    void setPaused(bool paused) override;
 
     int deviceFrequency() const { return frequency_; }
     int deviceChannels() const { return deviceChannels_; }
@@ -46,6 +47,7 @@ private:
     int deviceChannels_ = 0;
     uint16_t format_ = 0;
     VoiceId nextId_ = 1;
+    bool paused_ = false;
     std::vector<VoiceId> channelOwner_;  // mixer channel → voice last started on it
     std::unordered_map<const AudioClip*, Converted> chunks_;
 };

@@ -1,5 +1,6 @@
 #include "game/core/game_manager.h"
 
+#include "engine/audio/audio_system.h"
 #include "engine/platform/log.h"
 #include "engine/scene/engine.h"
 #include "game/core/analytics_manager.h"
@@ -47,6 +48,10 @@ void GameManager::awake() {
     }
     instance = this;
     eng::engine().scenes().dontDestroyOnLoad(gameObject());
+}
+
+void GameManager::onApplicationPause(bool paused) {
+    if (eng::AudioSystem* audio = eng::AudioSystem::current()) audio->setPaused(paused);
 }
 
 void GameManager::ChangeScene(const std::string& sceneName) { eng::engine().scenes().loadScene(sceneName); }

@@ -67,6 +67,8 @@ public:
     void RewardedAd();
 
     void awake() override;
+    // The game's sound holds while the application is in the background, as phone games do.
+    void onApplicationPause(bool paused) override;
 
 protected:
     void bindOperations() override;

@@ -94,10 +94,12 @@ void SoundManager::Play() {
     PlayBackgroundMusic(_defaultBGClip);
 }
 
+// Turning the master switch on again respects the player's own switches: music the player
+// turned off stays off until the player turns it on.
 void SoundManager::EnableSounds(bool on) {
     _soundEnabled = on;
-    if (_BGAudioSource) _BGAudioSource->setEnabled(on);
-    if (_FGAudioSource) _FGAudioSource->setEnabled(on);
+    if (_BGAudioSource) _BGAudioSource->setEnabled(on && _musicEnabled);
+    if (_FGAudioSource) _FGAudioSource->setEnabled(on && _effectEnabled);
 }
 
 void SoundManager::MusicEnabled(bool on) {
@@ -106,14 +108,14 @@ void SoundManager::MusicEnabled(bool on) {
     eng::PrefsStore::instance().setString(kMusicEnabledKey, boolText(on));
     eng::AudioSource* music = _BGAudioSource.get();
     if (!music) return;
-    music->setEnabled(on);
+    music->setEnabled(on && _soundEnabled);
     // Switching music back on brings the current tune back at once instead of at the next scene.
     if (on && !wasOn && _soundEnabled && music->clip() && music->loop()) music->play();
 }
 
 void SoundManager::EffectsEnabled(bool on) {
     _effectEnabled = on;
-    if (_FGAudioSource) _FGAudioSource->setEnabled(on);
+    if (_FGAudioSource) _FGAudioSource->setEnabled(on && _soundEnabled);
     eng::PrefsStore::instance().setString(kEffectsEnabledKey, boolText(on));
 }
 

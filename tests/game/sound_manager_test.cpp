@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/core/game_manager.h"
 #include "tests/game/game_test_support.h"
 
 namespace {
@@ -75,6 +76,50 @@ TEST(SoundManager, MusicAndEffectsSwitchesSilenceOnlyTheirOwnChannel) {
     EXPECT_FALSE(s.effectsChannel()->isPlaying());
     EXPECT_TRUE(s.musicChannel()->isPlaying());
     EXPECT_EQ(w.audio->effectsPlayed(), (std::vector<std::string>{"Door", "GenericButtonClick"}));
+}
+
+// Resume and EnableSounds(true) bring back only what the player's own switches allow.
+TEST(SoundManager, TheMasterSwitchComingBackKeepsThePlayersSwitchesOff) {
+    SoundWorld w;
+    SoundManager& s = w.sound();
+    s.PlayBackgroundMusic(w.music);
+    s.MusicEnabled(false);
+    s.EffectsEnabled(false);
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way == 0 ? "Resume" : "EnableSounds(true)");
+        s.Pause();
+        if (way == 0)
+            s.Resume();
+        else
+            s.EnableSounds(true);
+        EXPECT_FALSE(s.musicChannel()->enabled());
+        EXPECT_FALSE(s.effectsChannel()->enabled());
+        s.PlayBackgroundMusic(w.music);
+        s.PlayEffect(w.click);
+        EXPECT_FALSE(s.musicChannel()->isPlaying());
+        EXPECT_FALSE(s.effectsChannel()->isPlaying());
+    }
+    s.MusicEnabled(true);
+    EXPECT_TRUE(s.musicChannel()->enabled());
+    EXPECT_FALSE(s.effectsChannel()->enabled());
+}
+
+// In the background the game's sound holds, and the dump says the music is not playing; back in
+// the foreground it goes on.
+TEST(SoundManager, AudioPausesInTheBackground) {
+    SoundWorld w;
+    w.scene("WithManager", [](eng::Scene& s) { s.create("GameManager").addComponent<GameManager>(); });
+    w.load("WithManager");
+    SoundManager& s = *SoundManager::instance();
+    s.PlayBackgroundMusic(w.music);
+    w.frames(1);
+    EXPECT_TRUE(w.audio->soundDump().at("musicPlaying").get<bool>());
+    w.engine.notifyPause(true);
+    EXPECT_TRUE(w.audio->paused());
+    EXPECT_FALSE(w.audio->soundDump().at("musicPlaying").get<bool>());
+    w.engine.notifyPause(false);
+    EXPECT_FALSE(w.audio->paused());
+    EXPECT_TRUE(w.audio->soundDump().at("musicPlaying").get<bool>());
 }
 
 TEST(SoundManager, EffectsOverlapAndMusicRestartsFromTheBeginning) {

@@ -1,0 +1,135 @@
+// The monsters in the shipped "GamePlay" scene: a catch plays its cutscene and fails the level
+// about four seconds later, pausing stretches it, a level has one outcome however many monsters
+// catch, and a shot monster dies once.
+#include <gtest/gtest.h>
+
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/canvas.h"
+#include "tests/game/characters/gameplay_fixture.h"
+
+namespace {
+
+constexpr const char* kLevel2Monster = "Enemies/Level02/Sausage1";
+
+}  // namespace
+
+TEST(GamePlayEnemies, ACatchTurnsThePlayerIntoAHotDogAndFailsTheLevelAboutFourSecondsLater) {
+    GamePlayWorld w;
+    w.play(1);
+    EnemyScript& e = w.enemy(kLevel2Monster);
+    ASSERT_TRUE(e.gameObject().activeInHierarchy());
+    w.enemyBeforePlayer(e, 7.0f);
+    w.frames(1);
+    ASSERT_TRUE(e.check);
+    const double caughtAt = w.engine.time().time;
+    EXPECT_FALSE(w.player().activeSelf());
+    EXPECT_FALSE(GamePlayHandler::instance->PlayerCamera->activeSelf());
+    EXPECT_FALSE(GamePlayHandler::instance->controlsCanvas()->enabled());
+    EXPECT_TRUE(e.DeadCam->activeInHierarchy());
+    EXPECT_TRUE(e.DummyPlayer->activeInHierarchy());
+    EXPECT_EQ(e.gameObject().getComponent<eng::Rigidbody>()->constraints(), eng::FreezeAll);
+    EXPECT_EQ(w.effectCount("EvilLaugh"), 1);
+
+    const auto runTo = [&](double t) {
+        while (w.engine.time().time + 1e-6 < caughtAt + t) w.frames(1);
+    };
+    runTo(1.95);
+    EXPECT_FALSE(e.HotDog->activeSelf());
+    runTo(2.1);
+    EXPECT_TRUE(e.HotDog->activeInHierarchy());
+    EXPECT_TRUE(e.MagicParticle->activeInHierarchy());
+    EXPECT_FALSE(e.DummyPlayer->activeSelf());
+    EXPECT_EQ(w.effectCount("MagicSound"), 1);
+    runTo(3.95);
+    EXPECT_FALSE(w.active("Panels/LevelFailed")) << "not before about 4 s";
+    runTo(4.1);
+    EXPECT_TRUE(w.active("Panels/LevelFailed"));
+    EXPECT_EQ(UIManager::instance->outcomeName(), "fail");
+}
+
+TEST(GamePlayEnemies, PausingDuringTheCatchStretchesIt) {
+    GamePlayWorld w;
+    w.play(1);
+    EnemyScript& e = w.enemy(kLevel2Monster);
+    w.enemyBeforePlayer(e, 7.0f);
+    w.frames(1);
+    ASSERT_TRUE(e.check);
+    w.seconds(1.0);
+    GameManager::instance->isGamePaused(true);
+    w.seconds(10.0);  // real time
+    EXPECT_FALSE(e.HotDog->activeSelf());
+    EXPECT_FALSE(w.active("Panels/LevelFailed"));
+    GameManager::instance->isGamePaused(false);
+    w.seconds(1.2);
+    EXPECT_TRUE(e.HotDog->activeInHierarchy());
+    EXPECT_FALSE(w.active("Panels/LevelFailed"));
+    w.seconds(2.0);
+    EXPECT_TRUE(w.active("Panels/LevelFailed"));
+}
+
+TEST(GamePlayEnemies, ALevelHasOneOutcomeHoweverManyMonstersCatch) {
+    {
+        SCOPED_TRACE("two monsters catch in the same frame");
+        GamePlayWorld w;
+        w.play(4);
+        EnemyScript& a = w.enemy("Enemies/Level05/Sausage1");
+        EnemyScript& b = w.enemy("Enemies/Level05/Sausage2");
+        w.enemyBeforePlayer(a, 6.0f);
+        w.enemyBeforePlayer(b, -6.0f);
+        w.frames(1);
+        EXPECT_TRUE(a.check && b.check);
+        EXPECT_NE(a.catchPlayed(), b.catchPlayed()) << "one cutscene";
+        EXPECT_NE(a.DeadCam->activeSelf(), b.DeadCam->activeSelf());
+        EXPECT_EQ(w.effectCount("EvilLaugh"), 1);
+        EXPECT_EQ(w.countLog("catch ignored"), 1);
+        w.seconds(4.5);
+        EXPECT_TRUE(w.active("Panels/LevelFailed"));
+        EXPECT_EQ(w.countLog("ignored, the level's outcome is fail"), 0) << "no second fail request";
+    }
+    {
+        SCOPED_TRACE("a catch while a completion is pending");
+        GamePlayWorld w;
+        w.play(1);
+        UIManager::instance->OpenLevelComplete(2.0f);  // as using the radio asks for it
+        EnemyScript& e = w.enemy(kLevel2Monster);
+        w.enemyBeforePlayer(e, 7.0f);
+        w.frames(1);
+        EXPECT_TRUE(e.check);
+        EXPECT_FALSE(e.catchPlayed());
+        EXPECT_FALSE(e.DeadCam->activeSelf());
+        EXPECT_TRUE(w.player().activeSelf()) << "the player is not taken";
+        EXPECT_EQ(w.effectCount("EvilLaugh"), 0);
+        w.seconds(4.5);
+        EXPECT_FALSE(w.active("Panels/LevelFailed"));
+        EXPECT_EQ(UIManager::instance->outcomeName(), "complete");
+    }
+}
+
+TEST(GamePlayEnemies, AShotMonsterDiesOnceAndTheLastKillCompletesTheLevel) {
+    GamePlayWorld w;
+    w.play(8);  // three monsters to kill
+    EnemyScript& first = w.enemy("Enemies/Level09/Sausage1");
+    const glm::vec3 where = first.transform().position();
+    first.OnDie();
+    first.OnDie();  // a second shot in the same frame
+    EXPECT_EQ(GamePlayHandler::instance->DeadSausageCount, 1);
+    EXPECT_EQ(w.effectCount("death"), 1);
+    w.frames(1);
+    EXPECT_EQ(w.object("Enemies/Level09/Sausage1"), nullptr) << "the monster is gone";
+    eng::GameObject* blood = w.engine.findPath("BloodParticle(Clone)");
+    ASSERT_NE(blood, nullptr) << "blood where it died";
+    EXPECT_NEAR(glm::distance(blood->transform().position(), where + glm::vec3(0, 0.2f, 0)), 0.0f, 1e-3f);
+    eng::Ref<eng::GameObject> bloodRef = blood;
+    w.seconds(3.5);
+    EXPECT_FALSE(bloodRef) << "the blood clears away";
+
+    w.enemy("Enemies/Level09/Sausage2").OnDie();
+    w.frames(1);
+    EXPECT_EQ(UIManager::instance->outcomeName(), "");
+    w.enemy("Enemies/Level09/Sausage3").OnDie();
+    w.frames(1);
+    EXPECT_EQ(GamePlayHandler::instance->DeadSausageCount, 3);
+    EXPECT_EQ(UIManager::instance->outcomeName(), "complete");
+    w.seconds(5.2);
+    EXPECT_TRUE(w.active("Panels/LevelCompletePanel"));
+}

@@ -7,7 +7,6 @@
 #include "engine/physics/character_capsule.h"
 #include "engine/physics/physics_world_impl.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/shape_builder.h"
 #include "engine/platform/log.h"
 #include "engine/scene/engine.h"
 
@@ -46,8 +45,6 @@ bool isPhysicsComponent(Component& c) {
 bool differs(glm::vec3 a, glm::vec3 b) { return glm::any(glm::greaterThan(glm::abs(a - b), glm::vec3(1e-5f))); }
 bool differs(glm::quat a, glm::quat b) { return std::abs(glm::dot(a, b)) < 1.0f - 1e-7f; }
 
-btTransform poseOf(glm::vec3 p, glm::quat q) { return btTransform(toBt(q), toBt(p)); }
-
 // Decay rates per second (velocity falls as e^(-rate·t)) as Bullet's per-second damping fractions.
 float damping(float rate) { return std::clamp(1.0f - std::exp(-std::max(rate, 0.0f)), 0.0f, 1.0f); }
 
@@ -55,31 +52,6 @@ bool destroyQueuedUp(const GameObject& go) {
     for (const GameObject* o = &go; o; o = o->parent())
         if (o->destroyQueued()) return true;
     return false;
-}
-
-void callEach(GameObject& self, GameObject& other, PhysicsEvent::Kind kind) {
-    std::vector<Ref<Component>> comps;
-    for (auto& c : self.components())
-        if (c->alive() && c->awoken()) comps.emplace_back(c.get());
-    Engine& e = engine();
-    for (auto& r : comps) {
-        Component* c = r.get();
-        if (!c || !other.alive()) continue;
-        switch (kind) {
-            case PhysicsEvent::Kind::TriggerEnter:
-                e.guarded(*c, "OnTriggerEnter", [&] { c->onTriggerEnter(other); });
-                break;
-            case PhysicsEvent::Kind::TriggerStay:
-                e.guarded(*c, "OnTriggerStay", [&] { c->onTriggerStay(other); });
-                break;
-            case PhysicsEvent::Kind::TriggerExit:
-                e.guarded(*c, "OnTriggerExit", [&] { c->onTriggerExit(other); });
-                break;
-            case PhysicsEvent::Kind::CollisionEnter:
-                e.guarded(*c, "OnCollisionEnter", [&] { c->onCollisionEnter(other); });
-                break;
-        }
-    }
 }
 
 }  // namespace
@@ -133,197 +105,6 @@ void PhysicsWorld::Impl::removeEntries(GameObject& go, Component* only) {
         }
     }
     if (list.empty()) objects.erase(it);
-}
-
-void PhysicsWorld::Impl::rebuild(GameObject& go) {
-    std::set<Component*> oldKeys;
-    if (auto it = objects.find(&go); it != objects.end())
-        for (auto& e : it->second.entries) oldKeys.insert(e->key);
-    removeEntries(go, nullptr);
-
-    std::vector<std::unique_ptr<PhysicsEntry>> made;
-    if (go.alive() && go.activeInHierarchy()) {
-        Rigidbody* rb = nullptr;
-        for (auto* b : go.getComponents<Rigidbody>())
-            if (b->isActiveAndEnabled()) {
-                rb = b;
-                break;
-            }
-        CharacterCapsule* capsule = nullptr;
-        for (auto* c : go.getComponents<CharacterCapsule>())
-            if (c->isActiveAndEnabled()) {
-                capsule = c;
-                break;
-            }
-        std::vector<Collider*> solid, triggers;
-        for (auto* c : go.getComponents<Collider>()) {
-            if (!c->isActiveAndEnabled()) continue;
-            (c->isTrigger ? triggers : solid).push_back(c);
-        }
-        Transform& tr = go.transform();
-        const glm::vec3 pos = tr.position(), scale = tr.lossyScale();
-        const glm::quat rot = tr.rotation();
-        auto base = [&](Type type, Component* key) {
-            auto e = std::make_unique<PhysicsEntry>();
-            e->type = type;
-            e->object = &go;
-            e->key = key;
-            e->position = pos;
-            e->rotation = rot;
-            e->scale = scale;
-            e->layer = go.layer() & 31;
-            return e;
-        };
-        // One shape for the given colliders: direct when it is one centred collider.
-        auto shapeFor = [&](PhysicsEntry& e, const std::vector<Collider*>& cols) -> bool {
-            for (auto* c : cols) {
-                ColliderShape d = c->shape();
-                auto s = buildShape(d, scale, e.meshes);
-                if (!s) {
-                    log("Physics: " + go.name() + " has an empty mesh collider; it is left out");
-                    continue;
-                }
-                e.colliders.push_back(c);
-                e.shapes.push_back(d);
-                e.parts.push_back(std::move(s));
-            }
-            if (e.parts.empty()) return false;
-            const bool direct = e.parts.size() == 1 && e.shapes[0].center == glm::vec3(0.0f) && e.type == Type::Static;
-            if (direct) {
-                e.shape = std::move(e.parts[0]);
-                e.parts.clear();
-                return true;
-            }
-            auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(e.parts.size()));
-            for (size_t i = 0; i < e.parts.size(); ++i) {
-                btTransform local(btQuaternion::getIdentity(), toBt(e.shapes[i].center * scale));
-                compound->addChildShape(local, e.parts[i].get());
-            }
-            e.shape = std::move(compound);
-            return true;
-        };
-        auto addObject = [&](PhysicsEntry& e, int flags) {
-            auto obj = std::make_unique<btCollisionObject>();
-            obj->setCollisionShape(e.shape.get());
-            obj->setWorldTransform(poseOf(pos, rot));
-            obj->setCollisionFlags(flags);
-            obj->setUserPointer(&e);
-            if (flags & btCollisionObject::CF_STATIC_OBJECT)
-                obj->setActivationState(ISLAND_SLEEPING);
-            else
-                obj->setActivationState(DISABLE_DEACTIVATION);
-            world.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-            e.bullet = std::move(obj);
-        };
-
-        if (capsule) {
-            auto e = base(Type::Character, capsule);
-            e->capsule = capsule;
-            float r = std::max(capsule->radius, 0.01f);
-            e->shape = std::make_unique<btCapsuleShape>(r, std::max(capsule->height - 2.0f * r, 0.0f));
-            ColliderShape built;
-            built.kind = ColliderShape::Kind::Capsule;
-            built.radius = capsule->radius;
-            built.height = capsule->height;
-            e->shapes.push_back(built);
-            auto obj = std::make_unique<btCollisionObject>();
-            obj->setCollisionShape(e->shape.get());
-            obj->setWorldTransform(poseOf(pos + capsule->center, glm::quat(1, 0, 0, 0)));
-            obj->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
-            obj->setActivationState(DISABLE_DEACTIVATION);
-            obj->setUserPointer(e.get());
-            world.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-            e->bullet = std::move(obj);
-            made.push_back(std::move(e));
-        }
-        if (rb) {
-            const bool dynamic = !rb->isKinematic();
-            std::vector<Collider*> usable;
-            for (auto* c : solid) {
-                if (dynamic && c->shape().kind == ColliderShape::Kind::Mesh) {
-                    log("Physics: mesh collider on the moving body " + go.name() + " is left out");
-                    continue;
-                }
-                usable.push_back(c);
-            }
-            auto e = base(dynamic ? Type::Dynamic : Type::Kinematic, rb);
-            e->body = rb;
-            if (!usable.empty() && shapeFor(*e, usable)) {
-                float mass = dynamic ? std::max(rb->mass(), 1e-4f) : 0.0f;
-                btVector3 inertia(0, 0, 0);
-                if (dynamic) e->shape->calculateLocalInertia(mass, inertia);
-                e->motion = std::make_unique<btDefaultMotionState>(poseOf(pos, rot));
-                btRigidBody::btRigidBodyConstructionInfo info(mass, e->motion.get(), e->shape.get(), inertia);
-                auto body = std::make_unique<btRigidBody>(info);
-                body->setUserPointer(e.get());
-                if (!dynamic) {
-                    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-                    body->setActivationState(DISABLE_DEACTIVATION);
-                }
-                world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-                if (dynamic) {
-                    body->setLinearVelocity(toBt(rb->velocity_));
-                    body->setAngularVelocity(toBt(rb->angularVelocity_));
-                }
-                e->bullet = std::move(body);
-                rb->settingsDirty_ = true;
-                rb->kinematicChanged_ = false;
-                made.push_back(std::move(e));
-            }
-            // Volumes ride on the body, following the object's transform.
-            for (auto* t : triggers) {
-                auto te = base(Type::Kinematic, t);
-                te->trigger = true;
-                te->body = rb;
-                if (shapeFor(*te, {t})) {
-                    addObject(*te, btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-                    made.push_back(std::move(te));
-                }
-            }
-        } else {
-            for (auto* c : solid) {
-                auto e = base(Type::Static, c);
-                if (shapeFor(*e, {c})) {
-                    addObject(*e, btCollisionObject::CF_STATIC_OBJECT);
-                    made.push_back(std::move(e));
-                }
-            }
-            for (auto* c : triggers) {
-                auto e = base(Type::Static, c);
-                e->trigger = true;
-                if (shapeFor(*e, {c})) {
-                    addObject(*e, btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-                    made.push_back(std::move(e));
-                }
-            }
-        }
-    }
-
-    std::set<Component*> newKeys;
-    for (auto& e : made) newKeys.insert(e->key);
-    if (!made.empty()) {
-        auto& oe = objects[&go];
-        oe.object.reset(&go);
-        for (auto& e : made) oe.entries.push_back(std::move(e));
-    }
-    for (Component* k : oldKeys)
-        if (!newKeys.count(k)) endPairsOf(k, false);
-}
-
-void PhysicsWorld::Impl::endPairsOf(Component* key, bool deliverNow) {
-    for (auto* pairs : {&triggerPairs, &contactPairs}) {
-        for (auto it = pairs->begin(); it != pairs->end();) {
-            if (it->first.first != key && it->first.second != key) {
-                ++it;
-                continue;
-            }
-            if (pairs == &triggerPairs)
-                events.push_back({PhysicsEvent::Kind::TriggerExit, it->second.objectA, it->second.objectB});
-            it = pairs->erase(it);
-        }
-    }
-    // Handlers may end more pairs; deliver() takes those from the same queue.
-    if (deliverNow) deliver();
 }
 
 void PhysicsWorld::Impl::readTransforms() {
@@ -443,91 +224,6 @@ void PhysicsWorld::Impl::writeBackDynamic() {
             e.body->angularVelocity_ = toGlm(body->getAngularVelocity());
         }
     }
-}
-
-void PhysicsWorld::Impl::gatherContacts() {
-    for (auto& [k, p] : triggerPairs) p.seen = false;
-    for (auto& [k, p] : contactPairs) p.seen = false;
-    const int n = dispatcher.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const int pts = m->getNumContacts();
-        if (pts == 0) continue;
-        PhysicsEntry* a = entryOf(m->getBody0());
-        PhysicsEntry* b = entryOf(m->getBody1());
-        if (!a || !b || a->key == b->key) continue;
-        bool penetrating = false;
-        for (int j = 0; j < pts && !penetrating; ++j) penetrating = m->getContactPoint(j).getDistance() < 0.0f;
-        if (a->key > b->key) std::swap(a, b);
-        const PairKey key{a->key, b->key};
-        const bool trigger = a->trigger || b->trigger;
-        if (!trigger && !(a->type == Type::Dynamic || b->type == Type::Dynamic ||
-                          (a->type == Type::Character && b->body) || (b->type == Type::Character && a->body)))
-            continue;
-        auto& pairs = trigger ? triggerPairs : contactPairs;
-        auto it = pairs.find(key);
-        if (it != pairs.end()) {  // still touching while any contact point is left
-            if (!it->second.seen && trigger)
-                events.push_back({PhysicsEvent::Kind::TriggerStay, it->second.objectA, it->second.objectB});
-            it->second.seen = true;
-            continue;
-        }
-        if (!penetrating) continue;  // a new pair must really touch
-        TrackedPair tp;
-        tp.a.reset(a->key);
-        tp.b.reset(b->key);
-        tp.objectA.reset(a->object);
-        tp.objectB.reset(b->object);
-        tp.aIsTrigger = a->trigger;
-        tp.bIsTrigger = b->trigger;
-        tp.seen = true;
-        pairs.emplace(key, tp);
-        events.push_back(
-            {trigger ? PhysicsEvent::Kind::TriggerEnter : PhysicsEvent::Kind::CollisionEnter, tp.objectA, tp.objectB});
-    }
-    for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
-        if (!it->second.seen) {
-            events.push_back({PhysicsEvent::Kind::TriggerExit, it->second.objectA, it->second.objectB});
-            it = triggerPairs.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = contactPairs.begin(); it != contactPairs.end();)
-        it = it->second.seen ? std::next(it) : contactPairs.erase(it);
-}
-
-void PhysicsWorld::Impl::clearTriggerContacts() {
-    // Volumes keep no contact memory between steps, so an overlap ends in the step it ends;
-    // pairs at rest (both asleep) are not recomputed and keep theirs.
-    const int n = dispatcher.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        PhysicsEntry* a = entryOf(m->getBody0());
-        PhysicsEntry* b = entryOf(m->getBody1());
-        if (a && b && (a->trigger || b->trigger) && (m->getBody0()->isActive() || m->getBody1()->isActive()))
-            m->clearManifold();
-    }
-}
-
-void PhysicsWorld::Impl::deliverOne(const PhysicsEvent& ev) {
-    GameObject* a = ev.a.get();
-    GameObject* b = ev.b.get();
-    if (!a || !b) return;
-    callEach(*a, *b, ev.kind);
-    if (a->alive() && b->alive()) callEach(*b, *a, ev.kind);
-}
-
-void PhysicsWorld::Impl::deliver() {
-    if (delivering) return;
-    delivering = true;
-    // Handlers may end more pairs (deactivating objects); those exits join the end of the list.
-    for (size_t i = 0; i < events.size(); ++i) {
-        PhysicsEvent ev = events[i];
-        deliverOne(ev);
-    }
-    events.clear();
-    delivering = false;
 }
 
 void PhysicsWorld::Impl::syncForQuery(bool force) {

@@ -91,9 +91,30 @@ struct PhysicsWorld::Impl {
 
     // Builds what components enabled since the last call asked for.
     void flushPending();
+    // Makes the object's entries anew from its enabled physics components (physics_entries.cpp).
     void rebuild(GameObject& go);
+    using Entries = std::vector<std::unique_ptr<PhysicsEntry>>;
+    // What an object asks for, read once per rebuild.
+    struct ObjectParts {
+        explicit ObjectParts(GameObject& object) : go(object) {}
+        GameObject& go;
+        Rigidbody* body = nullptr;
+        CharacterCapsule* capsule = nullptr;
+        std::vector<Collider*> solid, triggers;
+        glm::vec3 position{0.0f}, scale{1.0f};
+        glm::quat rotation{1, 0, 0, 0};
+    };
+    static ObjectParts partsOf(GameObject& go);
+    static std::unique_ptr<PhysicsEntry> newEntry(const ObjectParts& p, PhysicsEntry::Type type, Component* key);
+    // The entry's shape from these colliders: the one shape itself, or a compound of them.
+    static bool assembleShape(PhysicsEntry& e, const ObjectParts& p, const std::vector<Collider*>& cols);
+    void addCollisionObject(PhysicsEntry& e, btTransform pose, int flags);
+    void buildCharacter(const ObjectParts& p, Entries& made);
+    void buildBody(const ObjectParts& p, Entries& made);
+    void buildStatic(const ObjectParts& p, Entries& made);
     void removeEntries(GameObject& go, Component* only);
     void destroyEntry(PhysicsEntry& e);
+    // --- pairs and their events (contact_pairs.cpp) ---
     // Pairs involving `key` end; with deliverNow the exits go out at once.
     void endPairsOf(Component* key, bool deliverNow);
     void readTransforms();
@@ -126,5 +147,6 @@ inline btVector3 toBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
 inline glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion toBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
 inline glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btTransform poseOf(glm::vec3 p, glm::quat q) { return btTransform(toBt(q), toBt(p)); }
 
 }  // namespace eng

@@ -16,6 +16,7 @@
 #include "app/script.h"
 #include "app/state_dump.h"
 #include "engine/platform/app_events.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/data_dir_lock.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/log.h"
@@ -202,9 +203,13 @@ int Program::run() {
         return 1;
     }
     eng::DataPaths::setCurrent(*paths);
+    // We are the one writer now: what a game killed in the middle of a save left can go.
+    const int leftovers = eng::removeStaleTemporaryFiles(paths->prefsFile());
     if (!eng::Log::openFile(paths->logFile()))
         eng::log("Log: could not open " + paths->logFile() + "; logging to standard error only");
     eng::log(std::string("Banger Rescue ") + BR_VERSION + ", data in " + paths->directory());
+    if (leftovers > 0)
+        eng::log("Prefs: removed " + std::to_string(leftovers) + " temporary file(s) left by an interrupted save");
     eng::PrefsStore::instance().open(paths->prefsFile());
 
     engine_.setHeadless(opts_.headless);

@@ -11,4 +11,9 @@ namespace eng {
 // old file is then untouched and the temporary file removed.
 bool writeFileAtomically(const std::string& path, std::string_view contents, std::string& error);
 
+// Removes the temporary files (`<path>.tmp-XXXXXX`, regular files only) that a writer killed in the
+// middle of a save left behind. Only for the one writer of `path`, such as the holder of the data
+// directory's lock: another writer's file in flight would go too. Returns how many were removed.
+int removeStaleTemporaryFiles(const std::string& path);
+
 }  // namespace eng

@@ -72,4 +72,20 @@ TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndNamesTheStep) {
     EXPECT_NE(error.find("cannot create a temporary file"), std::string::npos) << error;
 }
 
+TEST(AtomicFile, LeftoversOfAKilledWriterAreRemovedAndNothingElse) {
+    test::TempDir dir;
+    const std::string path = dir / "prefs.json";
+    test::writeFile(path, "kept");
+    test::writeFile(path + ".tmp-a1B2c3", "half a sa");
+    test::writeFile(path + ".tmp-Zz9Yy8", "");
+    test::writeFile(path + ".tmp-short", "not ours");
+    test::writeFile(dir / "other.json.tmp-a1B2c3", "not ours");
+    fs::create_directory(path + ".tmp-dir123");
+    EXPECT_EQ(eng::removeStaleTemporaryFiles(path), 2);
+    std::set<std::string> names;
+    for (auto& e : fs::directory_iterator(dir.path())) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"prefs.json", "prefs.json.tmp-short", "other.json.tmp-a1B2c3",
+                                            "prefs.json.tmp-dir123"}));
+}
+
 }  // namespace

@@ -232,6 +232,13 @@ int Program::run() {
     if (haveScript) {
         std::string text;
         if (!readScript(opts_.scriptPath, text, error)) {
+            if (eng::StopRequest::requested()) {
+                // Stopped while waiting for the script on standard input: a clean quit before
+                // anything ran, so there is nothing to save.
+                eng::log("Stop signal received while reading the script; quitting");
+                eng::Log::closeFile();
+                return 0;
+            }
             std::fprintf(stderr, "banger-rescue: %s\n", error.c_str());
             return 3;
         }

@@ -28,17 +28,19 @@ void seedProgress(const e2e::GameRun& run) { run.writePrefs({{"GameData", kProgr
 class Child {
 public:
     // noFileWrites: RLIMIT_FSIZE 0, so every write to a file fails, as on a full disk.
-    explicit Child(std::vector<std::string> args, bool noFileWrites = false) {
+    // stdinPipe: standard input is a pipe that stays open and empty until the child ends.
+    explicit Child(std::vector<std::string> args, bool noFileWrites = false, bool stdinPipe = false) {
         args.insert(args.begin(), BR_GAME_BINARY);
-        int err[2];
-        if (::pipe(err) != 0) throw std::runtime_error("pipe");
+        int err[2], in[2] = {-1, -1};
+        if (::pipe(err) != 0 || (stdinPipe && ::pipe(in) != 0)) throw std::runtime_error("pipe");
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(err[1], 2);
             int null = ::open("/dev/null", O_RDWR);
-            ::dup2(null, 0);
+            ::dup2(stdinPipe ? in[0] : null, 0);
             ::dup2(null, 1);
             ::close(err[0]);
+            if (stdinPipe) ::close(in[1]);
             if (noFileWrites) {
                 ::signal(SIGXFSZ, SIG_IGN);  // a refused write fails with EFBIG instead of killing
                 rlimit none{0, 0};
@@ -51,6 +53,10 @@ public:
             ::_exit(127);
         }
         ::close(err[1]);
+        if (stdinPipe) {
+            ::close(in[0]);
+            stdinFd_ = in[1];
+        }
         errFd_ = err[0];
         reader_ = std::thread([this] {
             char buf[4096];
@@ -64,6 +70,7 @@ public:
         }
         if (reader_.joinable()) reader_.join();
         ::close(errFd_);
+        if (stdinFd_ >= 0) ::close(stdinFd_);
     }
 
     void signal(int sig) { ::kill(pid_, sig); }
@@ -97,6 +104,7 @@ private:
     }
     pid_t pid_ = -1;
     int errFd_ = -1;
+    int stdinFd_ = -1;
     bool reaped_ = false;
     int exitCode_ = -1;
     std::thread reader_;
@@ -284,6 +292,17 @@ TEST(Saves, AStopSignalDuringUntilIsACleanQuit) {
     game.signal(SIGTERM);
     EXPECT_EQ(game.wait(10), 0) << game.stderrText();
     EXPECT_FALSE(fs::exists(run.path("never.json"))) << "the script stopped at the quit";
+}
+
+TEST(Saves, AStopSignalWhileTheScriptIsReadFromStandardInputIsACleanQuit) {
+    e2e::GameRun run;
+    seedProgress(run);
+    Child game(gameArgs(run, {"--script", "-"}), /*noFileWrites=*/false, /*stdinPipe=*/true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(game.running()) << "still waiting for its script";
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.wait(10), 0) << "the read saw the signal: " << game.stderrText();
+    expectStoredProgressUntouched(run);
 }
 
 TEST(Saves, AVeryLongWaitRunsFramesUntilStopped) {

@@ -1,0 +1,150 @@
+// What the character builders put in the shipped "GamePlay" scene: every level's monsters as the
+// level table lists them, ready to patrol loops that lie on the navigation mesh and keep clear of
+// the spots each level sends the player to; and the story intro before the objective.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "content/house_layout.h"
+#include "content/level_table.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/render/camera.h"
+#include "game/level/satrt_video_handler.h"
+#include "tests/game/characters/gameplay_fixture.h"
+
+namespace {
+
+// Monsters per level, index 0 first.
+constexpr int kMonsters[15] = {0, 1, 1, 2, 2, 2, 2, 3, 3, 2, 3, 4, 3, 4, 5};
+// Catching distance in normal mode plus a margin: no patrol comes this close to a spot the
+// player must stand at, walls or not.
+constexpr float kClearance = 12.0f;
+
+float distanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 ab = b - a;
+    const float t = glm::clamp(glm::dot(p - a, ab) / glm::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+    return glm::distance(p, a + t * ab);
+}
+
+glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
+
+// The floor spots a level cannot be won without standing at (besides its spawn point).
+std::vector<glm::vec3> mustStand(int index, const std::string& win) {
+    using namespace house;
+    if (win == "rescue") return {kBedSpot, kDrawersSpot, kFridgeSpot, kCupBoardSpot, kWoodenBoxSpot, kVanKeypadSpot};
+    if (win == "use") return {index == 1 ? kRadioSpot : kFuseBoxSpot};
+    if (win == "goal") return {index == 0 ? kGateGoal : index == 3 ? kShedGoal : kBehindVanGoal};
+    return {};  // kill and van levels are played from wherever the player can see the target
+}
+
+struct SceneWorld : GamePlayWorld {
+    SceneWorld() {
+        GameManager::instance->LevelSelected = 0;
+        load("GamePlay");
+    }
+};
+
+}  // namespace
+
+TEST(GamePlayCharacters, EveryLevelsMonstersAreListedReadyAndPatrolLoopsOnTheFloor) {
+    SceneWorld w;
+    const nlohmann::json table = nlohmann::json::parse(level::builtInLevelTable());
+    eng::NavMesh* nav = eng::NavMesh::current();
+    ASSERT_NE(nav, nullptr);
+    for (int i = 0; i < 15; ++i) {
+        const auto& entry = table["levels"][i];
+        SCOPED_TRACE(entry["Name"].get<std::string>());
+        const auto& listed = entry["Sausages"];
+        ASSERT_EQ(static_cast<int>(listed.size()), kMonsters[i]);
+        const bool wantsLittle = i == 11 || i == 14;
+        bool hasLittle = false;
+        for (const auto& pathJson : listed) {
+            const std::string path = pathJson.get<std::string>();
+            SCOPED_TRACE(path);
+            eng::GameObject* go = w.object(path);
+            ASSERT_NE(go, nullptr);
+            EXPECT_FALSE(go->activeSelf()) << "asleep until its level begins";
+            EXPECT_EQ(go->tag(), "Enemy");
+            auto* e = go->getComponent<EnemyScript>();
+            ASSERT_NE(e, nullptr);
+            hasLittle = hasLittle || e->isLittleSausage();
+            EXPECT_EQ(e->objectToChase.get(), w.object("Player"));
+            EXPECT_TRUE(e->BloodParticle);
+            ASSERT_TRUE(e->DeadCam && e->DummyPlayer && e->MagicParticle && e->HotDog);
+            EXPECT_NE(e->DeadCam->getComponent<eng::Camera>(), nullptr);
+            for (eng::GameObject* staged :
+                 {e->DeadCam.get(), e->DummyPlayer.get(), e->MagicParticle.get(), e->HotDog.get()})
+                EXPECT_FALSE(staged->activeSelf()) << staged->name();
+            ASSERT_GE(e->waypoints.size(), 2u);
+            for (size_t k = 0; k < e->waypoints.size(); ++k) {
+                const glm::vec3 a = e->waypoints[k]->transform().position();
+                const glm::vec3 b = e->waypoints[(k + 1) % e->waypoints.size()]->transform().position();
+                glm::vec3 onMesh;
+                ASSERT_TRUE(nav->samplePosition(a, 0.3f, onMesh)) << "waypoint " << k << " off the floor";
+                const std::vector<glm::vec3> route = nav->findPath(a, b);
+                ASSERT_FALSE(route.empty()) << "no way from waypoint " << k;
+                EXPECT_LT(glm::distance(route.back(), b), EnemyScript::kWaypointReach)
+                    << "waypoint " << k + 1 << " cannot be reached";
+            }
+        }
+        EXPECT_EQ(hasLittle, wantsLittle);
+    }
+}
+
+TEST(GamePlayCharacters, PatrolsKeepClearOfTheSpotsEachLevelSendsThePlayerTo) {
+    SceneWorld w;
+    const nlohmann::json table = nlohmann::json::parse(level::builtInLevelTable());
+    for (int i = 0; i < 15; ++i) {
+        const auto& entry = table["levels"][i];
+        const std::string name = entry["Name"].get<std::string>();
+        std::vector<glm::vec3> spots = mustStand(i, entry["Win"].get<std::string>());
+        spots.push_back(w.object(entry["PlayerPos"].get<std::string>())->transform().position());
+        for (const auto& pathJson : entry["Sausages"]) {
+            const EnemyScript& e = w.enemy(pathJson.get<std::string>());
+            const auto& wp = e.waypoints;
+            for (glm::vec3 spot : spots) {
+                float nearest = 1e9f;
+                for (size_t k = 0; k < wp.size(); ++k)
+                    nearest =
+                        std::min(nearest, distanceToSegment(flat(spot), flat(wp[k]->transform().position()),
+                                                            flat(wp[(k + 1) % wp.size()]->transform().position())));
+                EXPECT_GE(nearest, kClearance) << name << " " << e.gameObject().name() << " passes within " << nearest
+                                               << " m of (" << spot.x << ", " << spot.z << ")";
+            }
+        }
+    }
+}
+
+TEST(GamePlayCharacters, TheStoryIntroPlaysBeforeTheObjectiveWithOneCameraAtATime) {
+    SceneWorld w;
+    auto* intro = w.object("StoryIntro")->getComponent<SatrtVideoHandler>();
+    ASSERT_NE(intro, nullptr);
+    ASSERT_TRUE(intro->GamePlayHandler1);
+    EXPECT_FALSE(intro->GamePlayHandler1->activeSelf()) << "the level set-up sleeps through the intro";
+    EXPECT_NE(intro->GamePlayHandler1->getComponent<GamePlayHandler>(), nullptr);
+    const eng::Camera* cams[] = {intro->firstIdleCam.get(), intro->SecondWalkingCam.get(),
+                                 intro->ThirdCatchingCam.get()};
+    const double start = w.engine.time().time;
+    while (w.engine.time().time - start < SatrtVideoHandler::kEndAt - 0.02) {
+        w.frames(1);
+        int on = 0;
+        for (const eng::Camera* c : cams) on += c->gameObject().activeInHierarchy();
+        ASSERT_EQ(on, 1) << "at " << w.engine.time().time - start;
+        ASSERT_EQ(eng::Camera::main(), cams[0]->gameObject().activeInHierarchy()   ? cams[0]
+                                       : cams[1]->gameObject().activeInHierarchy() ? cams[1]
+                                                                                   : cams[2])
+            << "the intro's camera draws";
+        ASSERT_FALSE(w.active("Panels/ObjectivePanel")) << "at " << w.engine.time().time - start;
+    }
+    w.seconds(0.1);
+    for (const eng::Camera* c : cams) EXPECT_FALSE(c->gameObject().activeInHierarchy());
+    EXPECT_TRUE(w.active("Panels/ObjectivePanel"));
+    EXPECT_FALSE(w.active(std::string("IntroCanvas")));
+    w.seconds(0.5);
+    for (const char* leaf : {"FrontDoubleDoor/LeftDoor", "FrontDoubleDoor/RightDoor"}) {
+        const glm::quat q = w.object(leaf)->transform().localRotation();
+        EXPECT_NEAR(std::fabs(q.w), 1.0f, 1e-4f) << leaf << " back at rest";
+    }
+}

@@ -37,11 +37,24 @@ bool LevelHandler::IsLevelOpen(int levelIndex) const {
 
 void LevelHandler::ChangeLevel(int levelIndex) {
     PlayButtonClick();
-    if (!IsLevelOpen(levelIndex)) return;
+    if (!IsLevelOpen(levelIndex)) {
+        shakePadlock(levelIndex);
+        return;
+    }
     GameManager* gm = GameManager::instance.get();
     gm->LevelSelected = levelIndex;
     gm->LevelBtnAd();
     gm->ChangeScene("Loading");
+}
+
+// The click alone does not tell the player why nothing happened: the padlock says it.
+void LevelHandler::shakePadlock(int levelIndex) {
+    const int overlay = levelIndex - 1;
+    if (overlay < 0 || overlay >= static_cast<int>(lockedLevels.size()) || !lockedLevels[overlay]) return;
+    eng::GameObject* padlock = lockedLevels[overlay]->find("Padlock");
+    if (!padlock) return;
+    padlockShake_.kill(true);  // a shake still running first settles where it began
+    padlockShake_ = eng::shakeRotation(padlock->transform(), kPadlockShakeSeconds, glm::vec3(0.0f, 0.0f, 25.0f), 14);
 }
 
 void LevelHandler::BackBtn() {

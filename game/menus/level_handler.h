@@ -6,6 +6,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/handle.h"
+#include "engine/time/tween.h"
 #include "engine/ui/text.h"
 #include "game/core/game_data.h"
 
@@ -29,6 +30,13 @@ public:
     void awake() override;
     void start() override;
 
+    // A refused press shakes the padlock on the level's overlay (its child "Padlock").
+    static constexpr float kPadlockShakeSeconds = 0.4f;
+
 protected:
     void bindOperations() override;
+
+private:
+    void shakePadlock(int levelIndex);
+    eng::Tween padlockShake_;
 };

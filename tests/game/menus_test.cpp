@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <glm/gtx/quaternion.hpp>
 #include <thread>
 
 #include "engine/platform/open_url.h"
@@ -56,7 +57,11 @@ public:
         scene("LevelSelection", [](eng::Scene& s) {
             auto& h = s.create("LevelHandler").addComponent<LevelHandler>();
             h.Gdata = &GameData::shared();
-            for (int i = 0; i < 14; ++i) h.lockedLevels.emplace_back(s.create("lockedLevels" + std::to_string(i)));
+            for (int i = 0; i < 14; ++i) {
+                auto& overlay = s.create("lockedLevels" + std::to_string(i));
+                s.create("Padlock", &overlay);
+                h.lockedLevels.emplace_back(overlay);
+            }
             h.coinsText = &s.create("coinsText").addComponent<eng::Text>();
         });
         scene("ModSelection", [](eng::Scene& s) {
@@ -209,6 +214,26 @@ TEST(MainMenu, ALinkThatCannotOpenShowsANotice) {
     std::filesystem::remove_all(dir);
     EXPECT_TRUE(w.active("linkNotice"));
     EXPECT_TRUE(eng::Log::contains("Link: the browser could not be started"));
+}
+
+// A press on a locked level shakes its padlock (and only that one), which settles where it began.
+TEST(LevelSelection, ALockedLevelShakesItsPadlock) {
+    MenuWorld w;
+    w.open("LevelSelection");
+    auto angle = [&w](int overlay) {
+        glm::quat q =
+            w.engine.findPath("lockedLevels" + std::to_string(overlay) + "/Padlock")->transform().localRotation();
+        return glm::degrees(glm::angle(q));
+    };
+    LevelHandler::instance->ChangeLevel(3);
+    w.seconds(0.1);
+    EXPECT_GT(angle(2), 1.0f);
+    EXPECT_FLOAT_EQ(angle(1), 0.0f);
+    LevelHandler::instance->ChangeLevel(3);  // again while it shakes
+    w.seconds(LevelHandler::kPadlockShakeSeconds + 0.1);
+    EXPECT_NEAR(angle(2), 0.0f, 0.01f);
+    EXPECT_EQ(w.sceneName(), "LevelSelection");
+    EXPECT_EQ(w.clicks(), 2);
 }
 
 struct GateCase {

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -46,6 +47,7 @@ std::string usageText() {
            "  --rate-url URL          address the rate-us button opens\n"
            "  --privacy-url URL       address the privacy-policy button opens\n"
            "  --window WxH            window size (default 1280x720)\n"
+           "  --safe-area L,T,R,B     pixels at each window edge that a notch or rounded corner covers\n"
            "  --fullscreen            full-screen window\n"
            "  --no-vsync              do not wait for the display's refresh\n"
            "  --version, --help\n";
@@ -117,6 +119,23 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         {"--privacy-url",
          [&](const std::string& v) {
              o.privacyUrl = v;
+             return std::string();
+         }},
+        {"--safe-area",
+         [&](const std::string& v) {
+             // Left, top, right, bottom, in window pixels.
+             const std::string bad = "--safe-area needs four pixel counts L,T,R,B like 88,0,88,40, not '" + v + "'";
+             std::array<float, 4> in{};
+             size_t start = 0;
+             for (size_t k = 0; k < 4; ++k) {
+                 const size_t end = k < 3 ? v.find(',', start) : v.size();
+                 long long px;
+                 if (end == std::string::npos || !parseInt(v.substr(start, end - start), px) || px < 0 || px > 4096)
+                     return bad;
+                 in[k] = static_cast<float>(px);
+                 start = end + 1;
+             }
+             o.safeArea = in;
              return std::string();
          }},
         {"--window",

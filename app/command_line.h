@@ -1,5 +1,6 @@
 #pragma once
 // The command line of the program (see README "Command line").
+#include <array>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,8 @@ struct Options {
     std::optional<double> adLatency;
     int windowWidth = 1280, windowHeight = 720;
     bool windowSizeGiven = false;
+    // The safe area's insets, left, top, right, bottom in pixels (a phone's notch and corners).
+    std::optional<std::array<float, 4>> safeArea;
     bool fullscreen = false;
     bool vsync = true;
     // Given (even as ""), they replace the settings file's addresses; "" clears one.

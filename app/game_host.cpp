@@ -16,6 +16,7 @@
 #include "engine/render/screenshot_command.h"
 #include "engine/scene/engine.h"
 #include "engine/time/random.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/game_settings.h"
 #include "game/monetization/ad_settings.h"
@@ -37,6 +38,10 @@ void applyGameSettings(const Options& o) {
             eng::log("OpenUrl: headless run, not starting a browser for " + url);
             return true;
         });
+}
+
+void applySafeArea(const Options& o) {
+    if (o.safeArea) eng::SafeArea::setInsets({(*o.safeArea)[0], (*o.safeArea)[1], (*o.safeArea)[2], (*o.safeArea)[3]});
 }
 
 void applyAdSettings(const Options& o) {
@@ -71,6 +76,7 @@ void GameHost::start() {
     eng::Random::seed(options_.seed.value_or(1));
     applyGameSettings(options_);
     applyAdSettings(options_);
+    applySafeArea(options_);
     registerGameScenes(engine_.scenes());
     engine_.scenes().loadSceneNow(firstSceneName());
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -67,6 +68,21 @@ bool readScript(const std::string& path, std::string& text, std::string& error) 
     }
     text = std::move(file.text);
     return true;
+}
+
+// Whether a window can be shown at all. Without a display SDL would fall back to an off-screen
+// driver and the game would run with no window and no word to the player. A video driver the
+// player chose is trusted.
+bool displayAvailable() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+#else
+    return true;
+#endif
 }
 
 // The running program: the engine, its window (if any) and the frame loop.
@@ -214,6 +230,12 @@ int Program::run() {
 
     engine_.setHeadless(opts_.headless);
     eng::Screen::setSize(opts_.windowWidth, opts_.windowHeight);
+    if (!opts_.headless && !displayAvailable()) {
+        std::fprintf(stderr,
+                     "banger-rescue: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                     "start it from a desktop session, or use --headless\n");
+        return 1;
+    }
     if (!opts_.headless) {
         eng::WindowOptions wo;
         wo.width = opts_.windowWidth;

@@ -1,7 +1,7 @@
 // Every menu screen and panel at four window shapes (4:3 to 21:9), with adverts filling and
 // without: every button of the screen can be pressed, no text lies under an advert, nothing a
-// player reads or presses leaves the window's safe area, and no button overlaps another button or
-// a text. The game runs headless; its state dump gives the rectangles.
+// player reads or presses leaves the window's safe area (a phone's notch and corners included), and no button overlaps
+// another button or a text. The game runs headless; its state dump gives the rectangles.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,9 +17,9 @@ struct Rect {
         const double e = 0.5;  // shared edges are not overlaps
         return x + e < o.x + o.w && o.x + e < x + w && y + e < o.y + o.h && o.y + e < y + h;
     }
-    bool inside(double width, double height) const {
+    bool inside(const Rect& area) const {
         const double e = 0.5;
-        return x >= -e && y >= -e && x + w <= width + e && y + h <= height + e;
+        return x >= area.x - e && y >= area.y - e && x + w <= area.x + area.w + e && y + h <= area.y + area.h + e;
     }
 };
 
@@ -65,6 +65,7 @@ std::string walk(const e2e::GameRun& run, bool adverts) {
 struct Shape {
     int width, height;
     bool adverts;
+    int left = 0, top = 0, right = 0, bottom = 0;  // safe-area insets, pixels
 };
 
 class ScreenTable : public ::testing::TestWithParam<Shape> {};
@@ -73,13 +74,18 @@ TEST_P(ScreenTable, EveryButtonPressableNothingCoveredOrClippedOrOverlapping) {
     const Shape shape = GetParam();
     e2e::GameRun run;
     const std::string window = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+    const std::string insets = std::to_string(shape.left) + "," + std::to_string(shape.top) + "," +
+                               std::to_string(shape.right) + "," + std::to_string(shape.bottom);
     auto r = run.script(walk(run, shape.adverts))
                  .start({"--headless", "--fixed-step", "60", "--window", window, "--ad-fill", shape.adverts ? "1" : "0",
-                         "--ad-latency", "0.2"});
+                         "--ad-latency", "0.2", "--safe-area", insets});
+    const Rect safe{double(shape.left), double(shape.top), double(shape.width - shape.left - shape.right),
+                    double(shape.height - shape.top - shape.bottom)};
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
 
     for (const Screen& screen : kScreens) {
-        SCOPED_TRACE(std::string(screen.dump) + " at " + window + (shape.adverts ? " with adverts" : ""));
+        SCOPED_TRACE(std::string(screen.dump) + " at " + window + " inset " + insets +
+                     (shape.adverts ? " with adverts" : ""));
         const nlohmann::json dump = run.readJson(screen.dump);
         const auto& rects = dump.at("rects");
 
@@ -94,7 +100,7 @@ TEST_P(ScreenTable, EveryButtonPressableNothingCoveredOrClippedOrOverlapping) {
             EXPECT_FALSE(adverts.empty()) << "no advert shows with every unit filling";
         else
             EXPECT_TRUE(adverts.empty());
-        for (const auto& [path, rect] : adverts) EXPECT_TRUE(rect.inside(shape.width, shape.height)) << path;
+        for (const auto& [path, rect] : adverts) EXPECT_TRUE(rect.inside(safe)) << path;
 
         std::vector<std::pair<std::string, Rect>> buttons, texts;
         for (const auto& b : dump.at("buttons")) {
@@ -108,9 +114,9 @@ TEST_P(ScreenTable, EveryButtonPressableNothingCoveredOrClippedOrOverlapping) {
             if (under(it.key(), screen.root) && !it.value().get<std::string>().empty())
                 texts.emplace_back(it.key(), rectOf(dump, it.key()));
 
-        for (const auto& [path, rect] : buttons) EXPECT_TRUE(rect.inside(shape.width, shape.height)) << path;
+        for (const auto& [path, rect] : buttons) EXPECT_TRUE(rect.inside(safe)) << path;
         for (const auto& [path, rect] : texts) {
-            EXPECT_TRUE(rect.inside(shape.width, shape.height)) << path;
+            EXPECT_TRUE(rect.inside(safe)) << path;
             for (const auto& [advert, area] : adverts) EXPECT_FALSE(rect.overlaps(area)) << path << " under " << advert;
         }
         for (size_t i = 0; i < buttons.size(); ++i) {
@@ -127,10 +133,14 @@ TEST_P(ScreenTable, EveryButtonPressableNothingCoveredOrClippedOrOverlapping) {
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenTable,
                          ::testing::Values(Shape{1024, 768, false}, Shape{1024, 768, true}, Shape{1280, 720, false},
                                            Shape{1280, 720, true}, Shape{1920, 1080, false}, Shape{1920, 1080, true},
-                                           Shape{2400, 1080, false}, Shape{2400, 1080, true}),
+                                           Shape{2400, 1080, false}, Shape{2400, 1080, true},
+                                           // A phone with a notch on the left, rounded corners and a
+                                           // home bar at the bottom.
+                                           Shape{2400, 1080, false, 110, 0, 60, 45},
+                                           Shape{2400, 1080, true, 110, 0, 60, 45}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
-                                    (info.param.adverts ? "_adverts" : "_none");
+                                    (info.param.adverts ? "_adverts" : "_none") + (info.param.left ? "_notch" : "");
                          });
 
 }  // namespace

@@ -2,16 +2,12 @@
 // as loading steps in this order, so the loading bar moves through the geometry, the navigation
 // mesh, the characters and the screens.
 #include "content/gameplay_parts.h"
-#include "content/house_steps.h"
+#include "content/house_scene.h"
 #include "content/level_parts.h"
 #include "content/scene_builders.h"
 
 void addGamePlaySceneSteps(eng::SceneRecipe& r) {
-    r.step("house", house::buildShell);
-    r.step("furniture", gameplay::buildPuzzleProps);
-    r.step("yard", house::buildYard);
-    // After everything static, before the characters whose agents need the mesh.
-    r.step("navigation", house::buildNavigation);
+    addHouseSceneSteps(r);
     r.step("player", level::buildPlayer);
     r.step("characters", gameplay::buildCharacters);
     r.step("story intro", gameplay::buildStoryIntro);

@@ -7,7 +7,6 @@
 #include "content/house_kit.h"
 #include "content/house_layout.h"
 #include "content/house_steps.h"
-#include "content/level_music.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/rig.h"
 #include "engine/controls/first_person_controller.h"
@@ -141,7 +140,6 @@ void buildNavigation(eng::Scene& s) { eng::NavMesh::buildFromScene(s, navSetting
 void buildCharacters(eng::Scene& s) {
     player(s);
     monster(s, *s.root("Player"));
-    s.create("LevelMusic").addComponent<LevelMusic>();
 }
 
 }  // namespace house

@@ -1,12 +1,12 @@
 #include "content/house_scene.h"
 
+#include "content/gameplay_parts.h"
 #include "content/house_steps.h"
 
 void addHouseSceneSteps(eng::SceneRecipe& r) {
     r.step("house", house::buildShell);
-    r.step("furniture", house::buildFurniture);
+    r.step("furniture", gameplay::buildPuzzleProps);
     r.step("yard", house::buildYard);
-    // After everything static, before the characters whose agent needs the mesh.
+    // After everything static, before the characters whose agents need the mesh.
     r.step("navigation", house::buildNavigation);
-    r.step("characters", house::buildCharacters);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The house and its yard as loading steps of a scene recipe: the level scene adds these before
-// its own HUD so the asynchronous load shows progress through geometry, furniture, yard,
-// navigation mesh and characters.
+// The house and its yard as loading steps of a scene recipe: the shell, the furniture with the
+// puzzles' props, the yard and the navigation mesh over all of it. "GamePlay" starts with these,
+// and tests and benchmarks build the same house with them.
 #include "engine/scene/scene.h"
 
 void addHouseSceneSteps(eng::SceneRecipe& recipe);

@@ -210,7 +210,7 @@ void showFault(eng::Scene& s, UIManager& ui, const std::string& line) {
     eng::GameObject* canvasObject = s.root(kPanelsCanvas);
     auto& card = panel(s, *canvasObject, "LevelTableFault", {1200.0f, 640.0f}, {0.0f, 70.0f});
     card.parent()->setActive(true);
-    heading(s, card, "THIS LEVEL CANNOT BE PLAYED", 1100.0f);
+    heading(s, card, "LEVEL NOT PLAYABLE", 1100.0f);
     auto& t = text(widget(s, card, "FaultText", {0.5f, 0.5f}, {1080.0f, 260.0f}, {0.0f, 20.0f}), line, 36.0f, kText);
     t.alignment = eng::TextAlign::MiddleCenter;
     panelButton(s, card, "HomeBtn", "HOME", ui, "MainMenuBtn", {0.0f, -220.0f}, {340.0f, 130.0f}, kNeutral);

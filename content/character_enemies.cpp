@@ -35,8 +35,9 @@ glm::vec3 onFloor(glm::vec2 p) {
 // player's figure in front of it, the camera off to one side.
 void catchRig(eng::Scene& s, eng::GameObject& m, EnemyScript& e, float scale) {
     auto& cam = s.create("DeadCam", &m);
-    cam.transform().setLocalPosition({2.6f, 2.1f, -3.6f});
-    cam.transform().setLocalEulerAngles({-12.0f, 150.0f, 0.0f});
+    // Front right, three quarters on: the monster's face and the caught figure side by side.
+    cam.transform().setLocalPosition({3.0f, 2.0f, -2.6f});
+    cam.transform().lookAt(m.transform().transformPoint({0.0f, 1.1f, -0.6f}));
     auto& c = cam.addComponent<eng::Camera>();
     c.fieldOfView = 55.0f;
     c.nearClip = 0.05f;

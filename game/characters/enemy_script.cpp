@@ -146,6 +146,9 @@ eng::Routine EnemyScript::WaitToEnd() {
         setActive(level->Player, false);
         if (eng::Canvas* controls = level->controlsCanvas()) controls->setEnabled(false);
     }
+    // The HUD goes too: its buttons (the gun's fire among them) have nothing to do in a cutscene.
+    if (UIManager* ui = UIManager::instance.get())
+        if (eng::Canvas* hud = ui->hudCanvas()) hud->setEnabled(false);
     setActive(DeadCam, true);
     if (agent) agent->setDestination(transform().position());
     if (level) setActive(level->PlayerCamera, false);
@@ -173,6 +176,12 @@ void EnemyScript::EndCutCam() {
 void EnemyScript::OnDie() {
     // Two shots in one frame reach a dying enemy twice; it dies and is counted once.
     if (dead_) return;
+    // A caught player is a hot dog in the making: no shot lands while a catch plays, or the level
+    // would be left with no one to end it.
+    if (catching_) {
+        eng::log("[Enemy] " + gameObject().name() + ": not killed, a catch is under way");
+        return;
+    }
     dead_ = true;
     if (agent) agent->stop();
     if (agent) {

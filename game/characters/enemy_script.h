@@ -50,7 +50,7 @@ public:
 
     // Steers towards the player while chasing; called by name every decisionDelay seconds.
     void SetDestination();
-    // Shot: blood, the death sound, gone, and counted by the level.
+    // Shot: blood, the death sound, gone, and counted by the level (once; not while a catch plays).
     void OnDie();
     // The catch cutscene is over: the level is failed.
     void EndCutCam();

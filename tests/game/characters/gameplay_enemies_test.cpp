@@ -28,7 +28,12 @@ TEST(GamePlayEnemies, ACatchTurnsThePlayerIntoAHotDogAndFailsTheLevelAboutFourSe
     EXPECT_TRUE(e.DeadCam->activeInHierarchy());
     EXPECT_TRUE(e.DummyPlayer->activeInHierarchy());
     EXPECT_EQ(e.gameObject().getComponent<eng::Rigidbody>()->constraints(), eng::FreezeAll);
+    EXPECT_FALSE(UIManager::instance->hudCanvas()->enabled()) << "no HUD buttons over the cutscene";
     EXPECT_EQ(w.effectCount("EvilLaugh"), 1);
+    e.OnDie();  // a shot that was on its way
+    w.frames(1);
+    EXPECT_NE(w.object(kLevel2Monster), nullptr) << "the catch plays on to its end";
+    EXPECT_EQ(w.effectCount("death"), 0);
 
     const auto runTo = [&](double t) {
         while (w.engine.time().time + 1e-6 < caughtAt + t) w.frames(1);

@@ -5,6 +5,8 @@
 #include "content/house_steps.h"
 #include "content/level_parts.h"
 #include "content/puzzle_parts.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "game/core/game_manager.h"
 #include "game/level/game_play_handler.h"
 #include "game/level/markers.h"
@@ -67,6 +69,14 @@ void wirePuzzles(eng::Scene& s) {
     marker(gph->CupBoardPaper.get(), prefab, false);
     marker(gph->WoodennBoxPaper.get(), prefab, false);
     gph->LockedDoor = s.findPath("Doors/LockedDoor");
+    // From the sixth level on the level set-up unlocks the study when play begins, and the door
+    // opens like the others: its leaf need not be solid, and a solid one swinging into the study
+    // would shove whoever stands behind it into the corner.
+    if (GameManager::instance && GameManager::instance->LevelSelected > 4 && gph->LockedDoor)
+        if (eng::GameObject* hinge = gph->LockedDoor->find("Hinge"))
+            for (eng::Component* c : {static_cast<eng::Component*>(hinge->getComponent<eng::BoxCollider>()),
+                                      static_cast<eng::Component*>(hinge->getComponent<eng::Rigidbody>())})
+                if (c) c->setEnabled(false);
     gph->VanLockedDoor = s.findPath("SausageVan/VanLockedDoor");
 
     const std::string hud = std::string(level::kHudPath) + "/";

@@ -1,5 +1,5 @@
 // The yard: the ground everyone walks on, grass out to the fog, a picket fence with a gate, the
-// garden path to the front door, trees beyond the fence, and the sausage van in the drive.
+// garden path to the front door, trees beyond the fence, and the gravel drive the sausage van stands on.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -61,14 +61,6 @@ void tree(MeshBatch& b, glm::vec3 at, float size, int kind) {
     }
 }
 
-// The sausage van, until the puzzle builder makes its own (it runs before the yard).
-void sausageVan(eng::Scene& s) {
-    if (s.root("SausageVan")) return;
-    auto& go = s.create("SausageVan");
-    go.transform().setPosition(kVanPosition);
-    buildVan(s, go, VanLook{});
-}
-
 }  // namespace
 
 void buildYard(eng::Scene& s) {
@@ -122,7 +114,6 @@ void buildYard(eng::Scene& s) {
         solidBox(s, fences, "Tree" + std::to_string(kind++), t + glm::vec3(0, 1.5f, 0), {0.7f, 3.0f, 0.7f});
     }
     b.emit(s, yard, "Yard");
-    sausageVan(s);
 }
 
 }  // namespace house

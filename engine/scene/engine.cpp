@@ -1,9 +1,12 @@
 #include "engine/scene/engine.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/platform/log.h"
 #include "engine/platform/main_thread_executor.h"
+#include "engine/scene/screen.h"
 
 namespace eng {
 namespace {
@@ -12,7 +15,11 @@ Engine* g_current = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
-Engine::Engine() : scenes_(*this), executor_(std::make_unique<MainThreadExecutor>()) { g_current = this; }
+Engine::Engine() : scenes_(*this), executor_(std::make_unique<MainThreadExecutor>()) {
+    layerNames_ = Layers::defaults();
+    screenSize_ = {Screen::widthWithoutEngine(), Screen::heightWithoutEngine()};
+    g_current = this;
+}
 
 Engine::~Engine() {
     routines_.clear();
@@ -21,12 +28,21 @@ Engine::~Engine() {
     tweens_.clear();
     scheduler_.clear();
     subsystems_.clear();
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this) {
+        g_current = nullptr;
+        Screen::resetWithoutEngine();
+    }
 }
 
 Engine* Engine::current() { return g_current; }
 
-Engine& engine() { return *g_current; }
+Engine& engine() {
+    if (!g_current) {
+        std::fputs("eng::engine() was called while no engine exists: create an eng::Engine first\n", stderr);
+        std::abort();
+    }
+    return *g_current;
+}
 
 void logException(const Component& c, const char* what, const char* message) {
     log(std::string("Exception in ") + c.typeName() + "." + what + ": " + message);

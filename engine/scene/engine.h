@@ -9,10 +9,14 @@
 //   collision events) → lateUpdate → Subsystem::lateFrame → tweens → main-thread executor →
 //   pending scene change → destroy queue → Subsystem::endFrame → render.
 // Components added during a phase join at the next one; destroyed ones leave at the destroy queue.
+#include <array>
+#include <glm/glm.hpp>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/automation.h"
@@ -48,6 +52,21 @@ public:
     // Whether the program runs without a window (no GL is touched).
     bool headless() const { return headless_; }
     void setHeadless(bool h) { headless_ = h; }
+
+    // --- the world's own settings; a fresh engine starts from the defaults ---
+    // The drawable size in pixels (see screen.h).
+    glm::ivec2 screenSize() const { return screenSize_; }
+    void setScreenSize(glm::ivec2 size) { screenSize_ = glm::max(size, glm::ivec2(1)); }
+    // The 32 layer names (see Layers in game_object.h).
+    std::array<std::string, 32>& layerNames() { return layerNames_; }
+    // Per-type state of this world (a service type's single instance, say): made on first use,
+    // gone with the engine, so one engine's leftovers never reach the next.
+    template <class State>
+    State& typeState(std::type_index owner) {
+        auto& slot = typeStates_[{owner, std::type_index(typeid(State))}];
+        if (!slot) slot = std::make_shared<State>();
+        return *static_cast<State*>(slot.get());
+    }
 
     // Services, owned by the engine, found by type. Added in the order their hooks run.
     template <class T, class... Args>
@@ -151,9 +170,13 @@ private:
     bool paused_ = false;
     bool quitRequested_ = false;
     std::unordered_set<std::string> reported_;
+    glm::ivec2 screenSize_{1280, 720};
+    std::array<std::string, 32> layerNames_;
+    std::map<std::pair<std::type_index, std::type_index>, std::shared_ptr<void>> typeStates_;
 };
 
-// The current engine; there must be one.
+// The current engine. Calling it with none running is a programming error: it stops the program
+// with a message saying so (in every build), rather than following a null pointer.
 Engine& engine();
 inline Time& time() { return engine().time(); }
 

@@ -135,18 +135,23 @@ void destroy(Component* c) {
     if (c && c->alive()) engine().queueDestroy(*c);
 }
 
+std::array<std::string, 32> Layers::defaults() {
+    std::array<std::string, 32> n{};
+    n[0] = "Default";
+    n[1] = "TransparentFX";
+    n[2] = "Ignore Raycast";
+    n[4] = "Water";
+    n[5] = "UI";
+    return n;
+}
+
 namespace {
+// The current engine's table; without an engine the built-in names (and define() is ignored).
 std::array<std::string, 32>& layerNames() {
-    static std::array<std::string, 32> names = [] {
-        std::array<std::string, 32> n{};
-        n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[4] = "Water";
-        n[5] = "UI";
-        return n;
-    }();
-    return names;
+    if (Engine* e = Engine::current()) return e->layerNames();
+    static std::array<std::string, 32> fallback;
+    fallback = Layers::defaults();
+    return fallback;
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 // GameObject: a named node of the scene tree with a transform and components.
 // Objects are owned by their parent (or, at the root, by their scene); nothing is freed by hand:
 // call eng::destroy() and the engine frees the object at the end of the frame.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,8 +135,10 @@ using GameObjectRef = Ref<GameObject>;
 void destroy(GameObject* go);
 void destroy(Component* c);
 
-// Layer names, shared by physics and rendering. "Default" is 0.
+// Layer names, shared by physics and rendering. "Default" is 0. The table is the current
+// engine's (the built-in names when there is none); define() changes only that engine's.
 struct Layers {
+    static std::array<std::string, 32> defaults();
     static int nameToLayer(const std::string& name);  // -1 when unknown
     static std::string layerToName(int layer);
     static void define(int layer, const std::string& name);

@@ -1,6 +1,7 @@
 #pragma once
 // Single instance of a sound service type, found in the loaded scenes or created on first use
-// and kept across scene loads. One set of statics per service type.
+// and kept across scene loads. The instance and the quitting flag are kept per engine and per
+// service type, so a fresh engine (a new run, a test) starts without either.
 #include <mutex>
 #include <string>
 
@@ -14,12 +15,14 @@ public:
     // The live service, created when there is none. No instance once the service has been
     // destroyed at shutdown.
     static T* instance() {
-        if (applicationIsQuitting) {
+        State& st = state();
+        if (st.applicationIsQuitting) {
             eng::log(std::string("[Singleton] Instance '") + T::kTypeName +
                      "' already destroyed on application quit. Won't create again - returning null.");
             return nullptr;
         }
-        std::lock_guard<std::mutex> guard(_lock);
+        std::lock_guard<std::mutex> guard(st.lock);
+        eng::Ref<T>& _instance = st.instance;
         if (T* live = _instance.get()) return live;
 
         auto found = eng::engine().template findObjectsOfType<T>();
@@ -44,20 +47,18 @@ public:
         return _instance.get();
     }
 
-    // A new run in the same process (a fresh engine in tests) may create the service again.
-    static void resetForNewRun() {
-        std::lock_guard<std::mutex> guard(_lock);
-        applicationIsQuitting = false;
-        _instance.reset();
-    }
-
-    static inline bool applicationIsQuitting = false;
+    // Whether the service was destroyed at shutdown (then it is not made again).
+    static bool applicationIsQuitting() { return state().applicationIsQuitting; }
 
 protected:
     // The service calls this when its object is destroyed.
-    static void markQuitting() { applicationIsQuitting = true; }
+    static void markQuitting() { state().applicationIsQuitting = true; }
 
 private:
-    static inline eng::Ref<T> _instance;
-    static inline std::mutex _lock;
+    struct State {
+        bool applicationIsQuitting = false;
+        eng::Ref<T> instance;
+        std::mutex lock;
+    };
+    static State& state() { return eng::engine().typeState<State>(typeid(T)); }
 };

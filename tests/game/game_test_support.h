@@ -26,7 +26,6 @@ public:
         eng::PrefsStore::instance().deleteAll();
         eng::Log::clear();
         sdk::AnalyticsSdk::instance().reset();
-        SingletonSounds<SoundManager>::resetForNewRun();
         GameData::shared() = GameData::shipped();
         GA::shared() = GA::shipped();
         audio = &eng::AudioSystem::addHeadless(engine);

@@ -4,12 +4,14 @@
 #include "content/scene_builders.h"
 #include "game/core/game_manager.h"
 #include "game/menus/level_handler.h"
+#include "game/menus/menu_keys.h"
 
 using namespace menu_style;
 
 void buildLevelSelectionScene(eng::Scene& s) {
     auto& h = s.create("LevelHandler").addComponent<LevelHandler>();
     h.Gdata = &GameData::shared();
+    h.gameObject().addComponent<MenuKeys>();
     background(s);
     auto& ui = canvas(s);
     title(s, ui, "SELECT LEVEL", 100.0f, {0.0f, -40.0f}, 1000.0f);
@@ -18,7 +20,9 @@ void buildLevelSelectionScene(eng::Scene& s) {
     text(mode, hard ? "HARD MODE" : "NORMAL MODE", 48.0f, hard ? kDanger : kPlay, eng::TextAlign::MiddleCenter, true);
     h.coinsText = &coinCounter(s, ui);
     button(s, ui, "BackBtn", "BACK", h, "BackBtn", {0.0f, 1.0f}, {240.0f, 100.0f}, {40.0f, -40.0f}, kNeutral,
-           eng::OpArg::none(), 46.0f);
+           eng::OpArg::none(), 46.0f)
+        .gameObject()
+        .addComponent<BackKey>();
 
     // Three rows between the mode's name and the banner strip.
     auto& grid = widget(s, ui, "Levels", {0.5f, 0.5f}, {1500.0f, 640.0f}, {0.0f, -70.0f});

@@ -4,6 +4,7 @@
 #include "content/scene_builders.h"
 #include "game/core/game_settings.h"
 #include "game/menus/main_menu_handler.h"
+#include "game/menus/menu_keys.h"
 #include "game/monetization/big_banner_leaves_with_screen.h"
 
 using namespace menu_style;
@@ -54,6 +55,7 @@ void buildMainMenuScene(eng::Scene& s) {
     h.privacyPolicy = GameSettings::current().privacyPolicyUrl;
 
     h.gameObject().addComponent<AdMediation::BigBannerLeavesWithScreen>();
+    h.gameObject().addComponent<MenuKeys>();
     background(s);
     auto& ui = canvas(s);
     h.coinsText = &coinCounter(s, ui);
@@ -77,7 +79,9 @@ void buildMainMenuScene(eng::Scene& s) {
     button(s, main, "PrivacyBtn", "PRIVACY", h, "PrivacyPolicyBtn", {0.5f, 0.0f}, rowButton, {660.0f, rowY}, kNeutral,
            eng::OpArg::none(), 44.0f);
     button(s, main, "ExitBtn", "EXIT", h, "ExitButtonClick", {0.0f, 1.0f}, {220.0f, 100.0f}, {40.0f, -40.0f}, kDanger,
-           eng::OpArg::none(), 46.0f);
+           eng::OpArg::none(), 46.0f)
+        .gameObject()
+        .addComponent<BackKey>();
     h.MainPanel = &main;
     // Between the play button and the row of links, clear of the banner strip.
     auto& notice = widget(s, main, "linkNotice", {0.5f, 0.0f}, {640.0f, 76.0f}, {0.0f, 336.0f});
@@ -91,7 +95,9 @@ void buildMainMenuScene(eng::Scene& s) {
     soundSwitch(s, settings, h, "MUSIC", 85.0f, "MusicEnable", "musicOn", "musicOff", h.musicOn, h.musicOff);
     soundSwitch(s, settings, h, "EFFECTS", -65.0f, "EffectsEnable", "soundOn", "soundOff", h.soundOn, h.soundOff);
     button(s, settings, "CloseSettingsBtn", "CLOSE", h, "CloseSettingsBtn", {0.5f, 0.0f}, {360.0f, 110.0f},
-           {0.0f, 45.0f}, kAction);
+           {0.0f, 45.0f}, kAction)
+        .gameObject()
+        .addComponent<BackKey>();
     h.SettingPanel = settings.parent();
     settings.parent()->setActive(false);
 
@@ -113,7 +119,9 @@ void buildMainMenuScene(eng::Scene& s) {
         {"Menus", "tap", "arrows, Return", "D-pad, A button"},
     };
     for (int r = 0; r < 7; ++r) controlsRow(s, table, r, rows[r], r == 0);
-    button(s, info, "CloseInfoBtn", "CLOSE", h, "CloseInfoBtn", {0.5f, 0.0f}, {360.0f, 110.0f}, {0.0f, 40.0f}, kAction);
+    button(s, info, "CloseInfoBtn", "CLOSE", h, "CloseInfoBtn", {0.5f, 0.0f}, {360.0f, 110.0f}, {0.0f, 40.0f}, kAction)
+        .gameObject()
+        .addComponent<BackKey>();
     h.InfoPanel = info.parent();
     info.parent()->setActive(false);
 
@@ -121,7 +129,9 @@ void buildMainMenuScene(eng::Scene& s) {
     auto& question = widget(s, exit, "Question", {0.5f, 0.5f}, {820.0f, 90.0f}, {0.0f, 40.0f});
     text(question, "Your progress is saved.", 46.0f, kSoftText);
     button(s, exit, "yesBtn", "YES", h, "yesBtn", {0.5f, 0.0f}, {320.0f, 120.0f}, {-190.0f, 60.0f}, kDanger);
-    button(s, exit, "NoBtn", "NO", h, "NoBtn", {0.5f, 0.0f}, {320.0f, 120.0f}, {190.0f, 60.0f}, kPlay);
+    button(s, exit, "NoBtn", "NO", h, "NoBtn", {0.5f, 0.0f}, {320.0f, 120.0f}, {190.0f, 60.0f}, kPlay)
+        .gameObject()
+        .addComponent<BackKey>();
     h.exitPanel = exit.parent();
     exit.parent()->setActive(false);
 }

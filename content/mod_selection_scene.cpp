@@ -2,6 +2,7 @@
 #include "content/menu_style.h"
 #include "content/scene_builders.h"
 #include "engine/ui/rect_transform.h"
+#include "game/menus/menu_keys.h"
 #include "game/menus/mod_handler.h"
 
 using namespace menu_style;
@@ -23,12 +24,15 @@ eng::Button& modeCard(eng::Scene& s, eng::GameObject& ui, ModHandler& h, const s
 void buildModSelectionScene(eng::Scene& s) {
     auto& h = s.create("ModHandler").addComponent<ModHandler>();
     h.Gdata = &GameData::shared();
+    h.gameObject().addComponent<MenuKeys>();
     background(s);
     auto& ui = canvas(s);
     title(s, ui, "CHOOSE MODE", 110.0f, {0.0f, -50.0f}, 1000.0f);
     h.coinsText = &coinCounter(s, ui);
     button(s, ui, "BackBtn", "BACK", h, "BackBtn", {0.0f, 1.0f}, {240.0f, 100.0f}, {40.0f, -40.0f}, kNeutral,
-           eng::OpArg::none(), 46.0f);
+           eng::OpArg::none(), 46.0f)
+        .gameObject()
+        .addComponent<BackKey>();
     modeCard(s, ui, h, "normalModeBtn", "NORMAL", "Monsters walk.\nTake your time.", 0, -360.0f, kPlay);
     h.hardModeBtn = &modeCard(s, ui, h, "hardModeBtn", "HARD", "Monsters run.\nKeep moving!", 1, 360.0f, kDanger);
 }

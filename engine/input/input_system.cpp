@@ -26,6 +26,10 @@ std::optional<KeyCode> padButtonKey(int button) {
             return KeyCode::RightArrow;
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
             return KeyCode::LeftShift;  // run
+        case SDL_CONTROLLER_BUTTON_A:
+            return KeyCode::Return;  // press the focused menu button
+        case SDL_CONTROLLER_BUTTON_B:
+            return KeyCode::Escape;  // back
         default:
             return std::nullopt;
     }

@@ -63,6 +63,7 @@ std::optional<KeyCode> keyCodeFromSdl(int sym) {
         case SDLK_KP_ENTER:
             return KeyCode::Return;
         case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // a phone's back key means what Escape means
             return KeyCode::Escape;
         case SDLK_SPACE:
             return KeyCode::Space;

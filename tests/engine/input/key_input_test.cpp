@@ -74,6 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
                               KeyCode::LeftShift,
                               {{{padButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true)}, true, true, false},
                                {{padButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false)}, false, false, true}}},
+                      KeyCase{"GamepadAPresses",
+                              KeyCode::Return,
+                              {{{padButton(SDL_CONTROLLER_BUTTON_A, true)}, true, true, false},
+                               {{padButton(SDL_CONTROLLER_BUTTON_A, false)}, false, false, true}}},
+                      KeyCase{"GamepadBGoesBack",
+                              KeyCode::Escape,
+                              {{{padButton(SDL_CONTROLLER_BUTTON_B, true)}, true, true, false},
+                               {{padButton(SDL_CONTROLLER_BUTTON_B, false)}, false, false, true}}},
                       KeyCase{"GamepadTriggerRunsPastHalfway",
                               KeyCode::LeftShift,
                               {{{padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 8000)}, false, false, false},
@@ -285,6 +293,7 @@ TEST(KeyCodes, FromPlatformSymbols) {
     EXPECT_EQ(keyCodeFromSdl(SDLK_RCTRL), KeyCode::RightControl);
     EXPECT_EQ(keyCodeFromSdl(SDLK_UP), KeyCode::UpArrow);
     EXPECT_EQ(keyCodeFromSdl(SDLK_KP_ENTER), KeyCode::Return);
+    EXPECT_EQ(keyCodeFromSdl(SDLK_AC_BACK), KeyCode::Escape);  // a phone's back key
     EXPECT_EQ(keyCodeFromSdl(SDLK_F5), std::nullopt);
 }
 

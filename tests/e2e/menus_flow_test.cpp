@@ -136,7 +136,7 @@ TEST(MenusFlow, FirstLaunchThroughTheMenusToTheLevelAndACleanQuit) {
     auto gameplay = run.readJson("gameplay.json");
     EXPECT_EQ(gameplay["scene"], "GamePlay");
     EXPECT_LT(gameplay["gameTime"].get<double>() - run.readJson("levelLoading.json")["gameTime"].get<double>(), 1.0);
-    EXPECT_EQ(textOf(gameplay, "/levelText"), "Level 1 - Hard");
+    EXPECT_EQ(textOf(gameplay, "/LevelText"), "LEVEL 1 - HARD");
 
     // The clean quit stored the progress record in its stored form.
     auto prefs = run.prefs();

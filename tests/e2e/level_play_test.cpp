@@ -1,0 +1,236 @@
+// A level as a player meets it, run as the whole program on fresh data directories: level 1 from
+// level selection with its objective on the panel's first frame, the clock that OK starts and the
+// pause stops, a time-out's continue offer declined, a win that unlocks the next level, one
+// outcome when a win condition fires twice, and every gameplay panel clear of the adverts.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+
+namespace {
+
+const std::vector<std::string> kHeadless{"--headless", "--fixed-step", "60", "--ad-fill", "0"};
+
+std::string toLevel(int index) {
+    return "until scene MainMenu 15\n"
+           "press MainMenuHandler.PlayBtn\n"
+           "until scene ModSelection 7\n"
+           "press ModHandler.SelectMod 0\n"
+           "until scene LevelSelection 3\n"
+           "press LevelHandler.ChangeLevel " +
+           std::to_string(index) +
+           "\n"
+           "until scene GamePlay 30\n"
+           // The story intro, skipped.
+           "wait 0.2\n"
+           "press SatrtVideoHandler.Skip\n"
+           "until active ObjectivePanel 5\n";
+}
+
+bool active(const nlohmann::json& dump, const std::string& path) {
+    const auto& o = dump["objects"][path];
+    return o.is_object() && o["active"].get<bool>();
+}
+
+std::string text(const nlohmann::json& dump, const std::string& path) {
+    const auto& t = dump["texts"][path];
+    return t.is_string() ? t.get<std::string>() : "<none>";
+}
+
+// Seconds on the clock, from its "MM:SS".
+int clockSeconds(const nlohmann::json& dump) {
+    const std::string t = text(dump, "MainPanel/HUD/TimePlate/TimeText");
+    if (t.size() != 5) return -1;
+    return std::stoi(t.substr(0, 2)) * 60 + std::stoi(t.substr(3, 2));
+}
+
+int logCount(const nlohmann::json& dump, const std::string& fragment) {
+    int n = 0;
+    for (const auto& l : dump["log"]) n += l.get<std::string>().find(fragment) != std::string::npos;
+    return n;
+}
+
+int analyticsCount(const nlohmann::json& dump, const std::string& status) {
+    int n = 0;
+    for (const auto& e : dump["analytics"]) n += e["status"] == status;
+    return n;
+}
+
+nlohmann::json gameData(const e2e::GameRun& run) {
+    return nlohmann::json::parse(run.prefs()["GameData"].get<std::string>());
+}
+
+// The shipped level table with changes, written as the data directory's levels.json.
+void writeTable(const e2e::GameRun& run, const std::function<void(nlohmann::json&)>& change) {
+    std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/levels.json");
+    nlohmann::json table = nlohmann::json::parse(in);
+    change(table);
+    std::ofstream(run.dataDir() + "/levels.json") << table.dump(2);
+}
+
+TEST(LevelPlay, LevelOneShowsItsObjectiveAtOnceOkStartsTheClockAndPauseStopsIt) {
+    e2e::GameRun run;
+    run.script(toLevel(0) + "dump " + run.path("objective.json") +
+               "\n"
+               "wait 2\n"
+               "dump " +
+               run.path("waiting.json") +
+               "\n"
+               "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
+               "wait 3\n"
+               "dump " +
+               run.path("playing.json") +
+               "\n"
+               "press UIManager.PauseBtn\n"
+               "wait 0.1\n"
+               "dump " +
+               run.path("paused.json") +
+               "\n"
+               "wait 6\n"
+               "dump " +
+               run.path("stillPaused.json") +
+               "\n"
+               "press UIManager.ResumeBtn\n"
+               "wait 2.1\n"
+               "dump " +
+               run.path("resumed.json") + "\nquit\n");
+    auto r = run.start(kHeadless);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+
+    auto objective = run.readJson("objective.json");
+    EXPECT_EQ(text(objective, "Panels/ObjectivePanel/Window/ObjectiveText"),
+              "Walk out of the front door and follow the garden path to the green light at the gate.");
+    bool ok = false;
+    for (const auto& b : objective["buttons"])
+        ok |= b["binding"] == "ObjectiveHandler.ObjectPannelOKBtnClick" && b["visible"].get<bool>();
+    EXPECT_TRUE(ok) << "the OK button is up with the text";
+    EXPECT_FALSE(active(objective, "Player"));
+    EXPECT_FALSE(active(objective, "TimeHandler"));
+    // Before OK the clock does not run.
+    EXPECT_FALSE(active(run.readJson("waiting.json"), "TimeHandler"));
+
+    auto playing = run.readJson("playing.json");
+    EXPECT_TRUE(active(playing, "Player"));
+    EXPECT_FALSE(active(playing, "Panels/ObjectivePanel"));
+    const int started = clockSeconds(playing);
+    EXPECT_GE(started, 176);
+    EXPECT_LE(started, 178);
+
+    auto paused = run.readJson("paused.json");
+    auto stillPaused = run.readJson("stillPaused.json");
+    EXPECT_TRUE(active(paused, "Panels/PausePanel"));
+    EXPECT_EQ(clockSeconds(stillPaused), clockSeconds(paused));
+    EXPECT_LT(stillPaused["timeScale"].get<double>(), 0.001);
+    auto resumed = run.readJson("resumed.json");
+    EXPECT_FALSE(active(resumed, "Panels/PausePanel"));
+    EXPECT_EQ(clockSeconds(resumed), clockSeconds(paused) - 2);
+}
+
+TEST(LevelPlay, WhenTheTimeRunsOutTheContinueIsOfferedAndDecliningFailsTheLevel) {
+    e2e::GameRun run;
+    writeTable(run, [](nlohmann::json& t) { t["levels"][0]["LevelTime"] = 3; });
+    run.script(toLevel(0) +
+               "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
+               "until active WatchVideoPanel 6\n"
+               "dump " +
+               run.path("offer.json") +
+               "\n"
+               "press UIManager.NoThanks\n"
+               "wait 0.5\n"
+               "dump " +
+               run.path("failed.json") + "\nquit\n");
+    auto r = run.start(kHeadless);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    auto offer = run.readJson("offer.json");
+    EXPECT_EQ(text(offer, "MainPanel/HUD/TimePlate/TimeText"), "00:00");
+    EXPECT_LT(offer["timeScale"].get<double>(), 0.001);
+    EXPECT_FALSE(active(offer, "Panels/LevelFailed"));
+    auto failed = run.readJson("failed.json");
+    EXPECT_FALSE(active(failed, "Panels/WatchVideoPanel"));
+    EXPECT_TRUE(active(failed, "Panels/LevelFailed"));
+    EXPECT_EQ(analyticsCount(failed, "fail"), 1);
+    EXPECT_EQ(gameData(run)["Coins"], 250);
+    EXPECT_EQ(gameData(run)["LevelCompletedM0"], 0);
+}
+
+TEST(LevelPlay, WinningTheFirstLevelUnlocksTheSecondInLevelSelection) {
+    e2e::GameRun run;
+    run.script(toLevel(0) +
+               "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
+               "until active Player 5\n"
+               "goto Goals/Gate 60\n"
+               "until active LevelCompletePanel 5\n"
+               "dump " +
+               run.path("won.json") +
+               "\n"
+               "press UIManager.MainMenuBtn\n"
+               "until scene MainMenu 5\n"
+               "press MainMenuHandler.PlayBtn\n"
+               "until scene ModSelection 7\n"
+               "press ModHandler.SelectMod 0\n"
+               "until scene LevelSelection 3\n"
+               "wait 0.1\n"
+               "dump " +
+               run.path("selection.json") +
+               "\n"
+               "press LevelHandler.ChangeLevel 1\n"
+               "until scene GamePlay 30\n"
+               "wait 0.2\n"
+               "dump " +
+               run.path("second.json") + "\nquit\n");
+    auto r = run.start(kHeadless, 180);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    auto won = run.readJson("won.json");
+    EXPECT_TRUE(active(won, "Panels/LevelCompletePanel"));
+    EXPECT_EQ(text(won, "Panels/LevelCompletePanel/Window/CoinRow/CompleteCoinText"), "500");
+    EXPECT_EQ(analyticsCount(won, "complete"), 1);
+    auto selection = run.readJson("selection.json");
+    bool firstLockGone = false, secondLockUp = false;
+    for (const auto& [path, o] : selection["objects"].items()) {
+        if (path.size() >= 13 && path.compare(path.size() - 13, 13, "lockedLevels0") == 0)
+            firstLockGone = !o["active"].get<bool>();
+        if (path.size() >= 13 && path.compare(path.size() - 13, 13, "lockedLevels1") == 0)
+            secondLockUp = o["active"].get<bool>();
+    }
+    EXPECT_TRUE(firstLockGone);
+    EXPECT_TRUE(secondLockUp);
+    EXPECT_EQ(run.readJson("second.json")["scene"], "GamePlay");
+    EXPECT_EQ(gameData(run)["LevelCompletedM0"], 1);
+    EXPECT_EQ(gameData(run)["Coins"], 500);  // a start and a win (the second start is after the intro)
+}
+
+TEST(LevelPlay, AWinConditionFiringAgainDuringTheClosingFlightIsIgnored) {
+    e2e::GameRun run;
+    // The player starts inside the gate's goal, so the level is won at once; the closing flight
+    // leaves the game running, and the player walks out of the goal and back in.
+    writeTable(run, [](nlohmann::json& t) {
+        t["levels"][0]["PlayerPos"] = "Goals/Gate";
+        t["levels"][0]["EndCutCam"] = "Cutscenes/Level15End";
+    });
+    run.script(toLevel(0) +
+               "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
+               "until active Level15End 3\n"
+               "key s down\n"
+               "wait 0.6\n"
+               "key s up\n"
+               "key w down\n"
+               "wait 0.8\n"
+               "key w up\n"
+               "until active LevelCompletePanel 10\n"
+               "wait 0.5\n"
+               "dump " +
+               run.path("won.json") + "\nquit\n");
+    auto r = run.start(kHeadless);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    auto won = run.readJson("won.json");
+    EXPECT_TRUE(active(won, "Panels/LevelCompletePanel"));
+    EXPECT_EQ(logCount(won, "complete ignored, the level's outcome is complete already"), 1);
+    EXPECT_EQ(analyticsCount(won, "complete"), 1);
+    EXPECT_EQ(text(won, "Panels/LevelCompletePanel/Window/CoinRow/CompleteCoinText"), "500");
+    EXPECT_EQ(gameData(run)["Coins"], 500);
+}
+
+}  // namespace

@@ -5,6 +5,8 @@
 //
 // MONETIZATION_PRIORITY_FIELDS(X): X(name, default priority) for every priority slot.
 // MONETIZATION_SWITCH_FIELDS(X):   X(name) for every placement switch.
+// The tables keep one placement family a line.
+// clang-format off
 #define MONETIZATION_PRIORITY_FIELDS(X)                                                              \
     X(PI1, 1) X(PI2, 2) X(PI3, 3) X(PI4, 4) X(PI5, 5) X(PI6, 6) X(PI7, 0)                            \
     X(PB1, 1) X(PB2, 2) X(PB3, 3) X(PB4, 4) X(PB5, 5) X(PB6, 6)                                      \
@@ -20,3 +22,4 @@
     X(FirstSceneBB) X(SettingBB) X(InfoBB) X(ExitBB) X(StoreBB) X(LoadingBB) X(LevelSelectionBB)     \
     X(ModeSelectionBB) X(CharacterSelectionBB) X(GarageSelectionBB) X(PauseBB) X(CompleteBB)         \
     X(FailBB) X(WatchVideoBB) X(OtherSceneBB)
+// clang-format on

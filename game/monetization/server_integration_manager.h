@@ -4,11 +4,10 @@
 // time-out; any failure (no network, HTTP error, time-out, empty answer) applies the defaults.
 // A document that is not a JSON object writes nothing: the record keeps its values and the fault
 // is logged.
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/scene/component.h"
 #include "game/monetization/monetization_data.h"

@@ -3,9 +3,8 @@
 // until its close button is pressed.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "e2e_support.h"
 #include "tests/game/monetization_http_server.h"
@@ -30,11 +29,12 @@ std::string defaultDocument() {
         doc["PR" + std::to_string(k)] = slot;
         if (k <= 6) doc["PB" + std::to_string(k)] = doc["PBB" + std::to_string(k)] = slot;
     }
-    for (const char* sw : {"PlayBtnInt", "LevelBtnInt", "CompleteInt", "FailInt", "PauseBtnInt", "HomeBtnInt",
-                           "ExitBtnInt", "RewardedVideo", "AppOpen", "FirstSceneB", "MainMenuB", "SettingB", "InfoB",
-                           "ExitB", "LoadingB", "LevelSelectionB", "ModeSelectionB", "GamePlayB", "PauseB",
-                           "CompleteB", "FailB", "FirstSceneBB", "SettingBB", "InfoBB", "ExitBB", "LoadingBB",
-                           "PauseBB", "CompleteBB", "FailBB"})
+    for (const char* sw :
+         {"PlayBtnInt", "LevelBtnInt",   "CompleteInt", "FailInt",         "PauseBtnInt",    "HomeBtnInt",
+          "ExitBtnInt", "RewardedVideo", "AppOpen",     "FirstSceneB",     "MainMenuB",      "SettingB",
+          "InfoB",      "ExitB",         "LoadingB",    "LevelSelectionB", "ModeSelectionB", "GamePlayB",
+          "PauseB",     "CompleteB",     "FailB",       "FirstSceneBB",    "SettingBB",      "InfoBB",
+          "ExitBB",     "LoadingBB",     "PauseBB",     "CompleteBB",      "FailBB"})
         doc[sw] = "true";
     return doc.dump();
 }

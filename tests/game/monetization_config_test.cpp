@@ -1,11 +1,11 @@
 // The remote advert configuration: the three conversions, and the download and apply step against
 // a real HTTP server on the loopback interface.
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "game/monetization/ads_state_dump.h"
 #include "game/monetization/monetization_data.h"
@@ -30,25 +30,27 @@ struct ConversionCase {
 
 TEST(MonetizationConversion, TokensAndFlagsConvertExactlyAndCaseSensitively) {
     const ConversionCase cases[] = {
-        {Kind::Priority, "NetworkB", 1, 0},    {Kind::Priority, "UltraHigh", 2, 1},
-        {Kind::Priority, "SuperHigh", 1, 2},   {Kind::Priority, "SimpleHigh", 1, 3},
-        {Kind::Priority, "SuperMed", 1, 4},    {Kind::Priority, "SimpleMed", 1, 5},
-        {Kind::Priority, "SimpleLow", 1, 6},   {Kind::Priority, "simplelow", 3, 3},
-        {Kind::Priority, "networkb", 7, 7},    {Kind::Priority, std::nullopt, 0, 0},
-        {Kind::Priority, "", 4, 4},            {Kind::Priority, " SimpleLow", 2, 2},
-        {Kind::Testing, "true", 0, 1},         {Kind::Testing, "True", 0, 0},
-        {Kind::Testing, "false", 0, 0},        {Kind::Testing, std::nullopt, 0, 0},
-        {Kind::Testing, "yes", 0, 0},          {Kind::Switch, "true", 0, 1},
-        {Kind::Switch, "false", 0, 0},         {Kind::Switch, "True", 0, 1},
-        {Kind::Switch, "FALSE", 0, 1},         {Kind::Switch, std::nullopt, 0, 1},
-        {Kind::Switch, "0", 0, 1},             {Kind::Switch, "false ", 0, 1},
+        {Kind::Priority, "NetworkB", 1, 0},   {Kind::Priority, "UltraHigh", 2, 1}, {Kind::Priority, "SuperHigh", 1, 2},
+        {Kind::Priority, "SimpleHigh", 1, 3}, {Kind::Priority, "SuperMed", 1, 4},  {Kind::Priority, "SimpleMed", 1, 5},
+        {Kind::Priority, "SimpleLow", 1, 6},  {Kind::Priority, "simplelow", 3, 3}, {Kind::Priority, "networkb", 7, 7},
+        {Kind::Priority, std::nullopt, 0, 0}, {Kind::Priority, "", 4, 4},          {Kind::Priority, " SimpleLow", 2, 2},
+        {Kind::Testing, "true", 0, 1},        {Kind::Testing, "True", 0, 0},       {Kind::Testing, "false", 0, 0},
+        {Kind::Testing, std::nullopt, 0, 0},  {Kind::Testing, "yes", 0, 0},        {Kind::Switch, "true", 0, 1},
+        {Kind::Switch, "false", 0, 0},        {Kind::Switch, "True", 0, 1},        {Kind::Switch, "FALSE", 0, 1},
+        {Kind::Switch, std::nullopt, 0, 1},   {Kind::Switch, "0", 0, 1},           {Kind::Switch, "false ", 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value ? "\"" + *c.value + "\"" : std::string("absent"));
         switch (c.kind) {
-            case Kind::Priority: EXPECT_EQ(SIM::PrioritySetFromServer(c.value, c.fallback), c.expected); break;
-            case Kind::Testing: EXPECT_EQ(SIM::IsTestingCheckSetFromServer(c.value), c.expected == 1); break;
-            case Kind::Switch: EXPECT_EQ(SIM::ChecksSetFromServer(c.value), c.expected == 1); break;
+            case Kind::Priority:
+                EXPECT_EQ(SIM::PrioritySetFromServer(c.value, c.fallback), c.expected);
+                break;
+            case Kind::Testing:
+                EXPECT_EQ(SIM::IsTestingCheckSetFromServer(c.value), c.expected == 1);
+                break;
+            case Kind::Switch:
+                EXPECT_EQ(SIM::ChecksSetFromServer(c.value), c.expected == 1);
+                break;
         }
     }
 }
@@ -112,7 +114,9 @@ public:
         });
         load("First");
     }
-    bool isDefaults() const { return monetizationDataJson(record) == monetizationDataJson(MonetizationData::shipped()); }
+    bool isDefaults() const {
+        return monetizationDataJson(record) == monetizationDataJson(MonetizationData::shipped());
+    }
     bool isMarked() const { return monetizationDataJson(record) == monetizationDataJson(marked()); }
 
     MonetizationData record;
@@ -128,8 +132,10 @@ TEST(MonetizationDownload, FullDocumentWritesEveryField) {
     const nlohmann::json names = monetizationDataJson(expected);
     for (auto& [name, value] : names.items()) {
         if (name == "isTesting") continue;
-        if (value.is_boolean()) doc[name] = "false";
-        else doc[name] = "SimpleMed";  // every priority slot to tier 4
+        if (value.is_boolean())
+            doc[name] = "false";
+        else
+            doc[name] = "SimpleMed";  // every priority slot to tier 4
     }
     LoopbackHttpServer server(200, doc.dump());
     ConfigWorld w;
@@ -157,7 +163,7 @@ TEST(MonetizationDownload, PartialDocumentAppliesItsMembersAndDefaultsTheRest) {
     EXPECT_EQ(w.record.PI7, 1);
     EXPECT_EQ(w.record.PI1, 1);
     EXPECT_FALSE(w.record.isTesting);
-    EXPECT_TRUE(w.record.SettingB);   // a JSON boolean is not one of the accepted strings
+    EXPECT_TRUE(w.record.SettingB);  // a JSON boolean is not one of the accepted strings
     EXPECT_TRUE(w.record.GamePlayB);
     EXPECT_TRUE(w.record.AppOpen);
 }

@@ -76,9 +76,10 @@ private:
                 held_.push_back(c);  // kept open and silent until the server stops
                 continue;
             }
-            const std::string reply = "HTTP/1.1 " + std::to_string(status_) + " Status\r\n" +
-                                      "Content-Type: application/json\r\nContent-Length: " +
-                                      std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
+            const std::string reply =
+                "HTTP/1.1 " + std::to_string(status_) + " Status\r\n" +
+                "Content-Type: application/json\r\nContent-Length: " + std::to_string(body_.size()) +
+                "\r\nConnection: close\r\n\r\n" + body_;
             size_t sent = 0;
             while (sent < reply.size()) {
                 ssize_t n = ::send(c, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);

@@ -35,9 +35,9 @@ glm::vec3 onFloor(glm::vec2 p) {
 // player's figure in front of it, the camera off to one side.
 void catchRig(eng::Scene& s, eng::GameObject& m, EnemyScript& e, float scale) {
     auto& cam = s.create("DeadCam", &m);
-    // Front right, three quarters on: the monster's face and the caught figure side by side.
-    cam.transform().setLocalPosition({3.0f, 2.0f, -2.6f});
-    cam.transform().lookAt(m.transform().transformPoint({0.0f, 1.1f, -0.6f}));
+    // Front left, three quarters on: the monster's face, with the caught figure beside it.
+    cam.transform().setLocalPosition({-2.3f, 2.0f, -3.4f});
+    cam.transform().lookAt(m.transform().transformPoint({0.25f, 1.15f, -0.6f}));
     auto& c = cam.addComponent<eng::Camera>();
     c.fieldOfView = 55.0f;
     c.nearClip = 0.05f;
@@ -46,10 +46,10 @@ void catchRig(eng::Scene& s, eng::GameObject& m, EnemyScript& e, float scale) {
     cam.setActive(false);
     e.DeadCam = &cam;
 
-    const glm::vec3 front{0.0f, 0.0f, -kDummyDistance * (0.6f + 0.4f * scale)};
+    const glm::vec3 front{0.45f * scale, 0.0f, -kDummyDistance * (0.6f + 0.4f * scale)};
     auto& dummy = playerDummy(s, &m, "DummyPlayer");
     dummy.transform().setLocalPosition(front);
-    dummy.transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});  // facing the monster
+    dummy.transform().setLocalEulerAngles({0.0f, 160.0f, 0.0f});  // facing the monster
     dummy.setActive(false);
     e.DummyPlayer = &dummy;
 

@@ -1,0 +1,126 @@
+// Every gameplay panel with the adverts filling, at the shipped advert positions and at several
+// window shapes: no banner or big banner covers a HUD or panel button or a panel's text. The
+// full-screen formats are switched off by the remote configuration here (they cover everything
+// by design, until closed); the banners and big banners stay on.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "tests/game/monetization_http_server.h"
+
+namespace {
+
+struct Rect {
+    double x, y, w, h;
+    bool overlaps(const Rect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+};
+
+Rect rectOf(const nlohmann::json& r) { return {r[0], r[1], r[2], r[3]}; }
+
+std::vector<Rect> adverts(const nlohmann::json& dump) {
+    std::vector<Rect> out;
+    // The banner canvas's children: "AdvertBanners/AdvertBanner1", "AdvertBanners/AdvertBigBanner1".
+    const std::string canvas = "AdvertBanners/";
+    for (const auto& [path, r] : dump["rects"].items())
+        if (path.rfind(canvas, 0) == 0 && path.find('/', canvas.size()) == std::string::npos) out.push_back(rectOf(r));
+    return out;
+}
+
+// Every shown button under `prefix`, and every text of the panel, must be clear of the adverts.
+void expectClear(const nlohmann::json& dump, const std::string& prefix, const std::string& what, bool bigBanner) {
+    ASSERT_TRUE(dump.is_object()) << what;
+    EXPECT_TRUE(dump["ads"]["bannerVisible"].get<bool>()) << what << ": the banner should be up";
+    if (bigBanner) EXPECT_TRUE(dump["ads"]["bigBannerVisible"].get<bool>()) << what << ": the big banner should be up";
+    const std::vector<Rect> ads = adverts(dump);
+    ASSERT_FALSE(ads.empty()) << what;
+    int checked = 0;
+    for (const auto& b : dump["buttons"]) {
+        const std::string path = b["path"];
+        if (path.rfind(prefix, 0) != 0 || !b["visible"].get<bool>() || !dump["rects"].contains(path)) continue;
+        ++checked;
+        for (const Rect& ad : ads) EXPECT_FALSE(rectOf(dump["rects"][path]).overlaps(ad)) << what << ": " << path;
+    }
+    for (const auto& [path, t] : dump["texts"].items()) {
+        if (path.rfind(prefix, 0) != 0 || !dump["rects"].contains(path) || t.get<std::string>().empty()) continue;
+        for (const Rect& ad : ads) EXPECT_FALSE(rectOf(dump["rects"][path]).overlaps(ad)) << what << ": " << path;
+    }
+    EXPECT_GT(checked, 0) << what << ": no button shown";
+}
+
+const char* kSkipAndRead =
+    "wait 0.2\n"
+    "press SatrtVideoHandler.Skip\n"
+    "until active ObjectivePanel 5\n"
+    "wait 1\n";
+
+std::string toLevel(int index) {
+    return "until scene MainMenu 15\n"
+           "press MainMenuHandler.PlayBtn\n"
+           "until scene ModSelection 7\n"
+           "press ModHandler.SelectMod 0\n"
+           "until scene LevelSelection 3\n"
+           "press LevelHandler.ChangeLevel " +
+           std::to_string(index) + "\nuntil scene GamePlay 30\n" + kSkipAndRead;
+}
+
+class GameplayPanelsWithAdverts : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GameplayPanelsWithAdverts, NoAdvertCoversAButtonOrAPanelsText) {
+    e2e::GameRun run;
+    // Level 1 runs out of time in 8 s; level 2 is won the moment it starts (its spawn point is
+    // inside the gate's goal) and is open from the start.
+    {
+        std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/levels.json");
+        nlohmann::json table = nlohmann::json::parse(in);
+        table["levels"][0]["LevelTime"] = 8;
+        table["levels"][1]["PlayerPos"] = "Goals/Gate";
+        table["levels"][1]["ThingsToActive"] = {"Goals/Gate"};
+        std::ofstream(run.dataDir() + "/levels.json") << table.dump();
+        run.writePrefs({{"GameData", R"({"LevelCompletedM0":1,"LevelCompletedM1":0,"Coins":0,"TotalScores":0,)"
+                                     R"("PlayerName":"","SetPlayerName":false,"FirstTime":false})"}});
+    }
+    auto d = [&](const std::string& name) { return "dump " + run.path(name) + "\n"; };
+    run.script(toLevel(0) + d("objective.json") +
+               "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
+               "wait 1\n" +
+               d("hud.json") +
+               "press UIManager.OpenHintPanel\n"
+               "wait 0.5\n" +
+               d("hint.json") +
+               "press UIManager.CloseHintPanel\n"
+               "press UIManager.PauseBtn\n"
+               "wait 1\n" +
+               d("pause.json") +
+               "press UIManager.ResumeBtn\n"
+               "until active WatchVideoPanel 10\n"
+               "wait 0.5\n" +
+               d("watch.json") +
+               "press UIManager.NoThanks\n"
+               "wait 1\n" +
+               d("failed.json") + "press UIManager.MainMenuBtn\n" + toLevel(1) +
+               "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
+               "until active LevelCompletePanel 5\n"
+               "wait 1\n" +
+               d("complete.json") + "quit\n");
+    const std::string all = R"({"PlayBtnInt":"false","LevelBtnInt":"false","CompleteInt":"false","FailInt":"false",)"
+                            R"("PauseBtnInt":"false","HomeBtnInt":"false","ExitBtnInt":"false","AppOpen":"false"})";
+    LoopbackHttpServer server(200, all);
+    auto r = run.start({"--headless", "--fixed-step", "60", "--ad-fill", "1", "--ad-latency", "0.2", "--window",
+                        GetParam(), "--ads-config-url", server.url()},
+                       180);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    expectClear(run.readJson("objective.json"), "Panels/ObjectivePanel", "objective", false);
+    expectClear(run.readJson("hud.json"), "MainPanel/HUD", "HUD", false);
+    expectClear(run.readJson("hint.json"), "Panels/HintPanel", "hint", false);
+    expectClear(run.readJson("pause.json"), "Panels/PausePanel", "pause", true);
+    expectClear(run.readJson("watch.json"), "Panels/WatchVideoPanel", "watch video", false);
+    expectClear(run.readJson("failed.json"), "Panels/LevelFailed", "failed", true);
+    expectClear(run.readJson("complete.json"), "Panels/LevelCompletePanel", "complete", true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, GameplayPanelsWithAdverts, ::testing::Values("1280x720", "1024x768", "2400x1080"));
+
+}  // namespace

@@ -16,7 +16,9 @@ constexpr int kStartChannels = 24;
 constexpr int kMaxChannels = 64;
 constexpr int kChunkSize = 1024;  // frames per device buffer: ~23 ms at 44.1 kHz
 
-int toMixVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int toMixVolume(float gain) {
+    return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * SdlMixerBackend::kHeadroom * MIX_MAX_VOLUME));
+}
 }  // namespace
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string* error) {
@@ -25,7 +27,10 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string* error) {
         return nullptr;
     };
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("audio subsystem");
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, kChunkSize) != 0) {
+    // Float first: its mix is not clamped, so the limiter can bring a loud sum back under full
+    // scale; 16-bit where the device cannot have float.
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, kChunkSize) != 0 &&
+        Mix_OpenAudio(44100, AUDIO_S16SYS, 2, kChunkSize) != 0) {
         std::string why = std::string("open device: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         if (error) *error = why;
@@ -40,10 +45,36 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string* error) {
     b->deviceChannels_ = channels;
     b->channelOwner_.assign(static_cast<size_t>(Mix_AllocateChannels(kStartChannels)), 0);
     Mix_ReserveChannels(kLoopChannels);
+    b->limiter_ = OutputLimiter(freq);
+    Mix_SetPostMix(&SdlMixerBackend::limitOutput, b.get());
     return b;
 }
 
+bool SdlMixerBackend::floatMix() const { return format_ == AUDIO_F32SYS; }
+
+void SdlMixerBackend::limitOutput(void* self, uint8_t* stream, int bytes) {
+    auto* b = static_cast<SdlMixerBackend*>(self);
+    const int channels = std::max(b->deviceChannels_, 1);
+    if (b->floatMix()) {
+        const size_t samples = static_cast<size_t>(bytes) / sizeof(float);
+        b->limiter_.process(reinterpret_cast<float*>(stream), samples / static_cast<size_t>(channels), channels);
+        return;
+    }
+    if (b->format_ != AUDIO_S16SYS) return;
+    // 16-bit: the sum was clamped already; limiting still keeps the next peaks off the rails.
+    auto* s16 = reinterpret_cast<int16_t*>(stream);
+    const size_t samples = static_cast<size_t>(bytes) / sizeof(int16_t);
+    float frame[8];
+    const size_t step = static_cast<size_t>(std::min(channels, 8));
+    for (size_t i = 0; i + step <= samples; i += step) {
+        for (size_t c = 0; c < step; ++c) frame[c] = static_cast<float>(s16[i + c]) / 32768.0f;
+        b->limiter_.process(frame, 1, static_cast<int>(step));
+        for (size_t c = 0; c < step; ++c) s16[i + c] = static_cast<int16_t>(std::lround(frame[c] * 32767.0f));
+    }
+}
+
 SdlMixerBackend::~SdlMixerBackend() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);  // no channel may read a chunk after it is freed
     for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);
     chunks_.clear();

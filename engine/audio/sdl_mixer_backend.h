@@ -2,12 +2,16 @@
 // The device backend on SDL_mixer. Every voice gets a mixer channel of its own, so effects overlap
 // freely; two channels are kept aside for looping voices (music) so a burst of effects can never
 // take the music's place. Clips are converted to the device's format once and cached.
+//
+// Nothing clips: every voice plays kHeadroom below its gain, the mix is summed in float (which
+// SDL does not clamp) and a limiter on the output keeps the sum under full scale.
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/output_limiter.h"
 
 struct Mix_Chunk;
 
@@ -15,6 +19,9 @@ namespace eng {
 
 class SdlMixerBackend : public AudioBackend {
 public:
+    // The share of full scale a voice at gain 1 gets: room for a few sounds at once (-6 dB).
+    static constexpr float kHeadroom = 0.5f;
+
     // Opens the default audio device; nullptr, with the reason in `error`, when it cannot.
     static std::unique_ptr<SdlMixerBackend> open(std::string* error);
     ~SdlMixerBackend() override;
@@ -30,6 +37,8 @@ public:
 
     int deviceFrequency() const { return frequency_; }
     int deviceChannels() const { return deviceChannels_; }
+    // True when the mix runs in float samples (the limiter then sees the unclamped sum).
+    bool floatMix() const;
     int mixerChannels() const { return static_cast<int>(channelOwner_.size()); }
 
 private:
@@ -42,6 +51,8 @@ private:
     Mix_Chunk* chunkFor(const AudioClipPtr& clip);
     int freeChannel(bool loop);
     int channelOf(VoiceId voice) const;
+    // SDL_mixer's post-mix hook, on the audio thread.
+    static void limitOutput(void* self, uint8_t* stream, int bytes);
 
     int frequency_ = 0;
     int deviceChannels_ = 0;
@@ -50,6 +61,7 @@ private:
     bool paused_ = false;
     std::vector<VoiceId> channelOwner_;  // mixer channel → voice last started on it
     std::unordered_map<const AudioClip*, Converted> chunks_;
+    OutputLimiter limiter_;  // touched only by the audio thread once the device runs
 };
 
 }  // namespace eng

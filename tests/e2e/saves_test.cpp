@@ -172,8 +172,11 @@ TEST(Saves, AStopSignalDuringAStalledConfigurationDownloadQuitsAtOnceAndKeepsThe
         auto stopAt = Clock::now();
         game.signal(sig);
         EXPECT_EQ(game.wait(10), 0) << game.stderrText();
-        EXPECT_LT(std::chrono::duration<double>(Clock::now() - stopAt).count(), 1.5)
+        // The time-out is 4 s; a sanitizer build takes a second or two to wind down on its own.
+        EXPECT_LT(std::chrono::duration<double>(Clock::now() - stopAt).count(), 3.0)
             << "the download saw the stop; it did not wait for its time-out";
+        EXPECT_NE(game.stderrText().find("Ads config: download failed (stopped)"), std::string::npos)
+            << game.stderrText();
         expectStoredProgressUntouched(run);
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/time/tween.h"
 #include "tests/game/core_fixture.h"
 
 namespace {
@@ -39,15 +40,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, WinLevelTable,
                                            WinCase{0, 2, 4, 4, 2, 4},
                                            WinCase{2, 3, 3, 3, 3, 3}));  // unknown mode: nothing
 
+// A call deferred in game time, for the pause test.
+class Bell : public eng::Component {
+    ENG_COMPONENT(Bell)
+public:
+    int rung = 0;
+    void Ring() { ++rung; }
+    void bindOperations() override { bind("Ring", &Bell::Ring); }
+};
+
 TEST(GameManager, PauseCrawlsAndResumeRestoresExactlyOne) {
     CoreWorld w;
     w.boot();
+    eng::GameObject& thing = w.engine.scenes().activeScene()->create("Thing");
+    Bell& bell = thing.addComponent<Bell>();
+    bell.invoke("Ring", 1.0f);
+    eng::tweenLocalMoveAxis(thing.transform(), 0, 10.0f, 2.0f).setEase(eng::Ease::Linear);  // 5 a second
+
     w.gm().isGamePaused(true);
-    EXPECT_FLOAT_EQ(w.engine.time().timeScale, 0.0001f);
     EXPECT_TRUE(w.gm().GamePaused);
+    w.seconds(5.0);  // 5 real seconds are half a millisecond of game time
+    EXPECT_EQ(bell.rung, 0) << "a deferred call waits while paused";
+    const float crawled = thing.transform().localPosition().x;
+    EXPECT_GT(crawled, 0.0f) << "a tween crawls rather than stopping";
+    EXPECT_LT(crawled, 0.01f);
+
     w.gm().isGamePaused(false);
-    EXPECT_EQ(w.engine.time().timeScale, 1.0f);
+    EXPECT_EQ(w.engine.time().timeScale, 1.0f) << "exactly one again, not nearly";
     EXPECT_FALSE(w.gm().GamePaused);
+    w.seconds(1.1);
+    EXPECT_EQ(bell.rung, 1) << "the call comes due in game time once play runs again";
+    EXPECT_NEAR(thing.transform().localPosition().x, 5.5f, 0.2f) << "the tween runs at full speed again";
 }
 
 TEST(GameManager, ChangeSceneTakesEffectAfterTheHandlerAndTheManagerPersists) {
@@ -62,15 +85,20 @@ TEST(GameManager, ChangeSceneTakesEffectAfterTheHandlerAndTheManagerPersists) {
     EXPECT_TRUE(w.gm().MmToLevelLoading);
 }
 
-TEST(GameManager, RewardReachesTheReceiverWhenOneIsSet) {
+TEST(GameManager, RewardReachesTheReceiverOrIsLoggedWithoutOne) {
     CoreWorld w;
     w.boot();
     int rewards = 0;
     GameManager::rewardReceiver = [&rewards] { ++rewards; };
     w.gm().OnWatchVideoReward();
-    GameManager::rewardReceiver = nullptr;
-    w.gm().OnWatchVideoReward();  // no level open: logged, nothing breaks
     EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(w.countLog("no level open"), 0);
+
+    GameManager::rewardReceiver = nullptr;
+    w.gm().OnWatchVideoReward();
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(w.countLog("GameManager: rewarded advert paid out with no level open to receive it"), 1)
+        << "a reward with nobody to take it is not lost silently";
 }
 
 }  // namespace

@@ -74,10 +74,29 @@ TEST_F(TimeTest, DeferredAndRepeatingCallsCancelByName) {
     EXPECT_EQ(doors->ticks, 4);
 }
 
+namespace {
+// Counts into a number that outlives it, so calls after its destruction would still show.
+class Ticker : public Component {
+    ENG_COMPONENT(Ticker)
+public:
+    int* ticks = nullptr;
+    void Tick() { ++*ticks; }
+    void bindOperations() override { bind("Tick", &Ticker::Tick); }
+};
+}  // namespace
+
 TEST_F(TimeTest, DeferredCallsDieWithTheirComponent) {
-    doors->invoke("CloseDoors", 0.5f);
+    int ticks = 0;
+    Ticker& ticker = doors->gameObject().addComponent<Ticker>();
+    ticker.ticks = &ticks;
+    ticker.invokeRepeating("Tick", 0.0f, 0.1f);
+    ticker.invoke("Tick", 2.0f);
+    frames(30);  // half a second
+    ASSERT_GE(ticks, 4) << "the repeating call runs while its component lives";
+    const int atDestroy = ticks;
     destroy(&doors->gameObject());
-    frames(60);
+    frames(180);  // past the one-off call's time too
+    EXPECT_EQ(ticks, atDestroy) << "nothing runs after the destroy";
     EXPECT_EQ(e.scheduler().pendingCount(), 0u);
 }
 

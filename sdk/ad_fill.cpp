@@ -73,7 +73,9 @@ FillDecision AdFill::decide(const std::string& unitId, bool alwaysFill) {
     const double draw = std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
     FillDecision d;
     d.latency = u.latency;
-    d.fills = alwaysFill || draw < u.rate;
+    // A fill rate given on the command line holds for test units too: "--ad-fill 0" means that
+    // no advert loads, whatever the remote configuration's test switch says.
+    d.fills = (alwaysFill && !settings_.rateOverride) || draw < u.rate;
     return d;
 }
 

@@ -2,7 +2,7 @@
 // Whether an advert request fills, and how long the answer takes, per unit id. Read from a JSON
 // settings file ({"unit-id": {"rate": 0.8, "latency": 1.5}, ...}); units the file does not name
 // use the defaults. A seeded generator makes a run repeatable; command-line overrides apply to
-// every unit; test units always fill. Safe from any thread.
+// every unit, test units included; otherwise test units always fill. Safe from any thread.
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -35,7 +35,8 @@ public:
     void loadText(const std::string& text, const std::string& origin);
     // Scripted fill for one unit (tests, tools); wins over the file but not over the overrides.
     void setUnit(const std::string& unitId, double rate, double latency);
-    // Draws the outcome of one load. `alwaysFill` is test mode or a test unit.
+    // Draws the outcome of one load. `alwaysFill` is test mode or a test unit; a rate override
+    // wins over it.
     FillDecision decide(const std::string& unitId, bool alwaysFill);
     const AdFillSettings& settings() const { return settings_; }
     // How many loads have been asked of a unit (diagnostics and tests).

@@ -219,8 +219,11 @@ TEST(AdFill, SeededDrawsRepeatAndOverridesWin) {
     const auto d = f.decide("u", false);
     EXPECT_FALSE(d.fills);
     EXPECT_EQ(d.latency, 0.25);
-    EXPECT_TRUE(f.decide("u", true).fills);  // test units and test mode always fill
+    EXPECT_FALSE(f.decide("u", true).fills);  // the override holds in test mode too
     EXPECT_EQ(f.requests("u"), 2);
+    sdk::AdFill plain;
+    plain.setUnit("u", 0.0, 1.0);
+    EXPECT_TRUE(plain.decide("u", true).fills);  // without one, test units always fill
 }
 
 TEST(AdFill, SettingsFileGivesRateAndLatencyPerUnitAndDamageIsLogged) {

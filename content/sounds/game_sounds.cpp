@@ -40,7 +40,8 @@ const char* GameSounds::clipName(GameSound s) { return kSounds.at(static_cast<si
 GameSounds GameSounds::build() {
     std::vector<eng::ClipRecipe> recipe;
     recipe.reserve(kCount);
-    for (const Entry& e : kSounds) recipe.push_back({e.name, e.channels, e.make});
+    // The level theme is heard only in GamePlay: made after the menu's sounds.
+    for (const Entry& e : kSounds) recipe.push_back({e.name, e.channels, e.make, e.sound == GameSound::LevelMusic});
     return GameSounds(eng::SynthesisedClips::build(recipe));
 }
 

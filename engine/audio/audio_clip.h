@@ -2,7 +2,10 @@
 // AudioClip: a named, immutable block of sample data held in memory. Samples are float in -1..1,
 // interleaved when stereo. Clips are shared (std::shared_ptr<const AudioClip>) between the sources
 // that play them and the backend's device-format caches, so a clip lives as long as anyone plays it.
+// A deferred clip knows its name and channels at once and makes its samples on a worker thread
+// (or on first use); whatever reads the samples waits for them.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,15 +21,22 @@ public:
     // From 16-bit signed PCM.
     static std::shared_ptr<AudioClip> fromPcm16(std::string name, int channels, const std::vector<int16_t>& pcm,
                                                 int sampleRate = kDefaultSampleRate);
+    // Samples from `make`: started on a worker thread now when `startNow`, else made on the
+    // thread that first reads them. `make` may be empty (a silent clip).
+    static std::shared_ptr<AudioClip> deferred(std::string name, int channels, std::function<std::vector<float>()> make,
+                                               bool startNow, int sampleRate = kDefaultSampleRate);
+    // Whether the samples are there (always, for a clip that was not deferred): reading them
+    // now does not wait.
+    bool ready() const;
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
     int sampleRate() const { return sampleRate_; }
     // Sample frames (one sample per channel each).
-    size_t frames() const { return samples_.size() / static_cast<size_t>(channels_); }
+    size_t frames() const { return samples().size() / static_cast<size_t>(channels_); }
     // Seconds.
     double length() const { return static_cast<double>(frames()) / sampleRate_; }
-    const std::vector<float>& samples() const { return samples_; }
+    const std::vector<float>& samples() const;
     // The samples as 16-bit signed PCM, clamped to the representable range.
     std::vector<int16_t> toPcm16() const;
 
@@ -35,10 +45,13 @@ public:
     float rms() const;
 
 private:
+    struct Pending;
+    AudioClip(std::string name, int channels, int sampleRate, std::shared_ptr<Pending> pending);
     std::string name_;
     int channels_;
     int sampleRate_;
     std::vector<float> samples_;
+    std::shared_ptr<Pending> pending_;  // deferred clips only; holds their samples once made
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

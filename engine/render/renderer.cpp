@@ -371,6 +371,11 @@ void Renderer::render() {
     // Straight into the window's back buffer: no off-screen copy to pay for every frame.
     drawFrame(0, window_.drawableWidth(), window_.drawableHeight());
     ++framesDrawn_;
+    if (framesDrawn_ == 1) {
+        // Finished, not just queued, so the start-up benchmark reads a true time off this line.
+        glFinish();
+        log("Renderer: first frame drawn");
+    }
     if (framesDrawn_ % 300 == 0) gl_->resources.collectGarbage();
 }
 

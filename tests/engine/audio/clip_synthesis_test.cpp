@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 
 using namespace eng;
 
@@ -18,7 +19,6 @@ TEST(SynthesisedClips, MakesEveryRecipeEntryInItsOrder) {
         {"long", 2, samples(8820, 0.5f)}, {"short", 1, samples(441, -0.25f)}, {"empty", 1, nullptr}};
     const SynthesisedClips clips = SynthesisedClips::build(recipe);
 
-    EXPECT_EQ(calls.load(), 2) << "each maker runs once";
     ASSERT_EQ(clips.all().size(), 3u);
     EXPECT_EQ(clips.at(0)->name(), "long");
     EXPECT_EQ(clips.at(0)->channels(), 2);
@@ -29,4 +29,36 @@ TEST(SynthesisedClips, MakesEveryRecipeEntryInItsOrder) {
     EXPECT_EQ(clips.find("short"), clips.at(1));
     EXPECT_EQ(clips.find("missing"), nullptr);
     EXPECT_GE(clips.buildSeconds(), 0.0);
+    EXPECT_EQ(calls.load(), 2) << "each maker runs once";
+}
+
+// The build returns before the samples are made; a `later` entry is made after the others, and a
+// reader that comes first gets it at once, made once for every copy.
+TEST(SynthesisedClips, ReturnsAtOnceAndMakesLaterEntriesAfterTheOthers) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> laterCalls{0};
+    const std::vector<ClipRecipe> recipe{{"slow", 1,
+                                          [released] {
+                                              released.wait();
+                                              return std::vector<float>(100, 0.1f);
+                                          }},
+                                         {"theme", 2,
+                                          [&laterCalls] {
+                                              ++laterCalls;
+                                              return std::vector<float>(
+                                                  9, 0.2f);  // a partial stereo frame at the end is dropped
+                                          },
+                                          true}};
+    const SynthesisedClips clips = SynthesisedClips::build(recipe);
+    EXPECT_FALSE(clips.at(0)->ready()) << "the build does not wait for its makers";
+    EXPECT_EQ(clips.at(0)->name(), "slow");
+    EXPECT_EQ(laterCalls.load(), 0) << "a later entry waits for the others";
+    const AudioClip copy = *clips.at(1);
+    EXPECT_EQ(copy.frames(), 4u) << "reading first makes it at once";
+    EXPECT_TRUE(clips.at(1)->ready());
+    EXPECT_FLOAT_EQ(clips.at(1)->samples().at(0), 0.2f);
+    release.set_value();
+    EXPECT_EQ(clips.at(0)->frames(), 100u);
+    EXPECT_EQ(laterCalls.load(), 1) << "made once, shared by the copy";
 }

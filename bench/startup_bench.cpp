@@ -1,0 +1,169 @@
+// Start-up and memory of the real program with a window (under Xvfb when there is no display):
+// the time from starting the process to its first drawn frame (the renderer's "first frame
+// drawn" log line), median of ten launches, and the resident memory at the main menu and in
+// level play (a scripted walk through the menus into GamePlay). Figures only; nothing is asserted.
+//
+//   bench_startup_bench [--runs N]
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/engine/render/x_display.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Kilobytes of a process's resident set now (VmRSS) or at its peak (VmHWM); 0 when unknown.
+long statusKb(pid_t pid, const char* field) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field) + 1);
+    return 0;
+}
+
+struct Launch {
+    double firstFrameMs = -1;  // -1: never drawn
+    long menuKb = 0, playKb = 0, peakKb = 0;
+    std::string failure;
+};
+
+// Runs the game with `script`; watches its standard error for the log line of the first frame,
+// and samples its memory when the script's dumps `menuMark` and `playMark` appear (the script
+// waits a little after each).
+Launch launch(const std::string& dataDir, const std::string& scriptPath, double timeoutSeconds,
+              const std::string& menuMark = "", const std::string& playMark = "") {
+    Launch out;
+    int err[2];
+    if (pipe(err) != 0) {
+        out.failure = "pipe failed";
+        return out;
+    }
+    const auto t0 = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(err[1], 2);
+        const int devnull = open("/dev/null", O_RDWR);
+        dup2(devnull, 0);
+        dup2(devnull, 1);
+        close(err[0]);
+        close(err[1]);
+        execl(BR_GAME_BINARY, BR_GAME_BINARY, "--window", "1280x720", "--no-vsync", "--ad-fill", "0", "--data-dir",
+              dataDir.c_str(), "--script", scriptPath.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(err[1]);
+    std::string pending;
+    bool done = false;
+    while (!done) {
+        const double left = timeoutSeconds - std::chrono::duration<double>(Clock::now() - t0).count();
+        if (left <= 0) {
+            out.failure = "timed out";
+            kill(pid, SIGKILL);
+            break;
+        }
+        if (!menuMark.empty() && !out.menuKb && std::filesystem::exists(menuMark)) out.menuKb = statusKb(pid, "VmRSS:");
+        if (!playMark.empty() && !out.playKb && std::filesystem::exists(playMark)) {
+            out.playKb = statusKb(pid, "VmRSS:");
+            out.peakKb = statusKb(pid, "VmHWM:");
+        }
+        pollfd p{err[0], POLLIN, 0};
+        if (poll(&p, 1, std::min(20, int(left * 1000) + 1)) <= 0) continue;
+        char buf[4096];
+        const ssize_t n = read(err[0], buf, sizeof buf);
+        if (n <= 0) break;
+        pending.append(buf, size_t(n));
+        for (size_t eol; (eol = pending.find('\n')) != std::string::npos; pending.erase(0, eol + 1)) {
+            const std::string line = pending.substr(0, eol);
+            if (out.firstFrameMs < 0 && line.find("Renderer: first frame drawn") != std::string::npos)
+                out.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        }
+    }
+    close(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (out.failure.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        out.failure = "the game exited with status " + std::to_string(status);
+    return out;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 10;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
+        } else {
+            std::fprintf(stderr, "usage: %s [--runs N]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (!eng::test::XDisplay::available()) {
+        std::printf("start-up: skipped, no X server: %s\n", eng::test::XDisplay::reason().c_str());
+        return 0;
+    }
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("br-startup-" + std::to_string(getpid()));
+    fs::create_directories(root / "data");
+    const std::string quickScript = (root / "quick.txt").string(), playScript = (root / "play.txt").string();
+    std::ofstream(quickScript) << "wait 0.1\nquit\n";
+    // Each dump marks where memory is read, a second into the scene; a script command that fails
+    // ends the run, which the output then says.
+    const std::string menuMark = (root / "menu.json").string(), playMark = (root / "play.json").string();
+    std::ofstream(playScript) << "until scene MainMenu 15\n"
+                                 "wait 1\n"
+                                 "dump " +
+                                     menuMark +
+                                     "\n"
+                                     "wait 1\n"
+                                     "press MainMenuHandler.PlayBtn\n"
+                                     "until scene ModSelection 30\n"
+                                     "press ModHandler.SelectMod 0\n"
+                                     "until scene LevelSelection 30\n"
+                                     "press LevelHandler.ChangeLevel 0\n"
+                                     "until scene GamePlay 60\n"
+                                     "press SatrtVideoHandler.Skip\n"
+                                     "wait 3\n"
+                                     "dump " +
+                                     playMark +
+                                     "\n"
+                                     "wait 1\n"
+                                     "quit\n";
+    std::vector<double> first;
+    for (int i = 0; i < runs; ++i) {
+        const Launch l = launch((root / "data").string(), quickScript, 30);
+        if (l.firstFrameMs >= 0) first.push_back(l.firstFrameMs);
+        if (!l.failure.empty()) std::printf("start-up run %d: %s\n", i + 1, l.failure.c_str());
+    }
+    std::printf("start-up: process start to first drawn frame, median of %zu: %.1f ms (target 150 ms)\n", first.size(),
+                median(first));
+    if (!first.empty())
+        std::printf("          fastest %.1f ms, slowest %.1f ms\n", *std::min_element(first.begin(), first.end()),
+                    *std::max_element(first.begin(), first.end()));
+    const Launch play = launch((root / "data").string(), playScript, 120, menuMark, playMark);
+    if (!play.failure.empty()) std::printf("memory run: %s\n", play.failure.c_str());
+    std::printf("memory: resident at the main menu %.1f MB, in level play %.1f MB, peak %.1f MB (target 150 MB)\n",
+                double(play.menuKb) / 1024.0, double(play.playKb) / 1024.0, double(play.peakKb) / 1024.0);
+    fs::remove_all(root);
+    return 0;
+}

@@ -5,7 +5,7 @@
 // objective confirmed), then the player walks the level with its monsters about. Prints the
 // figures as a share of the 16.7 ms frame budget beside the target; nothing is asserted.
 //
-//   bench_gameplay_logic_bench [--frames N] [--mode 0|1] [--level INDEX]
+//   bench_gameplay_logic_bench [--frames N] [--mode 0|1] [--level INDEX]   (default: normal mode)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -129,7 +129,7 @@ double percentile(std::vector<double> v, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int frames = 1800, mode = 1, levelIndex = -1;
+    int frames = 1800, mode = 0, levelIndex = -1;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--frames")) frames = std::max(60, std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--mode")) mode = std::atoi(argv[i + 1]) != 0;
@@ -175,8 +175,9 @@ int main(int argc, char** argv) {
 
     host.measuring = true;
     host.wanted = static_cast<size_t>(frames);
-    // The player walks the rescue route and back while the monsters patrol and chase.
-    const char* route[] = {"SausageVan", "PillowPaper", "FridgePaper", "WoodennBoxPaper", "SausageVan"};
+    // The player goes indoors and walks from room to room, the monsters patrolling the yards round
+    // the house (and chasing while the player is in sight).
+    const char* route[] = {"Furniture/Bed", "Furniture/Fridge", "Furniture/Drawers", "Furniture/CupBoard"};
     for (int lap = 0; !host.full() && lap < 20; ++lap)
         for (const char* target : route) {
             if (host.full()) break;

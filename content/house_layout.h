@@ -112,7 +112,7 @@ struct Spawn {
 };
 inline constexpr int kLevelCount = 15;
 inline constexpr Spawn kLevelSpawns[kLevelCount] = {
-    {{0.0f, 0.0f, -12.0f}, 180.0f},    // 0: in the hall, facing the front door
+    {{0.0f, 0.0f, -10.0f}, 180.0f},    // 0: in the hall, facing the front door
     {{0.0f, 0.0f, 10.0f}, 0.0f},       // 1: on the garden path, facing the front door
     {{0.0f, 0.0f, -4.0f}, 0.0f},       // 2: just inside the front door
     {{0.0f, 0.0f, -28.0f}, 0.0f},      // 3: by the back door, facing the back yard

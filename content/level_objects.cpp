@@ -3,6 +3,8 @@
 // second van, the particle effects, and the level table read from its file and handed to the
 // level set-up. A level table with a fault builds no level: its line goes to the log and onto a
 // card with the way back to the menu.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/ui_draw_list.h"
 #include "engine/scene/transform.h"
 #include "game/core/game_manager.h"
 #include "game/level/foot_prints.h"
@@ -66,13 +69,38 @@ void goal(eng::Scene& s, eng::GameObject& root, const std::string& name, glm::ve
                         glm::vec4(1.0f)});
     }
     house::mergedObject(s, go, "Ring", ring, glow({0.35f, 1.0f, 0.45f, 1.0f}, {0.3f, 1.2f, 0.4f}));
-    house::meshObject(s, go, "Beam", MeshBuilder::cylinder(0.6f, 8.0f, 16),
-                      glow({0.45f, 1.0f, 0.55f, 0.28f}, {0.2f, 0.7f, 0.3f}), {0.0f, 4.0f, 0.0f});
+    house::meshObject(s, go, "Beam", MeshBuilder::cylinder(1.1f, 9.0f, 20),
+                      glow({0.45f, 1.0f, 0.55f, 0.32f}, {0.35f, 1.0f, 0.45f}), {0.0f, 4.5f, 0.0f});
     // The marker points at the middle of the column, above people's heads.
     auto& aim = s.create("MarkerPoint", &go);
     aim.transform().setLocalPosition({0.0f, 2.0f, 0.0f});
     aim.addComponent<Markers>().WayPointPrefab = &marker;
     go.setActive(false);
+}
+
+// A shoe print, white on clear: the ball of the foot and the heel, soft at the edges.
+eng::TextureId footprintImage() {
+    static const eng::TextureId id = [] {
+        eng::CpuImage img;
+        img.width = 32;
+        img.height = 64;
+        img.pixels.assign(static_cast<size_t>(img.width * img.height * 4), 0);
+        auto blob = [](float x, float y, float cx, float cy, float rx, float ry) {
+            const float d = std::sqrt((x - cx) * (x - cx) / (rx * rx) + (y - cy) * (y - cy) / (ry * ry));
+            return std::clamp((1.0f - d) * 6.0f, 0.0f, 1.0f);
+        };
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const float fx = x + 0.5f, fy = y + 0.5f;
+                const float a =
+                    std::max(blob(fx, fy, 16.0f, 20.0f, 11.0f, 17.0f), blob(fx, fy, 16.5f, 50.0f, 8.0f, 11.0f));
+                uint8_t* px = &img.pixels[static_cast<size_t>((y * img.width + x) * 4)];
+                px[0] = px[1] = px[2] = 255;
+                px[3] = static_cast<uint8_t>(a * 255.0f);
+            }
+        return eng::TextureRegistry::instance().add(std::move(img));
+    }();
+    return id;
 }
 
 // Footprints from the spawn point of the first level to the front door, stepping in turn.
@@ -88,8 +116,9 @@ void footprints(eng::Scene& s, eng::GameObject& levelRoot, glm::vec3 from, glm::
         print.transform().setPosition(from + d * (static_cast<float>(i) / steps) + side + glm::vec3(0, 0.04f, 0));
         print.transform().setEulerAngles({-90.0f, yaw, 0.0f});
         auto& sprite = print.addComponent<eng::SpriteRenderer>();
-        sprite.size = {0.22f, 0.42f};
-        sprite.color = {0.30f, 0.85f, 1.0f, 0.85f};
+        sprite.sprite = footprintImage();
+        sprite.size = {0.24f, 0.48f};
+        sprite.color = {0.25f, 0.80f, 1.0f, 0.9f};
         print.addComponent<FootPrints>();
     }
 }
@@ -98,7 +127,8 @@ void footprints(eng::Scene& s, eng::GameObject& levelRoot, glm::vec3 from, glm::
 void helpArrow(eng::Scene& s, eng::GameObject& levelRoot) {
     auto& help = s.create("Help", &levelRoot);
     auto& arrow = s.create("Arrow", &help);
-    arrow.transform().setPosition(house::kFrontDoor.center + glm::vec3(0.0f, 2.9f, 0.6f));
+    // Just inside the front door, over the way out, where the first level's player sees it.
+    arrow.transform().setPosition(house::kFrontDoor.center + glm::vec3(0.0f, 2.5f, -1.2f));
     const eng::Material orange = glow({1.0f, 0.55f, 0.12f, 1.0f}, {0.8f, 0.35f, 0.05f});
     house::meshObject(s, arrow, "Head", MeshBuilder::cone(0.45f, 0.7f, 16), orange, {0.0f, 0.0f, 0.0f},
                       {180.0f, 0.0f, 0.0f});

@@ -63,6 +63,18 @@ public:
                 auto& door = s.create("LockedDoor");
                 door.setTag("LockedDoor");
                 s.create("VanLockedDoor");
+                // Stand-ins for the other groups' level objects the table wakes (usable things,
+                // target vans): "Root/Name", inactive.
+                for (const auto& entry : nlohmann::json::parse(level::builtInLevelTable())["levels"]) {
+                    if (!entry.contains("ThingsToActive") || entry["ThingsToActive"].is_null()) continue;
+                    for (const auto& path : entry["ThingsToActive"]) {
+                        const std::string p = path.get<std::string>();
+                        if (p.rfind("Goals/", 0) == 0 || s.findPath(p)) continue;
+                        const std::string root = p.substr(0, p.find('/'));
+                        eng::GameObject* r = s.root(root) ? s.root(root) : &s.create(root);
+                        s.create(p.substr(p.find('/') + 1), r).setActive(false);
+                    }
+                }
                 auto& sausages = s.create("TestSausages");
                 for (int i = 1; i <= 15; ++i) {
                     auto& lv = s.create(i < 10 ? "Level0" + std::to_string(i) : "Level" + std::to_string(i), &sausages);

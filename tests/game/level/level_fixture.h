@@ -65,7 +65,8 @@ public:
                 s.create("VanLockedDoor");
                 // Stand-ins for the other groups' level objects the table wakes (usable things,
                 // target vans): "Root/Name", inactive.
-                for (const auto& entry : nlohmann::json::parse(level::builtInLevelTable())["levels"]) {
+                const nlohmann::json table = nlohmann::json::parse(level::builtInLevelTable());
+                for (const auto& entry : table["levels"]) {
                     if (!entry.contains("ThingsToActive") || entry["ThingsToActive"].is_null()) continue;
                     for (const auto& path : entry["ThingsToActive"]) {
                         const std::string p = path.get<std::string>();

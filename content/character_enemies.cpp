@@ -1,6 +1,6 @@
 // The character group's build step: every level's sausage monsters with their patrol loops, each
-// with the catch cutscene's camera, player figure, magic effect and hot dog, and the blood effect
-// they leave behind.
+// with the catch cutscene's camera, player figure, magic effect and hot dog, the blood effect
+// they leave behind, and the family's pets.
 #include <stdexcept>
 #include <string>
 
@@ -15,7 +15,9 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
+#include "game/characters/companion_ai.h"
 #include "game/characters/enemy_script.h"
+#include "game/characters/waypoint_ai.h"
 
 namespace characters {
 namespace {
@@ -109,6 +111,29 @@ void enemy(eng::Scene& s, eng::GameObject& folder, const EnemyPatrol& p, eng::Ga
     m.setActive(false);  // the level set-up wakes a level's monsters when it begins
 }
 
+// The family's dog follows the player about the house and yard; the cat trails after the dog.
+void companions(eng::Scene& s, eng::GameObject& player) {
+    auto& root = s.create("Companions");
+    auto pet = [&](eng::GameObject& go, glm::vec3 at, float radius) -> eng::GameObject& {
+        go.transform().setPosition(onFloor({at.x, at.z}));
+        auto& rb = go.addComponent<eng::Rigidbody>();
+        rb.setKinematic(true);
+        rb.setUseGravity(false);
+        auto& agent = go.addComponent<eng::NavMeshAgent>();
+        agent.radius = radius;
+        agent.height = 0.8f;
+        agent.acceleration = 20.0f;
+        agent.angularSpeed = 540.0f;
+        agent.stoppingDistance = 0.5f;
+        agent.baseOffset = -0.08f;
+        return go;
+    };
+    auto& d = pet(dog(s, &root, "Dog"), {2.0f, 0.0f, -10.0f}, 0.35f);
+    d.addComponent<CompanionAi>().objectToChase = &player;
+    auto& c = pet(cat(s, &root, "Cat"), {-1.5f, 0.0f, -9.0f}, 0.25f);
+    c.addComponent<WaypointAI>().objectToChase = &d;
+}
+
 }  // namespace
 }  // namespace characters
 
@@ -136,6 +161,7 @@ void buildCharacters(eng::Scene& s) {
             ++count;
         }
     }
+    companions(s, *player);
     eng::log("[Characters] " + std::to_string(count) + " sausage monsters on patrol in " +
              std::to_string(table->size()) + " levels");
 }

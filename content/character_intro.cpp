@@ -20,6 +20,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_builder.h"
 #include "game/characters/character_animators.h"
+#include "game/characters/fly.h"
 #include "game/level/satrt_video_handler.h"
 #include "game/puzzles/open_door.h"
 
@@ -175,6 +176,14 @@ void buildStoryIntro(eng::Scene& s) {
     h.WorkingSausage = &working;
     workbench(s, root);
     h.firstIdleCam = &shot(s, root, "firstIdleCam", {7.5f, 2.6f, 19.0f}, {-1.2f, 1.0f, 8.6f});
+    // Birds cross the sky behind the house while the first shot lasts.
+    for (int i = 0; i < 3; ++i) {
+        auto& b = bird(s, &h.firstIdleCam->gameObject(), "Bird" + std::to_string(i));
+        b.transform().setPosition({70.0f + 4.0f * i, 6.5f + 0.8f * (i % 2), -2.0f - 1.5f * i});
+        b.transform().setEulerAngles({0.0f, 90.0f, 0.0f});  // heading west
+        b.transform().setLocalScale(glm::vec3(1.6f));
+        b.addComponent<fly>();
+    }
 
     // Stage 2: through the opening door into the hall, the monster close behind.
     auto& walkingGirl =

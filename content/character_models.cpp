@@ -83,7 +83,81 @@ eng::GameObject& human(eng::Scene& s, eng::GameObject* parent, const std::string
     return go;
 }
 
+struct BeastLook {
+    glm::vec4 coat, patch;
+    float length, height;  // body length along Z, shoulder height
+    bool pointedEars;
+};
+
+eng::GameObject& beast(eng::Scene& s, eng::GameObject* parent, const std::string& name, const BeastLook& look) {
+    auto& go = figureRoot(s, parent, name, 1.0f);
+    auto& root = s.create("Root", &go);
+    const float r = look.height * 0.32f;
+    auto& body = meshObject(s, root, "Body", MeshBuilder::capsule(r, look.length, 14, 6), mat(look.coat),
+                            {0, look.height, 0}, {90, 0, 0});
+    (void)body;
+    auto& torso = *root.find("Body");
+    // The head and tail ride on the body, which lies along Z: its local +Y points back, its +Z down.
+    auto& head = s.create("Head", &torso);
+    head.transform().setLocalPosition({0, -look.length * 0.5f, -r * 0.6f});
+    head.transform().setLocalEulerAngles({-90, 0, 0});
+    std::vector<eng::MeshPart> face;
+    face.push_back({MeshBuilder::sphere(r * 1.05f, 12, 10), place({0, r * 0.5f, -r * 0.3f}), look.coat});
+    face.push_back({MeshBuilder::sphere(r * 0.55f, 10, 8), place({0, r * 0.25f, -r * 1.15f}), look.patch});
+    face.push_back({MeshBuilder::sphere(r * 0.18f, 8, 6), place({0, r * 0.4f, -r * 1.65f}), kBlack});
+    for (float x : {-r * 0.45f, r * 0.45f}) {
+        face.push_back({MeshBuilder::sphere(r * 0.16f, 8, 6), place({x, r * 0.85f, -r * 0.95f}), kBlack});
+        if (look.pointedEars)
+            face.push_back(
+                {MeshBuilder::cone(r * 0.35f, r * 0.8f, 8), place({x * 1.3f, r * 1.55f, -r * 0.2f}), look.coat});
+        else
+            face.push_back({MeshBuilder::sphere(r * 0.4f, 8, 6),
+                            place({x * 2.0f, r * 0.9f, 0}, {0, 0, 0}, {0.5f, 1.2f, 0.8f}), look.patch});
+    }
+    mergedObject(s, head, "Face", face, white());
+    meshObject(s, torso, "Tail", MeshBuilder::capsule(r * 0.18f, look.length * 0.6f, 8, 4), mat(look.coat),
+               {0, look.length * 0.55f, -r * 0.9f}, {-50, 0, 0});
+    const float legLength = look.height * 0.9f;
+    for (float side : {-1.0f, 1.0f}) {
+        const std::string n = side < 0 ? "Left" : "Right";
+        for (bool front : {true, false}) {
+            const float z = (front ? -1.0f : 1.0f) * look.length * 0.38f;
+            auto& leg =
+                meshObject(s, root, n + (front ? "Arm" : "Leg"),
+                           pivoted(MeshBuilder::capsule(r * 0.28f, legLength, 8, 4), {0, -legLength * 0.45f, 0}),
+                           mat(look.coat), {side * r * 0.6f, look.height, z});
+            meshObject(s, leg, n + (front ? "FrontPaw" : "HindPaw"), MeshBuilder::sphere(r * 0.32f, 8, 6),
+                       mat(look.patch), {0, -legLength * 0.92f, -r * 0.1f});
+        }
+    }
+    go.addComponent<eng::Rig>();
+    go.addComponent<eng::Animator>(companionAnimator());
+    return go;
+}
+
 }  // namespace
+
+eng::GameObject& dog(eng::Scene& s, eng::GameObject* parent, const std::string& name) {
+    return beast(s, parent, name, {{0.78f, 0.55f, 0.30f, 1}, {0.95f, 0.90f, 0.82f, 1}, 0.8f, 0.55f, false});
+}
+
+eng::GameObject& cat(eng::Scene& s, eng::GameObject* parent, const std::string& name) {
+    return beast(s, parent, name, {{0.25f, 0.25f, 0.28f, 1}, {0.92f, 0.92f, 0.92f, 1}, 0.45f, 0.3f, true});
+}
+
+eng::GameObject& bird(eng::Scene& s, eng::GameObject* parent, const std::string& name) {
+    auto& b = s.create(name, parent);
+    const glm::vec4 feathers{0.12f, 0.12f, 0.16f, 1}, beak{0.95f, 0.65f, 0.1f, 1};
+    std::vector<eng::MeshPart> parts;
+    parts.push_back({MeshBuilder::capsule(0.12f, 0.5f, 10, 4), place({0, 0, 0}, {90, 0, 0}), feathers});
+    parts.push_back({MeshBuilder::sphere(0.1f, 8, 6), place({0, 0.05f, -0.27f}), feathers});
+    parts.push_back({MeshBuilder::cone(0.04f, 0.12f, 6), place({0, 0.04f, -0.4f}, {-90, 0, 0}), beak});
+    for (float side : {-1.0f, 1.0f})
+        parts.push_back({MeshBuilder::box({0.55f, 0.03f, 0.22f}),
+                         place({side * 0.3f, 0.04f, 0.02f}, {0, 0, side * 12.0f}), feathers});
+    mergedObject(s, b, "Body", parts, white());
+    return b;
+}
 
 eng::AnimatorController singleMotion(const std::string& name, eng::Motion motion) {
     eng::AnimatorController c(name);

@@ -25,6 +25,15 @@ eng::GameObject& playerDummy(eng::Scene& s, eng::GameObject* parent, const std::
 // A person-sized hot dog lying on the ground: bun, sausage and a zigzag of mustard, `length` long.
 eng::GameObject& hotDog(eng::Scene& s, eng::GameObject* parent, const std::string& name, float length = 1.7f);
 
+// Four-legged friends about 0.6 m (dog) and 0.35 m (cat) high: the front legs are the rig's arms,
+// the hind legs its legs, so the walking motions trot them. Each carries a Rig and an Animator on
+// the companion graph.
+eng::GameObject& dog(eng::Scene& s, eng::GameObject* parent, const std::string& name);
+eng::GameObject& cat(eng::Scene& s, eng::GameObject* parent, const std::string& name);
+
+// A bird with its wings spread, flying along its own -Z.
+eng::GameObject& bird(eng::Scene& s, eng::GameObject* parent, const std::string& name);
+
 // An animator graph that plays one motion for ever (a figure that only stands, walks or struggles).
 eng::AnimatorController singleMotion(const std::string& name, eng::Motion motion);
 

@@ -11,6 +11,8 @@
 #include "content/level_table.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/render/camera.h"
+#include "game/characters/companion_ai.h"
+#include "game/characters/waypoint_ai.h"
 #include "game/level/satrt_video_handler.h"
 #include "tests/game/characters/gameplay_fixture.h"
 
@@ -91,6 +93,16 @@ TEST(GamePlayCharacters, EveryLevelsMonstersAreListedReadyAndPatrolLoopsOnTheFlo
         }
         EXPECT_EQ(hasLittle, wantsLittle);
     }
+}
+
+TEST(GamePlayCharacters, TheDogFollowsThePlayerAndTheCatTheDog) {
+    SceneWorld w;
+    auto* dog = w.object("Companions/Dog")->getComponent<CompanionAi>();
+    auto* cat = w.object("Companions/Cat")->getComponent<WaypointAI>();
+    ASSERT_TRUE(dog && cat);
+    EXPECT_EQ(dog->objectToChase.get(), w.object("Player"));
+    EXPECT_EQ(cat->objectToChase.get(), w.object("Companions/Dog"));
+    EXPECT_TRUE(w.object("Companions/Dog")->getComponent<eng::NavMeshAgent>()->isOnNavMesh());
 }
 
 TEST(GamePlayCharacters, PatrolsKeepClearOfTheSpotsEachLevelSendsThePlayerTo) {

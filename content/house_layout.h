@@ -119,7 +119,7 @@ inline constexpr Spawn kLevelSpawns[kLevelCount] = {
     {{-8.0f, 0.0f, -10.0f}, 90.0f},    // 4: in the living room
     {{0.0f, 0.0f, -18.0f}, 0.0f},      // 5: half way down the hall
     {{10.0f, 0.0f, -8.0f}, -90.0f},    // 6: in the kitchen
-    {{-6.0f, 0.0f, 14.0f}, 180.0f},    // 7: in the front yard, facing the gate
+    {{-6.0f, 0.0f, 14.0f}, -70.0f},    // 7: in the front yard, facing the van
     {{0.0f, 0.0f, 4.0f}, 180.0f},      // 8: on the porch, facing the yard
     {{0.0f, 0.0f, -30.0f}, 0.0f},      // 9: at the back door, facing the back yard
     {{-14.0f, 0.0f, -20.0f}, 180.0f},  // 10: in the bedroom

@@ -48,17 +48,20 @@ void markerContainer(eng::Scene& s) {
     auto& templates = s.create("Templates");
     templates.setActive(false);
     auto& marker = s.create("WayPointMarker", &templates);
+    // The indicator's first image spans the pin and its label, so clamping to the screen's edges
+    // keeps both in view; it draws nothing itself.
     auto& markerRect = marker.addComponent<eng::RectTransform>();
-    markerRect.place({0.0f, 0.0f}, {56.0f, 56.0f});
-    markerRect.pivot = {0.5f, 0.5f};  // the pin's centre goes where the target is
-    auto& outer = fill(s, marker, "Pin");
+    markerRect.place({0.0f, 0.0f}, {116.0f, 110.0f});
+    markerRect.pivot = {0.5f, 0.5f};
+    image(marker, {0.0f, 0.0f, 0.0f, 0.0f});
+    auto& outer = widget(s, marker, "Pin", {0.5f, 1.0f}, {56.0f, 56.0f});
     image(outer, {0.05f, 0.05f, 0.08f, 0.85f}, 28.0f);
     auto& inner = fill(s, outer, "Core", 7.0f);
     image(inner, kAction, 21.0f);
     auto& centre = fill(s, inner, "Eye", 13.0f);
     image(centre, {1.0f, 1.0f, 1.0f, 1.0f}, 8.0f);
-    auto& label = widget(s, marker, "DistancePlate", {0.5f, 0.0f}, {110.0f, 40.0f}, {0.0f, -44.0f});
-    image(label, {0.0f, 0.0f, 0.0f, 0.65f}, 20.0f);
+    auto& label = widget(s, marker, "DistancePlate", {0.5f, 0.0f}, {116.0f, 44.0f});
+    image(label, {0.0f, 0.0f, 0.0f, 0.65f}, 22.0f);
     auto& t = text(fill(s, label, "Distance"), "0m", 28.0f, kText, eng::TextAlign::MiddleCenter, true);
     outlined(t);
 }

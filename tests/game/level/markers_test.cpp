@@ -68,7 +68,8 @@ TEST(Markers, ToTheSideItIsPinnedToTheEdgeAndBehindItIsHidden) {
     MarkerWorld w;
     w.face(180.0f + 80.0f);  // the gate well to the right
     ASSERT_TRUE(w.indicator().activeInHierarchy());
-    EXPECT_NEAR(w.indicatorCentre().x, 1920.0f - 28.0f, 2.0f);
+    const float hw = w.indicator().getComponent<eng::RectTransform>()->windowRect().width() * 0.5f;
+    EXPECT_NEAR(w.indicatorCentre().x, 1920.0f - hw, 2.0f);
     w.face(0.0f);  // back to it
     EXPECT_FALSE(w.indicator().activeInHierarchy());
     w.face(180.0f);

@@ -45,8 +45,9 @@ void objectivePanel(eng::Scene& s, eng::GameObject& canvasObject, UIManager& ui)
     auto& objective = body(s, card, "ObjectiveText", "", {1040.0f, 280.0f}, {0.0f, 10.0f}, 52.0f);
     auto& handler = shade.addComponent<ObjectiveHandler>();
     handler._text = &objective;
-    auto& ok = panelButton(s, card, "OKbtn", "OK", handler, "ObjectPannelOKBtnClick", {0.0f, -250.0f}, {360.0f, 140.0f},
-                           kPlay);
+    // Its operation plays the click itself.
+    auto& ok = button(s, card, "OKbtn", "OK", handler, "ObjectPannelOKBtnClick", {0.5f, 0.5f}, {360.0f, 140.0f},
+                      {0.0f, -250.0f}, kPlay);
     ok.gameObject().setActive(false);
     handler.OkButton = &ok.gameObject();
     ui.ObjectivePanel = &shade;

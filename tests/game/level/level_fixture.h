@@ -105,7 +105,8 @@ public:
     }
     // Confirms the objective and lets the panel's closing tween finish.
     void confirm() {
-        ASSERT_TRUE(drive.press("ObjectiveHandler.ObjectPannelOKBtnClick").ok);
+        auto pressed = drive.press("ObjectiveHandler.ObjectPannelOKBtnClick");
+        ASSERT_TRUE(pressed.ok) << pressed.error;
         seconds(0.4);
     }
     bool active(const std::string& path) {

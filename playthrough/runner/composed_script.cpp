@@ -1,9 +1,11 @@
 #include "playthrough/runner/composed_script.h"
 
+#include <array>
 #include <cctype>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace playthrough {
 
@@ -35,6 +37,23 @@ bool isCommand(const std::string& line) {
     return first != std::string::npos && line[first] != '#';
 }
 
+std::string notAPlayersInput(const std::string& command) {
+    std::istringstream in(command);
+    std::string verb, key, how;
+    in >> verb;
+    constexpr std::array<std::string_view, 6> kPlayers{"goto", "aim", "look", "press", "wait", "until"};
+    for (std::string_view v : kPlayers)
+        if (verb == v) return "";
+    if (verb == "key") {
+        in >> key >> how;
+        constexpr std::array<std::string_view, 5> kWalkKeys{"w", "a", "s", "d", "lshift"};
+        for (std::string_view k : kWalkKeys)
+            if (key == k) return "";
+        return "'key " + key + "' is not a walking key (w, a, s, d, lshift)";
+    }
+    return "'" + verb + "' is not a player's input (goto, aim, look, press, the walking keys, wait, until)";
+}
+
 void ComposedScript::addFile(const std::string& path, const Substitutions& words, const std::string& progressDump) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read " + path);
@@ -49,6 +68,9 @@ void ComposedScript::addFile(const std::string& path, const Substitutions& words
         } catch (const std::exception& e) {
             throw std::runtime_error(path + ":" + std::to_string(number) + ": " + e.what());
         }
+        if (isCommand(line))
+            if (std::string why = notAPlayersInput(expanded); !why.empty())
+                throw std::runtime_error(path + ":" + std::to_string(number) + ": " + why);
         add(expanded, {path, number, line});
         if (isCommand(line) && !progressDump.empty()) add("dump " + scriptWord(progressDump), {});
     }

@@ -21,7 +21,8 @@ class ComposedScript {
 public:
     // Appends a walkthrough file, replacing the substitutions' words, and after every command a
     // `dump` of the state to `progressDump` (when not empty). Throws std::runtime_error when the
-    // file cannot be read or names a word that has no substitution.
+    // file cannot be read, names a word that has no substitution or has a command that is not a
+    // player's own input (see notAPlayersInput).
     void addFile(const std::string& path, const Substitutions& words, const std::string& progressDump);
     // Appends one command of the runner's own.
     void addCommand(const std::string& command);
@@ -48,5 +49,11 @@ std::string substitute(const std::string& line, const Substitutions& words);
 
 // Whether a script line holds a command (not blank, not only a comment).
 bool isCommand(const std::string& line);
+
+// Why a walkthrough command is not something a player does, or "" when it is. A player walks
+// (`goto`, or holding the walk keys W A S D and Shift with `key`), looks (`aim`, `look`), presses
+// the on-screen buttons (`press`) and lets time pass (`wait`, `until`); taps at raw screen points,
+// dumps, screenshots, app events and quitting are the runner's or nobody's.
+std::string notAPlayersInput(const std::string& command);
 
 }  // namespace playthrough

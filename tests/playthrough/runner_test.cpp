@@ -74,6 +74,41 @@ TEST(ComposedScript, AMissingFileOrAnUnknownWordIsNamed) {
     EXPECT_NO_THROW(s.addFile(commented, {}, ""));
 }
 
+TEST(ComposedScript, AWalkthroughHoldsOnlyWhatAPlayerDoes) {
+    struct Case {
+        const char* line;
+        bool player;
+    } cases[] = {
+        {"goto Goals/Gate 60", true},
+        {"aim Enemies/Level09/Sausage1", true},
+        {"look 90 0", true},
+        {"press LockSystem.SetCode 7", true},
+        {"key w down", true},
+        {"key lshift up", true},
+        {"wait 0.5", true},
+        {"until active LevelCompletePanel 10", true},
+        {"tap 0.5 0.5", false},  // a raw screen point, not a button
+        {"key escape down", false},
+        {"dump /tmp/x.json", false},
+        {"screenshot /tmp/x.png", false},
+        {"background", false},
+        {"quit", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(notAPlayersInput(c.line).empty(), c.player) << c.line << ": " << notAPlayersInput(c.line);
+
+    // The file and line are named; the runner's own dumps are not held to it.
+    TempDir dir;
+    const std::string cheat = dir.file("cheat.script", "# walk up\ngoto SausageVan 60\nquit\n");
+    ComposedScript s;
+    try {
+        s.addFile(cheat, {}, "/out/progress.json");
+        FAIL() << "a quit in a walkthrough was taken";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("cheat.script:3: 'quit'"), std::string::npos) << e.what();
+    }
+}
+
 TEST(RunPlan, ALevelRunStartsFromTheProgressThatUnlocksItsLevelOnly) {
     auto prefs = Json::parse(prefsUnlocking(Mode::Hard, 6));
     auto stored = storedProgress(prefs);

@@ -4,7 +4,9 @@
 // components and the clip catalogue, and the shared objects the puzzle builder would provide
 // (the locked doors). Buttons are pressed through the UI's own press command.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -29,12 +31,21 @@
 inline constexpr int kTestSausages = 3;
 
 // The shipped level table with three stand-in enemies on every level ("TestSausages/LevelNN/Sausage0"
-// to 2), written as the data directory's levels.json, which the level step plays instead.
+// to 2), written as the data directory's levels.json, which the level step plays instead. The
+// directory is this process's own: CTest runs every test case as a process of its own, many at
+// once, and a table another case is rewriting (or has spoilt on purpose) must never be read here.
 inline void useTestLevelTable() {
+    struct OwnDirectory {
+        std::string path = testing::TempDir() + "/level_tests_data." + std::to_string(::getpid());
+        ~OwnDirectory() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const OwnDirectory own;
     static const std::string dir = [] {
         std::string error;
-        const std::string path = testing::TempDir() + "/level_tests_data";
-        auto paths = eng::DataPaths::open(eng::DataPaths::Sources{path, "", ""}, error);
+        auto paths = eng::DataPaths::open(eng::DataPaths::Sources{own.path, "", ""}, error);
         EXPECT_TRUE(paths) << error;
         eng::DataPaths::setCurrent(*paths);
         return paths->directory();

@@ -8,7 +8,11 @@
 namespace eng {
 
 Timeline::Timeline(const Timeline& other)
-    : Component(other), wrapMode(other.wrapMode), playOnAwake(other.playOnAwake), duration_(other.duration_) {
+    : Component(other),
+      wrapMode(other.wrapMode),
+      playOnAwake(other.playOnAwake),
+      duration_(other.duration_),
+      onFinished_(other.onFinished_) {
     for (auto& t : other.tracks_) tracks_.push_back(t->clone());
 }
 
@@ -22,6 +26,13 @@ ActivationTrack& Timeline::addActivationTrack(GameObject& target) {
 CameraTrack& Timeline::addCameraTrack(GameObject& camera, Interpolation interpolation) {
     auto t = std::make_unique<CameraTrack>(camera, interpolation);
     CameraTrack& ref = *t;
+    tracks_.push_back(std::move(t));
+    return ref;
+}
+
+SignalTrack& Timeline::addSignalTrack() {
+    auto t = std::make_unique<SignalTrack>();
+    SignalTrack& ref = *t;
     tracks_.push_back(std::move(t));
     return ref;
 }
@@ -41,6 +52,8 @@ void Timeline::play() {
     if (state_ != TimelineState::Stopped) stop();
     state_ = TimelineState::Playing;
     time_ = 0.0;
+    holding_ = false;
+    ++plays_;
     for (auto& t : tracks_) t->begin();
     evaluate();
 }
@@ -62,7 +75,10 @@ void Timeline::resume() {
 
 void Timeline::setTime(double seconds) {
     time_ = std::clamp(seconds, 0.0, duration());
-    if (state_ != TimelineState::Stopped) evaluate();
+    if (time_ < duration()) holding_ = false;
+    if (state_ == TimelineState::Stopped) return;
+    for (auto& t : tracks_) t->seek(time_);
+    evaluate();
 }
 
 void Timeline::advance(double dt) {
@@ -78,16 +94,32 @@ void Timeline::advance(double dt) {
             time_ = d;
             evaluate();  // the last frame, then the tracks' post-playback states
             stop();
+            notifyFinished();
             break;
         case TimelineWrap::Hold:
             time_ = d;
             evaluate();
+            if (!holding_) {
+                holding_ = true;
+                notifyFinished();
+            }
             break;
-        case TimelineWrap::Loop:
+        case TimelineWrap::Loop: {
+            // The rest of the lap for the tracks that fire on the way, the notice, the next lap.
+            for (auto& t : tracks_) t->wrapped(d);
+            const unsigned plays = plays_;
+            notifyFinished();
+            if (plays != plays_ || state_ != TimelineState::Playing) return;  // the notice took over
             time_ = d > 0.0 ? std::fmod(time_, d) : 0.0;
             evaluate();
             break;
+        }
     }
+}
+
+void Timeline::notifyFinished() {
+    // A copy: the notice may replace itself or destroy this component.
+    if (auto notice = onFinished_) notice();
 }
 
 void Timeline::update() { advance(eng::time().deltaTime); }

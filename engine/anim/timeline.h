@@ -3,12 +3,15 @@
 // a camera moved along key poses). It starts playing from the beginning when its object becomes
 // active (or the component enabled), advances on scaled game time, and at the end stops (wrap
 // None), holds the last frame (Hold) or starts over (Loop). Deactivating it stops playback; the
-// tracks then restore what they changed, as their post-playback settings say.
+// tracks then restore what they changed, as their post-playback settings say. Whoever started it
+// can be told when it reaches its end (setOnFinished).
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/anim/activation_track.h"
 #include "engine/anim/camera_track.h"
+#include "engine/anim/signal_track.h"
 #include "engine/anim/timeline_track.h"
 #include "engine/scene/component.h"
 
@@ -26,6 +29,7 @@ public:
 
     ActivationTrack& addActivationTrack(GameObject& target);
     CameraTrack& addCameraTrack(GameObject& camera, Interpolation interpolation = Interpolation::Smooth);
+    SignalTrack& addSignalTrack();
     const std::vector<std::unique_ptr<TimelineTrack>>& tracks() const { return tracks_; }
 
     // Seconds: the one set, else where the last track ends.
@@ -35,6 +39,12 @@ public:
 
     TimelineWrap wrapMode = TimelineWrap::None;
     bool playOnAwake = true;
+
+    // Called when playback reaches the end: once when it stops there (None) or starts holding the
+    // last frame (Hold), at the end of every lap (Loop). Not called when playback is stopped early
+    // (stop(), the object deactivated). It may stop, replay or deactivate the timeline. A copy
+    // keeps it.
+    void setOnFinished(std::function<void()> notice) { onFinished_ = std::move(notice); }
 
     // Plays from the beginning.
     void play();
@@ -56,10 +66,14 @@ public:
 
 private:
     void evaluate();
+    void notifyFinished();
     std::vector<std::unique_ptr<TimelineTrack>> tracks_;
     double duration_ = -1.0;
     double time_ = 0.0;
     TimelineState state_ = TimelineState::Stopped;
+    bool holding_ = false;  // Hold reached the end: told once
+    unsigned plays_ = 0;    // play() calls, to tell a notice that replayed
+    std::function<void()> onFinished_;
 };
 
 }  // namespace eng

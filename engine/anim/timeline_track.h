@@ -15,6 +15,11 @@ public:
     virtual void evaluate(double t) = 0;
     // Playback has stopped.
     virtual void finish() {}
+    // Playback jumps to `t` seconds (Timeline::setTime); evaluate(t) follows.
+    virtual void seek(double /*t*/) {}
+    // A looping timeline has finished a lap `lapEnd` seconds long; evaluate() follows with the
+    // time into the next one.
+    virtual void wrapped(double /*lapEnd*/) {}
     virtual std::unique_ptr<TimelineTrack> clone() const = 0;
 };
 

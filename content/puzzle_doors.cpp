@@ -11,9 +11,11 @@
 #include "content/house_layout.h"
 #include "content/puzzle_parts.h"
 #include "engine/nav/nav_mesh_modifier.h"
+#include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_builder.h"
+#include "game/characters/locked_doorway.h"
 #include "game/puzzles/open_door.h"
 
 namespace puzzles {
@@ -82,6 +84,11 @@ OpenDoor& door(eng::Scene& s, eng::GameObject& root, const std::string& name, co
         auto& body = hinge.addComponent<eng::Rigidbody>();
         body.setKinematic(true);
         body.setUseGravity(false);
+        // Monsters keep out while it is locked too: its doorway's floor is closed to them.
+        auto& shut = go.addComponent<eng::NavMeshObstacle>();
+        shut.center = {0.0f, 1.1f, 0.0f};
+        shut.size = {house::kDoorWidth + 0.2f, 2.2f, house::kWallThickness + 0.4f};
+        go.addComponent<LockedDoorway>();
     }
     return d;
 }

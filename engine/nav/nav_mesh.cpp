@@ -7,6 +7,7 @@
 
 #include "engine/nav/nav_mesh_builder.h"
 #include "engine/nav/nav_mesh_modifier.h"
+#include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/character_capsule.h"
@@ -37,6 +38,22 @@ void collectFrom(const GameObject& go, NavMeshGeometry& out) {
             if (dynamic_cast<const BoxCollider*>(c)) out.addSolid(v);
         }
     for (auto& ch : go.children()) collectFrom(*ch, out);
+}
+
+// Every obstacle below `go`, active or not: one switched off at the build may come on later.
+void collectGates(const GameObject& go, NavMeshGeometry& out) {
+    for (const NavMeshObstacle* o : go.getComponents<NavMeshObstacle>()) {
+        const glm::mat4 m = go.transform().localToWorld();
+        NavMeshGeometry::Gate gate{glm::vec3(1e30f), glm::vec3(-1e30f), o->lifeToken(), o->isActiveAndEnabled()};
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
+            const glm::vec3 w = glm::vec3(m * glm::vec4(o->center + sign * o->size, 1.0f));
+            gate.min = glm::min(gate.min, w);
+            gate.max = glm::max(gate.max, w);
+        }
+        out.gates.push_back(gate);
+    }
+    for (auto& ch : go.children()) collectGates(*ch, out);
 }
 
 }  // namespace
@@ -90,12 +107,16 @@ std::shared_ptr<NavMesh> NavMesh::build(const NavMeshGeometry& geometry, const N
     nav->filter_ = std::make_unique<dtQueryFilter>();
     nav->filter_->setIncludeFlags(0xffff);
     nav->filter_->setExcludeFlags(0);
+    nav->findGatePolygons(geometry);
     return nav;
 }
 
 NavMeshGeometry NavMesh::collect(const Scene& scene) {
     NavMeshGeometry g;
-    for (auto& root : scene.roots()) collectFrom(*root, g);
+    for (auto& root : scene.roots()) {
+        collectFrom(*root, g);
+        collectGates(*root, g);
+    }
     return g;
 }
 
@@ -108,6 +129,67 @@ bool NavMesh::buildFromScene(Scene& scene, const NavMeshSettings& settings) {
     }
     NavigationSystem::ensure().provide(scene, std::move(nav));
     return true;
+}
+
+void NavMesh::findGatePolygons(const NavMeshGeometry& geometry) {
+    const dtNavMesh* mesh = mesh_;
+    for (const NavMeshGeometry::Gate& g : geometry.gates) {
+        GateState state{g.owner, {}, false};
+        // A polygon belongs to the gate when its centre lies over the gate's box (a cell of slack
+        // for the rounding of the voxels).
+        const float slack = settings_.cellSize * 2.0f;
+        for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+            const dtMeshTile* tile = mesh->getTile(t);
+            if (!tile || !tile->header) continue;
+            const dtPolyRef base = mesh->getPolyRefBase(tile);
+            for (int i = 0; i < tile->header->polyCount; ++i) {
+                const dtPoly& poly = tile->polys[i];
+                if (poly.getArea() != kNavGateArea || poly.vertCount == 0) continue;
+                glm::vec3 c(0.0f);
+                for (int v = 0; v < poly.vertCount; ++v) {
+                    const float* p = &tile->verts[poly.verts[v] * 3];
+                    c += glm::vec3(p[0], p[1], p[2]);
+                }
+                c /= static_cast<float>(poly.vertCount);
+                if (c.x >= g.min.x - slack && c.x <= g.max.x + slack && c.z >= g.min.z - slack &&
+                    c.z <= g.max.z + slack && c.y >= g.min.y - settings_.agentHeight && c.y <= g.max.y + slack)
+                    state.polys.push_back(base | static_cast<dtPolyRef>(i));
+            }
+        }
+        gates_.push_back(std::move(state));
+        setBlocked(*gates_.back().owner, g.blocked);
+    }
+}
+
+const NavMesh::GateState* NavMesh::gate(const NavMeshObstacle& obstacle) const {
+    for (const GateState& g : gates_)
+        if (g.owner == obstacle.lifeToken()) return &g;
+    return nullptr;
+}
+
+bool NavMesh::setBlocked(const NavMeshObstacle& obstacle, bool blocked) {
+    return setBlocked(*obstacle.lifeToken(), blocked);
+}
+
+bool NavMesh::setBlocked(const LifeToken& owner, bool blocked) {
+    for (GateState& g : gates_) {
+        if (g.owner.get() != &owner) continue;
+        g.blocked = blocked;
+        for (unsigned long long ref : g.polys)
+            mesh_->setPolyFlags(static_cast<dtPolyRef>(ref), blocked ? 0 : kNavWalkFlag);
+        return true;
+    }
+    return false;
+}
+
+bool NavMesh::isBlocked(const NavMeshObstacle& obstacle) const {
+    const GateState* g = gate(obstacle);
+    return g && g->blocked;
+}
+
+int NavMesh::gatePolygonCount(const NavMeshObstacle& obstacle) const {
+    const GateState* g = gate(obstacle);
+    return g ? static_cast<int>(g->polys.size()) : 0;
 }
 
 NavMesh* NavMesh::current() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/nav/nav_mesh_settings.h"
+#include "engine/scene/handle.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;
@@ -19,6 +20,7 @@ class dtQueryFilter;
 
 namespace eng {
 
+class NavMeshObstacle;
 class Scene;
 
 // World-space triangles to build from; `walkable[i]` false makes triangle i an obstacle only.
@@ -32,6 +34,13 @@ struct NavMeshGeometry {
         glm::vec3 min, max;
     };
     std::vector<Solid> solids;
+    // World bounds of the floor each NavMeshObstacle can close, cut into polygons of its own.
+    struct Gate {
+        glm::vec3 min, max;
+        std::shared_ptr<LifeToken> owner;  // the obstacle's, to find its gate again
+        bool blocked = false;              // closed from the start
+    };
+    std::vector<Gate> gates;
     void add(const std::vector<glm::vec3>& verts, const std::vector<int>& idx, bool isWalkable);
     void addSolid(const std::vector<glm::vec3>& verts);
 };
@@ -61,6 +70,13 @@ public:
     // The nearest point on the mesh within `maxDistance` (horizontally; a little more vertically).
     bool samplePosition(glm::vec3 point, float maxDistance, glm::vec3& onMesh) const;
 
+    // Closes or opens the floor of `obstacle` (NavMeshObstacle does this as it is switched on and
+    // off); false when this mesh was not built with it.
+    bool setBlocked(const NavMeshObstacle& obstacle, bool blocked);
+    bool isBlocked(const NavMeshObstacle& obstacle) const;
+    // Polygons cut for `obstacle`'s floor (0 when it was not built with this mesh).
+    int gatePolygonCount(const NavMeshObstacle& obstacle) const;
+
     const NavMeshSettings& settings() const { return settings_; }
     int polygonCount() const { return polygons_; }
     dtNavMesh* detour() const { return mesh_; }
@@ -74,6 +90,15 @@ private:
     dtNavMeshQuery* query_ = nullptr;
     std::unique_ptr<dtQueryFilter> filter_;
     int polygons_ = 0;
+    struct GateState {
+        std::shared_ptr<LifeToken> owner;
+        std::vector<unsigned long long> polys;  // dtPolyRef
+        bool blocked = false;
+    };
+    std::vector<GateState> gates_;
+    void findGatePolygons(const NavMeshGeometry& geometry);
+    bool setBlocked(const LifeToken& owner, bool blocked);
+    const GateState* gate(const NavMeshObstacle& obstacle) const;
 };
 
 }  // namespace eng

@@ -11,9 +11,6 @@
 namespace eng {
 namespace {
 
-// Polygon flags: what the query filter lets agents walk on.
-constexpr unsigned short kWalkFlag = 1;
-
 struct Freer {
     void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
     void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
@@ -102,8 +99,18 @@ bool buildNavMeshData(const NavMeshGeometry& g, const NavMeshSettings& s, NavMes
         return false;
     }
     solid.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
+        error = "eroding the walkable area failed";
+        return false;
+    }
+    // The floor under each obstacle becomes an area of its own, so its polygons can be closed
+    // and opened alone.
+    // A box standing on the floor reaches a little below it, for the rounding of the floor's height.
+    for (const NavMeshGeometry::Gate& gate : g.gates) {
+        const glm::vec3 lo = gate.min - glm::vec3(0.0f, s.agentMaxClimb, 0.0f);
+        rcMarkBoxArea(&ctx, &lo.x, &gate.max.x, kNavGateArea, *chf);
+    }
+    if (!rcBuildDistanceField(&ctx, *chf) || !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         error = "building regions failed";
         return false;
     }
@@ -130,7 +137,7 @@ bool buildNavMeshData(const NavMeshGeometry& g, const NavMeshSettings& s, NavMes
         error = "too many vertices for one tile";
         return false;
     }
-    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] != RC_NULL_AREA ? kNavWalkFlag : 0;
 
     dtNavMeshCreateParams p{};
     p.verts = pmesh->verts;

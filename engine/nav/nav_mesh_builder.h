@@ -6,6 +6,11 @@
 
 namespace eng {
 
+// Polygon flags: what the query filters let agents walk on. A closed obstacle's polygons have none.
+inline constexpr unsigned short kNavWalkFlag = 1;
+// The area of the polygons under a NavMeshObstacle (other walkable floor is RC_WALKABLE_AREA, 63).
+inline constexpr unsigned char kNavGateArea = 2;
+
 struct NavMeshData {
     unsigned char* data = nullptr;  // allocated by Detour; handed to dtNavMesh, which frees it
     int size = 0;

@@ -3,6 +3,8 @@
 // catch, and a shot monster dies once.
 #include <gtest/gtest.h>
 
+#include "content/house_layout.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/canvas.h"
 #include "tests/game/characters/gameplay_fixture.h"
@@ -10,6 +12,8 @@
 namespace {
 
 constexpr const char* kLevel2Monster = "Enemies/Level02/Sausage1";
+
+glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
 
 }  // namespace
 
@@ -137,4 +141,27 @@ TEST(GamePlayEnemies, AShotMonsterDiesOnceAndTheLastKillCompletesTheLevel) {
     EXPECT_EQ(UIManager::instance->outcomeName(), "complete");
     w.seconds(5.2);
     EXPECT_TRUE(w.active("Panels/LevelCompletePanel"));
+}
+
+TEST(GamePlayEnemies, TheLockedStudyIsShutToMonstersUntilALevelUnlocksIt) {
+    struct Case {
+        int level;
+        bool locked;
+    };
+    for (Case c : {Case{0, true}, Case{5, false}}) {
+        SCOPED_TRACE(c.level + 1);
+        GamePlayWorld w;
+        w.play(c.level);
+        w.frames(1);
+        eng::NavMesh* nav = eng::NavMesh::current();
+        ASSERT_NE(nav, nullptr);
+        const glm::vec3 hall = w.object("Furniture/HallBench")->transform().position();
+        const std::vector<glm::vec3> way = nav->findPath(hall, house::kSecondDrawersSpot);
+        ASSERT_FALSE(way.empty());
+        if (c.locked)
+            EXPECT_GT(glm::distance(flat(way.back()), flat(house::kSecondDrawersSpot)), 2.0f)
+                << "a chase stops at the locked door";
+        else
+            EXPECT_LT(glm::distance(flat(way.back()), flat(house::kSecondDrawersSpot)), 1.0f) << "up to the drawers";
+    }
 }

@@ -3,6 +3,7 @@
 // the spots each level sends the player to; and the story intro before the objective.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -20,9 +21,9 @@ namespace {
 
 // Monsters per level, index 0 first.
 constexpr int kMonsters[15] = {0, 1, 1, 2, 2, 2, 2, 3, 3, 2, 3, 4, 3, 4, 5};
-// Catching distance in normal mode plus a margin: no patrol comes this close to a spot the
-// player must stand at, walls or not.
-constexpr float kClearance = 12.0f;
+// How far from a spot's centre a player may stand while using it (inside its trigger, or within
+// a metre of what `goto` walks to): added to the catching distance.
+constexpr float kStandSlack = 2.0f;
 
 float distanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     const glm::vec2 ab = b - a;
@@ -106,24 +107,43 @@ TEST(GamePlayCharacters, TheDogFollowsThePlayerAndTheCatTheDog) {
 }
 
 TEST(GamePlayCharacters, PatrolsKeepClearOfTheSpotsEachLevelSendsThePlayerTo) {
+    // The loop as the monster walks it: the navigation mesh's path from each waypoint to the next,
+    // corner to corner, and the catching distance of each mode measured straight, walls or not.
     SceneWorld w;
     const nlohmann::json table = nlohmann::json::parse(level::builtInLevelTable());
+    eng::NavMesh* nav = eng::NavMesh::current();
+    ASSERT_NE(nav, nullptr);
+    const glm::vec3 friendSpot = w.object("SausageVan/HotDog")->transform().position();
     for (int i = 0; i < 15; ++i) {
         const auto& entry = table["levels"][i];
         const std::string name = entry["Name"].get<std::string>();
-        std::vector<glm::vec3> spots = mustStand(i, entry["Win"].get<std::string>());
+        const std::string win = entry["Win"].get<std::string>();
+        std::vector<glm::vec3> spots = mustStand(i, win);
+        if (win == "rescue") spots.push_back(friendSpot);
         spots.push_back(w.object(entry["PlayerPos"].get<std::string>())->transform().position());
         for (const auto& pathJson : entry["Sausages"]) {
             const EnemyScript& e = w.enemy(pathJson.get<std::string>());
-            const auto& wp = e.waypoints;
-            for (glm::vec3 spot : spots) {
-                float nearest = 1e9f;
-                for (size_t k = 0; k < wp.size(); ++k)
-                    nearest =
-                        std::min(nearest, distanceToSegment(flat(spot), flat(wp[k]->transform().position()),
-                                                            flat(wp[(k + 1) % wp.size()]->transform().position())));
-                EXPECT_GE(nearest, kClearance) << name << " " << e.gameObject().name() << " passes within " << nearest
-                                               << " m of (" << spot.x << ", " << spot.z << ")";
+            std::vector<glm::vec3> walked;
+            for (size_t k = 0; k < e.waypoints.size(); ++k) {
+                const glm::vec3 a = e.waypoints[k]->transform().position();
+                const glm::vec3 b = e.waypoints[(k + 1) % e.waypoints.size()]->transform().position();
+                const std::vector<glm::vec3> leg = nav->findPath(a, b);
+                walked.insert(walked.end(), leg.begin(), leg.end());
+            }
+            ASSERT_GE(walked.size(), 2u) << name << " " << e.gameObject().name();
+            for (int mode : {0, 1}) {
+                // What EnemyScript's start and decisions make of the monster's catching distance.
+                float catching = e.isLittleSausage() ? e.MinCatchingDis : mode == 0 ? 10.0f : 4.0f;
+                if (mode == 1) catching = std::max(catching, EnemyScript::kHardModeCatchDistance);
+                for (glm::vec3 spot : spots) {
+                    float nearest = 1e9f;
+                    for (size_t k = 0; k + 1 < walked.size(); ++k)
+                        nearest =
+                            std::min(nearest, distanceToSegment(flat(spot), flat(walked[k]), flat(walked[k + 1])));
+                    EXPECT_GE(nearest, catching + kStandSlack)
+                        << name << (mode ? " hard " : " normal ") << e.gameObject().name() << " walks within "
+                        << nearest << " m of (" << spot.x << ", " << spot.z << ")";
+                }
             }
         }
     }

@@ -24,14 +24,14 @@ bool PointerRouter::down(const UiTree& tree, int pointerId, glm::vec2 px) {
     if (!hit) return false;
     Held held;
     held.last = px;
-    if (hit.button && hit.button->interactable) {
-        held.button.reset(hit.button);
-        hit.button->setPressedLook(true);
-    } else if (hit.handler) {
+    if (hit.handler && (!hit.button || hit.button->interactable)) {
         held.handler.reset(hit.handler);
         deliver(held.handler, "onPointerDown", [&](PointerHandler& h) {
             h.onPointerDown({pointerId, px, {0.0f, 0.0f}});
         });
+    } else if (hit.button && hit.button->interactable) {
+        held.button.reset(hit.button);
+        hit.button->setPressedLook(true);
     }
     // Any widget taking taps keeps the pointer, even a panel or a dimmed button: it blocks.
     pointers_[pointerId] = held;

@@ -151,11 +151,10 @@ UiHit UiTree::hitTest(glm::vec2 px) const {
         hit.object = n.object;
         for (int j = static_cast<int>(i); j >= 0; j = nodes_[static_cast<size_t>(j)].parent) {
             const UiNode& up = nodes_[static_cast<size_t>(j)];
-            if (up.button) {
+            // A handler with a button on the same object (a slider) gets both: the button
+            // for focus and reachability, the handler for the pointer.
+            if (up.button || up.handler) {
                 hit.button = up.button;
-                break;
-            }
-            if (up.handler) {
                 hit.handler = up.handler;
                 break;
             }

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/ui_automation.h"
 #include "engine/ui/ui_system.h"
 
@@ -59,6 +60,9 @@ void MenuKeys::update() {
 
     if (Input::getKeyDown(KeyCode::Escape)) {
         back();
+    } else if (eng::Slider* slider = focusedSlider(); slider && dx != 0) {
+        ringShown_ = true;  // left and right set a focused slider
+        slider->stepBy(dx);
     } else if (dx != 0 || dy != 0) {
         ringShown_ = true;
         move(dx != 0 ? glm::vec2(static_cast<float>(dx), 0.0f) : glm::vec2(0.0f, static_cast<float>(-dy)));
@@ -67,6 +71,13 @@ void MenuKeys::update() {
         if (eng::Button* b = focused.get(); b && tree && eng::UiAutomation::pressable(*tree, *b)) b->click();
     }
     placeRing();
+}
+
+eng::Slider* MenuKeys::focusedSlider() const {
+    eng::Button* b = focused.get();
+    const eng::UiTree* tree = currentTree();
+    if (!b || !tree || !eng::UiAutomation::pressable(*tree, *b)) return nullptr;
+    return b->gameObject().getComponent<eng::Slider>();
 }
 
 void MenuKeys::back() {

@@ -1,0 +1,146 @@
+#include "engine/ui/slider.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace eng {
+namespace {
+
+std::string shortest(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+GameObject& part(GameObject& parent, const char* name) { return parent.scene().create(name, &parent); }
+
+}  // namespace
+
+Slider& Slider::build(GameObject& go, float minValue, float maxValue, float step, float value, const SliderLook& look) {
+    // Left to right: the track (with its fill and handle) and the value text.
+    GameObject& trackObject = part(go, "Track");
+    auto& trackRect = trackObject.addComponent<RectTransform>();
+    trackRect.anchorMin = {0.0f, 0.5f};
+    trackRect.anchorMax = {1.0f, 0.5f};
+    trackRect.pivot = {0.0f, 0.5f};
+    const float inset = look.handleSize * 0.5f;  // the handle's middle reaches both ends
+    trackRect.sizeDelta = {-(look.valueWidth + 2.0f * inset), look.trackHeight};
+    trackRect.anchoredPosition = {inset, 0.0f};
+    auto& trackImage = trackObject.addComponent<Image>();
+    trackImage.color = look.track;
+    trackImage.cornerRadius = look.trackHeight * 0.5f;
+    trackImage.raycastTarget = false;
+
+    GameObject& fillObject = part(trackObject, "Fill");
+    auto& fillRect = fillObject.addComponent<RectTransform>();
+    fillRect.anchorMin = {0.0f, 0.0f};
+    fillRect.anchorMax = {0.0f, 1.0f};
+    fillRect.pivot = {0.0f, 0.5f};
+    fillRect.sizeDelta = {0.0f, 0.0f};
+    auto& fillImage = fillObject.addComponent<Image>();
+    fillImage.color = look.fill;
+    fillImage.cornerRadius = look.trackHeight * 0.5f;
+    fillImage.raycastTarget = false;
+
+    GameObject& handleObject = part(trackObject, "Handle");
+    auto& handleRect = handleObject.addComponent<RectTransform>();
+    handleRect.anchorMin = handleRect.anchorMax = {0.0f, 0.5f};
+    handleRect.pivot = {0.5f, 0.5f};
+    handleRect.sizeDelta = glm::vec2(look.handleSize);
+    auto& handleImage = handleObject.addComponent<Image>();
+    handleImage.color = look.handle;
+    handleImage.cornerRadius = look.handleSize * 0.5f;
+    handleImage.raycastTarget = false;
+
+    GameObject& textObject = part(go, "Value");
+    auto& textRect = textObject.addComponent<RectTransform>();
+    textRect.anchorMin = {1.0f, 0.0f};
+    textRect.anchorMax = {1.0f, 1.0f};
+    textRect.pivot = {1.0f, 0.5f};
+    textRect.sizeDelta = {look.valueWidth, 0.0f};
+    auto& text = textObject.addComponent<Text>();
+    text.fontSize = look.fontSize;
+    text.color = look.text;
+    text.alignment = TextAlign::MiddleRight;
+    text.style = FontStyle::Bold;
+    text.wrap = false;
+    text.raycastTarget = false;
+
+    // The whole row takes the pointer: an invisible image under the parts.
+    go.addComponent<Image>().color = glm::vec4(0.0f);
+    go.addComponent<Button>();
+    auto& s = go.addComponent<Slider>();
+    s.minValue = minValue;
+    s.maxValue = maxValue;
+    s.step = step;
+    s.track = &trackRect;
+    s.fillPart = &fillRect;
+    s.handle = &handleRect;
+    s.valueText = &text;
+    s.setValue(value);
+    return s;
+}
+
+float Slider::clampAndSnap(float v) const {
+    const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    if (!std::isfinite(v)) v = lo;
+    if (step > 0.0f) v = minValue + std::round((v - minValue) / step) * step;
+    return std::clamp(v, lo, hi);
+}
+
+void Slider::setValue(float v) {
+    value_ = clampAndSnap(v);
+    show();
+}
+
+void Slider::setValueByPlayer(float v) {
+    const float before = value_;
+    setValue(v);
+    if (value_ == before) return;
+    auto listeners = onValueChanged;  // a listener may change the list
+    for (auto& fn : listeners)
+        if (fn) engine().guarded(*this, "onValueChanged", [&] { fn(value_); });
+}
+
+float Slider::valueAt(glm::vec2 windowPx) const {
+    const RectTransform* t = track.get();
+    if (!t || !t->laidOut() || t->rect().width() <= 0.0f) return value_;
+    const UiRect r = t->rect();
+    const float along = std::clamp((t->windowToLocal(windowPx).x - r.min.x) / r.width(), 0.0f, 1.0f);
+    return minValue + along * (maxValue - minValue);
+}
+
+void Slider::show() {
+    const float span = maxValue - minValue;
+    const float t = span != 0.0f ? std::clamp((value_ - minValue) / span, 0.0f, 1.0f) : 0.0f;
+    if (RectTransform* f = fillPart.get()) f->anchorMax.x = t;
+    if (RectTransform* h = handle.get()) h->anchorMin.x = h->anchorMax.x = t;
+    if (Text* text = valueText.get()) text->text = format ? format(value_) : shortest(value_);
+}
+
+void Slider::onPointerDown(const PointerEvent& e) {
+    if (pointerId_ != kNone) return;  // one finger at a time
+    pointerId_ = e.pointerId;
+    setValueByPlayer(valueAt(e.position));
+}
+
+void Slider::onPointerDrag(const PointerEvent& e) {
+    if (e.pointerId == pointerId_) setValueByPlayer(valueAt(e.position));
+}
+
+void Slider::onPointerUp(const PointerEvent& e) {
+    if (e.pointerId != pointerId_) return;
+    setValueByPlayer(valueAt(e.position));
+    pointerId_ = kNone;
+}
+
+}  // namespace eng

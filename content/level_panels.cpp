@@ -6,6 +6,7 @@
 #include "content/level_parts.h"
 #include "content/level_ui_kit.h"
 #include "content/menu_style.h"
+#include "content/settings_panel_builder.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/safe_area.h"
@@ -61,6 +62,10 @@ void pausePanel(eng::Scene& s, eng::GameObject& canvasObject, UIManager& ui) {
     panelButton(s, card, "RestartBtn", "RESTART", ui, "RestartBtn", {0.0f, -180.0f}, kButton, kAction);
     panelButton(s, card, "HomeBtn", "HOME", ui, "MainMenuBtn", {-340.0f, -180.0f}, kButton, kNeutral);
     ui.PausePanel = card.parent();
+    // The player's settings open over the pause panel and close back to it.
+    auto settings = buildSettingsPanel(s, canvasObject, "SettingsPanel", /*menuSwitches=*/false);
+    button(s, card, "SettingsBtn", "SETTINGS", settings.panel, "Open", {0.5f, 0.5f}, {340.0f, 110.0f}, {0.0f, -20.0f},
+           kNeutral, eng::OpArg::none(), 46.0f);
 }
 
 void completePanel(eng::Scene& s, eng::GameObject& canvasObject, UIManager& ui) {

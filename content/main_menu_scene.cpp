@@ -2,6 +2,7 @@
 // it, exit in the corner, and the settings, information and exit panels over the menu.
 #include "content/menu_style.h"
 #include "content/scene_builders.h"
+#include "content/settings_panel_builder.h"
 #include "game/core/game_settings.h"
 #include "game/menus/main_menu_handler.h"
 #include "game/menus/menu_keys.h"
@@ -10,27 +11,6 @@
 using namespace menu_style;
 
 namespace {
-
-// A labelled on/off switch: one button whose two child images (named after the handler's
-// fields) show the state.
-void soundSwitch(eng::Scene& s, eng::GameObject& card, MainMenuHandler& h, const std::string& label, float y,
-                 const std::string& op, const std::string& onName, const std::string& offName,
-                 eng::Ref<eng::GameObject>& on, eng::Ref<eng::GameObject>& off) {
-    auto& row = widget(s, card, label + "Row", {0.5f, 0.5f}, {760.0f, 130.0f}, {0.0f, y});
-    text(widget(s, row, "Label", {0.0f, 0.5f}, {400.0f, 120.0f}), label, 62.0f, kText, eng::TextAlign::MiddleLeft,
-         true);
-    auto& b = button(s, row, op + "Btn", "", h, op, {1.0f, 0.5f}, {260.0f, 110.0f}, {0.0f, 0.0f}, kOff);
-    auto& face = *b.gameObject().find("Face");
-    auto& onObject = fill(s, face, onName);
-    image(onObject, kPlay, kCorner);
-    text(fill(s, onObject, "Label"), "ON", 56.0f, kText, eng::TextAlign::MiddleCenter, true);
-    auto& offObject = fill(s, face, offName);
-    image(offObject, kOff, kCorner);
-    text(fill(s, offObject, "Label"), "OFF", 56.0f, kText, eng::TextAlign::MiddleCenter, true);
-    offObject.setActive(false);
-    on = &onObject;
-    off = &offObject;
-}
 
 // One row of the how-to-play controls table: what, then touch, keyboard and mouse, gamepad.
 void controlsRow(eng::Scene& s, eng::GameObject& table, int row, const std::string (&cells)[4], bool heading) {
@@ -83,25 +63,28 @@ void buildMainMenuScene(eng::Scene& s) {
         .gameObject()
         .addComponent<BackKey>();
     h.MainPanel = &main;
-    // Between the play button and the row of links, clear of the banner strip.
-    auto& notice = widget(s, main, "linkNotice", {0.5f, 0.0f}, {640.0f, 76.0f}, {0.0f, 336.0f});
+    // Between the play button (its foot at 425) and the row of links (its top at 310), clear of
+    // both and of the banner strip.
+    auto& notice = widget(s, main, "linkNotice", {0.5f, 0.0f}, {640.0f, 70.0f}, {0.0f, 328.0f});
     image(notice, {0.0f, 0.0f, 0.0f, 0.7f}, 38.0f);
     text(fill(s, notice, "Label", 8.0f), "Link not available", 40.0f, kText, eng::TextAlign::MiddleCenter, true);
     notice.setActive(false);
     h.linkNotice = &notice;
 
-    // The panels show the big banner, so their cards stand right of it.
-    auto& settings = modal(s, ui, "SettingPanel", {960.0f, 700.0f}, "SETTINGS");
-    soundSwitch(s, settings, h, "MUSIC", 85.0f, "MusicEnable", "musicOn", "musicOff", h.musicOn, h.musicOff);
-    soundSwitch(s, settings, h, "EFFECTS", -65.0f, "EffectsEnable", "soundOn", "soundOff", h.soundOn, h.soundOff);
-    button(s, settings, "CloseSettingsBtn", "CLOSE", h, "CloseSettingsBtn", {0.5f, 0.0f}, {360.0f, 110.0f},
-           {0.0f, 45.0f}, kAction)
+    // The panels show the big banner, so their cards stand right of it. The settings panel's sound
+    // page starts with the menu's own music and effects switches.
+    auto settings = buildSettingsPanel(s, ui, "SettingPanel", /*menuSwitches=*/true);
+    settingsSwitch(s, settingsRow(s, settings.soundPage, 0, "MUSIC"), h, "MusicEnable", eng::OpArg::none(), "musicOn",
+                   "musicOff", h.musicOn, h.musicOff);
+    settingsSwitch(s, settingsRow(s, settings.soundPage, 1, "EFFECTS"), h, "EffectsEnable", eng::OpArg::none(),
+                   "soundOn", "soundOff", h.soundOn, h.soundOff);
+    button(s, settings.card, "CloseSettingsBtn", "CLOSE", h, "CloseSettingsBtn", {0.5f, 0.0f}, {360.0f, 100.0f},
+           {0.0f, 40.0f}, kAction)
         .gameObject()
         .addComponent<BackKey>();
-    h.SettingPanel = settings.parent();
-    settings.parent()->setActive(false);
+    h.SettingPanel = &settings.shade;
 
-    auto& info = modal(s, ui, "InfoPanel", {1180.0f, 900.0f}, "HOW TO PLAY");
+    auto& info = modal(s, ui, "InfoPanel", {1180.0f, 880.0f}, "HOW TO PLAY");
     auto& story = widget(s, info, "Story", {0.5f, 1.0f}, {1100.0f, 150.0f}, {0.0f, -140.0f});
     text(story,
          "Sausage monsters have locked your five friends in their van. Search the house for paper slips "
@@ -110,7 +93,7 @@ void buildMainMenuScene(eng::Scene& s) {
          31.0f, kText, eng::TextAlign::MiddleCenter);
     auto& table = widget(s, info, "Controls", {0.5f, 1.0f}, {1100.0f, 420.0f}, {0.0f, -310.0f});
     const std::string rows[][4] = {
-        {"", "TOUCH", "KEYBOARD", "GAMEPAD"},
+        {"", "TOUCH", "KEYS, MOUSE", "GAMEPAD"},
         {"Walk", "left joystick", "W A S D", "left stick"},
         {"Look", "drag on the right", "mouse", "right stick"},
         {"Run", "run button", "left Shift", "right trigger"},

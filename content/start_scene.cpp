@@ -3,6 +3,7 @@
 #include "content/clip_catalogue.h"
 #include "content/menu_style.h"
 #include "content/scene_builders.h"
+#include "content/settings_panel_builder.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/analytics_manager.h"
 #include "game/core/game_manager.h"
@@ -25,6 +26,8 @@ void buildStartScene(eng::Scene& s) {
     auto& pdm = s.create("PersistentDataManager").addComponent<PersistentDataManager>();
     pdm.GData = &GameData::shared();
     pdm._GA = &GA::shared();
+
+    addPlayerSettings(s);  // the player's settings, read and put in force for the whole run
 
     auto& am = s.create("AnalyticsManager").addComponent<AnalyticsManager>();
     am._GA = &GA::shared();

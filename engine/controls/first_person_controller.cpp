@@ -19,8 +19,8 @@ void FirstPersonController::update() {
     InputSystem* in = InputSystem::find();
     const float dt = time().deltaTime;
     if (in && canLook) {
-        const glm::vec2 look = in->lookDegrees() * lookSensitivity +
-                               in->lookStick() * (stickLookSpeed * lookSensitivity * dt) + in->injectedLook();
+        const glm::vec2 player = (in->lookDegrees() + in->lookStick() * (stickLookSpeed * dt)) * lookSensitivity;
+        const glm::vec2 look = glm::vec2(player.x, invertLook ? -player.y : player.y) + in->injectedLook();
         if (look != glm::vec2(0.0f)) turn(look.x, look.y);
     }
     glm::vec3 delta(0.0f);

@@ -26,6 +26,7 @@ public:
     float runSpeed = 10.0f;         // units per second while running
     bool walking = true;            // true = walking; the game's run control sets it every frame
     float lookSensitivity = 1.0f;   // multiplies mouse, look pad and stick look (not scripted look)
+    bool invertLook = false;        // mouse, look pad and stick: up looks down (not scripted look)
     float stickLookSpeed = 120.0f;  // degrees per second at full right-stick deflection
     float gravity = 20.0f;          // units per second², applied when a physics world carries the body
     float pitchLimit = 85.0f;       // degrees up and down

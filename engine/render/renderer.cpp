@@ -18,6 +18,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/point_light.h"
 #include "engine/render/procedural_textures.h"
+#include "engine/render/render_quality.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/screenshot_command.h"
 #include "engine/render/shaders.h"
@@ -102,6 +103,7 @@ struct FrameView {
     glm::mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
     glm::vec3 cameraPos{0.0f}, cameraForward{0.0f, 0.0f, -1.0f};
     Frustum frustum{glm::mat4(1.0f)};
+    bool shadowsAllowed = true;  // RenderQuality::shadows
     // Left by the shadow pass for the lit shader.
     DirectionalLight* sun = nullptr;
     bool shadows = false;
@@ -134,6 +136,9 @@ struct Renderer::Gl {
     uint64_t stillShadowKey = 0, movingShadowKey = 0;
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     int frameW = 0, frameH = 0;
+    // The 3D view drawn below the window's size (RenderQuality::renderScale), then stretched.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneW = 0, sceneH = 0;
     // Reused every frame to avoid allocation churn.
     std::vector<DrawItem> items;
     std::vector<const DrawItem*> order;
@@ -171,6 +176,9 @@ struct Renderer::Gl {
         glDeleteFramebuffers(1, &frameFbo);
         glDeleteRenderbuffers(1, &frameColor);
         glDeleteRenderbuffers(1, &frameDepth);
+        glDeleteFramebuffers(1, &sceneFbo);
+        glDeleteRenderbuffers(1, &sceneColor);
+        glDeleteRenderbuffers(1, &sceneDepth);
     }
 
     bool init(const std::string& preamble, int shadowMapSize, std::string& error) {
@@ -244,6 +252,31 @@ struct Renderer::Gl {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) error = "the shadow map framebuffer is incomplete";
         return complete;
+    }
+
+    // A colour and depth framebuffer of w×h, remade when the size changes.
+    static bool ensureTarget(GLuint& fbo, GLuint& color, GLuint& depthBuffer, int& fw, int& fh, int w, int h,
+                             std::string& error) {
+        if (fbo && w == fw && h == fh) return true;
+        if (!fbo) {
+            glGenFramebuffers(1, &fbo);
+            glGenRenderbuffers(1, &color);
+            glGenRenderbuffers(1, &depthBuffer);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            error = "the frame buffer of " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete";
+            return false;
+        }
+        fw = w;
+        fh = h;
+        return true;
     }
 
     // The off-screen frame for captures, remade when the drawable size changes.
@@ -402,10 +435,31 @@ void Renderer::drawFrame(unsigned target, int fw, int fh) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
+        // Below full quality the 3D view goes to a smaller frame first.
+        const RenderQuality quality = RenderQuality::current();
+        const float scale = std::clamp(quality.renderScale, 0.5f, 1.0f);
+        int sw = fw, sh = fh;
+        GLuint sceneTarget = target;
+        if (scale < 0.999f) {
+            sw = std::max(1, int(std::lround(fw * scale)));
+            sh = std::max(1, int(std::lround(fh * scale)));
+            std::string error;
+            if (g.ensureTarget(g.sceneFbo, g.sceneColor, g.sceneDepth, g.sceneW, g.sceneH, sw, sh, error)) {
+                sceneTarget = g.sceneFbo;
+            } else {
+                sw = fw;
+                sh = fh;
+            }
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
+            glViewport(0, 0, sw, sh);
+        }
+        stats_.sceneWidth = sw;
+        stats_.sceneHeight = sh;
         FrameView f;
-        f.target = target;
-        f.width = fw;
-        f.height = fh;
+        f.target = sceneTarget;
+        f.width = sw;
+        f.height = sh;
+        f.shadowsAllowed = quality.shadows;
         f.frame = framesDrawn_ + 1;
         f.camera = cam;
         f.look = RenderSettings::current();
@@ -423,6 +477,13 @@ void Renderer::drawFrame(unsigned target, int fw, int fh) {
         lap(Opaque);
         g.particlePass(f, stats_);
         lap(Particles);
+        if (sceneTarget != target) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, fw, fh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+            glViewport(0, 0, fw, fh);
+        }
     }
     g.uiPass(fw, fh, stats_);
     lap(Ui);
@@ -465,7 +526,7 @@ void Renderer::Gl::gather(const FrameView& f) {
 // over a copy of that, and only when one of them moved.
 void Renderer::Gl::shadowPass(FrameView& f, Renderer::Stats& stats) {
     f.sun = DirectionalLight::dominant();
-    f.shadows = f.sun && f.sun->shadows && f.sun->intensity > 0 && f.look.shadowDistance > 0;
+    f.shadows = f.shadowsAllowed && f.sun && f.sun->shadows && f.sun->intensity > 0 && f.look.shadowDistance > 0;
     if (!f.shadows) return;
     const Camera& cam = *f.camera;
     const float dist = std::min(f.look.shadowDistance, cam.farClip);

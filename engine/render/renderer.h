@@ -55,9 +55,10 @@ public:
     static const char* passName(Pass p);
     struct Stats {
         int meshesDrawn = 0, meshesCulled = 0, drawCalls = 0;
-        int shadowCasters = 0;          // in the shadowed box
-        int shadowCastersDrawn = 0;     // drawn into a shadow map this frame (the others were kept)
-        double passMs[PassCount] = {};  // filled only with RendererOptions::timePasses
+        int shadowCasters = 0;                // in the shadowed box
+        int shadowCastersDrawn = 0;           // drawn into a shadow map this frame (the others were kept)
+        int sceneWidth = 0, sceneHeight = 0;  // pixels the 3D view was drawn at (RenderQuality)
+        double passMs[PassCount] = {};        // filled only with RendererOptions::timePasses
     };
     const Stats& stats() const { return stats_; }
 

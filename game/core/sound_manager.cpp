@@ -7,6 +7,8 @@
 #include "engine/platform/log.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/scene/game_object.h"
+#include "game/core/player_settings.h"
+#include "game/core/player_settings_manager.h"
 
 namespace {
 
@@ -45,9 +47,14 @@ void SoundManager::setUp() {
     _effectEnabled = readSwitch(kEffectsEnabledKey, _effectEnabled);
     _BGAudioSource->setEnabled(_musicEnabled);
     _FGAudioSource->setEnabled(_effectEnabled);
+    // The player's volumes from the settings panel.
+    live_ = this;
+    MusicVolume(PlayerSettings::shared().get(Setting::MusicVolume) / 100.0f);
+    EffectsVolume(PlayerSettings::shared().get(Setting::EffectsVolume) / 100.0f);
 }
 
 void SoundManager::PlayEffect(const eng::AudioClipPtr& clip) {
+    if (clip) PlayerSettingsManager::heard(clip->name());  // a caption, even with effects off
     if (!_soundEnabled || !clip || !_FGAudioSource) return;
     _FGAudioSource->playOneShot(clip);
 }
@@ -60,6 +67,7 @@ void SoundManager::PlayEffect(const eng::AudioClipPtr& clip, bool status) {
 }
 
 void SoundManager::PlayVocal(const eng::AudioClipPtr& clip) {
+    if (clip) PlayerSettingsManager::heard(clip->name());
     if (!_soundEnabled || !clip || !_FGAudioSource) return;
     _FGAudioSource->stop();
     _FGAudioSource->setClip(clip);

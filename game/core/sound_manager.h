@@ -40,6 +40,9 @@ public:
     const eng::AudioClipPtr& DefaultBGClip() const { return _defaultBGClip; }
     void DefaultBGClip(eng::AudioClipPtr clip) { _defaultBGClip = std::move(clip); }
 
+    // The service if one is live, never creating one.
+    static SoundManager* live() { return live_.get(); }
+
     eng::AudioSource* musicChannel() const { return _BGAudioSource.get(); }
     eng::AudioSource* effectsChannel() const { return _FGAudioSource.get(); }
 
@@ -59,4 +62,5 @@ private:
     float _effectsVolume = 0.0f;
     eng::AudioClipPtr _defaultBGClip;
     bool setUp_ = false;
+    static inline eng::Ref<SoundManager> live_;
 };

@@ -18,6 +18,7 @@
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/point_light.h"
+#include "engine/render/render_quality.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot_command.h"
@@ -190,6 +191,50 @@ TEST_F(RendererTest, BoxCastsAShadowOnTheGround) {
     const Rgb shaded = pixel(img, int(under.x), img.height - 1 - int(under.y));
     const Rgb lit = pixel(img, int(open.x), img.height - 1 - int(open.y));
     EXPECT_GT(lit.r, shaded.r + 60) << "lit " << lit.r << " vs shadowed " << shaded.r;
+}
+
+// The picture presets: without shadows no shadow map is drawn and the ground under the shelf is
+// as bright as the open ground; at a lower render scale the 3D view is drawn smaller and
+// stretched over the whole window.
+TEST_F(RendererTest, QualityTurnsShadowsOffAndDrawsTheViewAtItsScale) {
+    loadTestScene(*e, [](Scene& s) {
+        GameObject& sun = s.create("Sun");
+        sun.transform().setLocalEulerAngles({-90, 0, 0});
+        sun.addComponent<DirectionalLight>();
+        Camera& cam = addCamera(s, "Cam", {0, 6, 6}, {0, 0, 0, 1});
+        cam.transform().lookAt({0, 0, 0});
+        GameObject& ground = s.create("Ground");
+        ground.addComponent<MeshRenderer>(MeshBuilder::plane(20, 20), Material::color({0.8f, 0.8f, 0.8f, 1}));
+        addBox(s, {0, 2, 0}, {1.5f, 0.2f, 1.5f}, {0.8f, 0.8f, 0.8f, 1});
+    });
+    auto contrast = [&](const CpuImage& img) {
+        Camera* cam = Camera::current();
+        const glm::vec3 under = cam->worldToScreenPoint({0, 0, 0.5f}), open = cam->worldToScreenPoint({3, 0, 0.5f});
+        return pixel(img, int(open.x), img.height - 1 - int(open.y)).r -
+               pixel(img, int(under.x), img.height - 1 - int(under.y)).r;
+    };
+    const struct {
+        RenderQuality quality;
+        int width, height;
+        bool shadowed;
+    } cases[] = {{{false, 0.75f}, 240, 180, false}, {{true, 1.0f}, 320, 240, true}, {{true, 0.5f}, 160, 120, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + (c.shadowed ? " with shadows" : " without shadows"));
+        RenderQuality::current() = c.quality;
+        const CpuImage img = frame();
+        EXPECT_EQ(img.width, 320) << "the window keeps its size";
+        EXPECT_EQ(renderer->stats().sceneWidth, c.width);
+        EXPECT_EQ(renderer->stats().sceneHeight, c.height);
+        if (c.shadowed) {
+            EXPECT_GT(contrast(img), 60);
+        } else {
+            EXPECT_EQ(renderer->stats().shadowCasters, 0) << "no shadow pass";
+            EXPECT_LT(std::abs(contrast(img)), 20);
+        }
+        // The stretched view still reaches the window's corners: the ground fills the bottom.
+        EXPECT_GT(pixel(img, 2, 237).r, 60);
+        EXPECT_GT(pixel(img, 317, 237).r, 60);
+    }
 }
 
 // The shadow map keeps still casters between frames: nothing is drawn into it again while the

@@ -69,9 +69,13 @@ bool PointerRouter::up(const UiTree& tree, int pointerId, glm::vec2 px) {
     return true;
 }
 
-void PointerRouter::cancelAll() {
+void PointerRouter::cancelAll(int kept) {
     std::map<int, Held> released;
     released.swap(pointers_);  // a handler may press again from inside its release
+    if (auto it = released.find(kept); it != released.end()) {
+        pointers_.insert(*it);
+        released.erase(it);
+    }
     for (auto& [id, held] : released) {
         if (Button* b = held.button.get()) b->setPressedLook(false);
         const int pointerId = id;

@@ -22,8 +22,8 @@ public:
     bool up(const UiTree& tree, int pointerId, glm::vec2 px);
     // Whether the UI holds this pointer (it went down on a widget and has not come up).
     bool holds(int pointerId) const { return pointers_.count(pointerId) != 0; }
-    // Releases every pointer without clicking (the app lost focus).
-    void cancelAll();
+    // Releases every pointer without clicking (the app lost focus), except `kept` (-1: none).
+    void cancelAll(int kept = -1);
 
     // Clicks so far, and the last button clicked (compare only; it may be gone).
     unsigned long clicks() const { return clicks_; }

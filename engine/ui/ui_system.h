@@ -30,7 +30,10 @@ public:
     bool pointerDown(int pointerId, glm::vec2 px);
     bool pointerMove(int pointerId, glm::vec2 px);
     bool pointerUp(int pointerId, glm::vec2 px);
-    void cancelPointers() { router_.cancelAll(); }
+    // Lets go of the platform's pointers without clicking (the window lost focus). A script's
+    // tap is not one of them: no platform event lifts it, so a focus loss in the middle of it
+    // (another window opening on the same display) must not turn it into a miss.
+    void cancelPointers() { router_.cancelAll(kAutomationPointer); }
     bool holdsPointer(int pointerId) const { return router_.holds(pointerId); }
 
     // Lays out every canvas for the current window size (eng::Screen) now.

@@ -129,8 +129,4 @@ inline constexpr Spawn kLevelSpawns[kLevelCount] = {
     {{0.0f, 0.0f, 20.0f}, 0.0f},       // 14: on the garden path, far from everything
 };
 
-// Old names the placeholder characters still read until the level's own rig and monsters replace them.
-inline constexpr glm::vec3 kPlayerSpawn = kLevelSpawns[1].position;
-inline constexpr glm::vec3 kMonsterSpawn{-14.0f, 0.0f, -24.0f};
-
 }  // namespace house

@@ -14,7 +14,5 @@ void buildFurniture(eng::Scene& s);
 void buildYard(eng::Scene& s);
 // The navigation mesh over everything static built so far.
 void buildNavigation(eng::Scene& s);
-// The first house's walking player and following monster; no longer part of "GamePlay".
-void buildCharacters(eng::Scene& s);
 
 }  // namespace house

@@ -1,0 +1,23 @@
+// The navigation step of the house: the walkable mesh over everything static built before it,
+// sized for the player and the monsters.
+#include "content/house_steps.h"
+#include "engine/nav/nav_mesh.h"
+
+namespace house {
+namespace {
+
+eng::NavMeshSettings navSettings() {
+    eng::NavMeshSettings s;
+    s.agentRadius = 0.4f;  // the player's and the monsters' width, with a little room
+    s.agentHeight = 1.8f;
+    s.agentMaxClimb = 0.3f;
+    s.cellSize = 0.15f;
+    s.cellHeight = 0.1f;
+    return s;
+}
+
+}  // namespace
+
+void buildNavigation(eng::Scene& s) { eng::NavMesh::buildFromScene(s, navSettings()); }
+
+}  // namespace house

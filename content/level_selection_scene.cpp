@@ -24,20 +24,22 @@ void buildLevelSelectionScene(eng::Scene& s) {
         .gameObject()
         .addComponent<BackKey>();
 
-    // Three rows between the mode's name and the banner strip.
-    auto& grid = widget(s, ui, "Levels", {0.5f, 0.5f}, {1500.0f, 640.0f}, {0.0f, -70.0f});
-    const glm::vec2 cell{300.0f, 215.0f};
+    // Three rows between the mode's name (its foot 831 units up the box) and the bottom band
+    // behind the banner strip (140 units): the rows span 210..790, clear of both.
+    auto& grid = widget(s, ui, "Levels", {0.5f, 0.5f}, {1500.0f, 580.0f}, {0.0f, -40.0f});
+    const glm::vec2 cell{300.0f, 205.0f};
     for (int i = 0; i < 15; ++i) {
         int col = i % 5, row = i / 5;
         glm::vec2 pos{(col - 2) * cell.x, (1 - row) * cell.y};
         auto& b = button(s, grid, "Level" + std::to_string(i + 1), std::to_string(i + 1), h, "ChangeLevel",
-                         {0.5f, 0.5f}, {240.0f, 180.0f}, pos, kAction, eng::OpArg::of(i), 92.0f);
+                         {0.5f, 0.5f}, {240.0f, 170.0f}, pos, kAction, eng::OpArg::of(i), 84.0f);
         if (i == 0) continue;
         // Inside the button, so a press on a locked level still reaches the gate (and clicks).
         auto& lock = fill(s, *b.gameObject().find("Face"), "lockedLevels" + std::to_string(i - 1));
         image(lock, kLocked, kCorner);
-        // The number stays readable through the shade; the padlock sits in the corner.
-        padlock(s, lock, 54.0f, {1.0f, 1.0f}, {-12.0f, -10.0f});
+        // The number stays readable through the shade; the padlock sits in the corner, clear of
+        // a two-digit number.
+        padlock(s, lock, 46.0f, {1.0f, 1.0f}, {-8.0f, -8.0f});
         h.lockedLevels.emplace_back(lock);
     }
 }

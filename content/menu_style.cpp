@@ -29,7 +29,12 @@ eng::GameObject& canvas(eng::Scene& s, const std::string& name, int sortOrder) {
 
 void background(eng::Scene& s) {
     eng::GameObject& canvasObject = s.create("Backdrop");
-    canvasObject.addComponent<eng::Canvas>().sortOrder = -100;
+    auto& backdrop = canvasObject.addComponent<eng::Canvas>();
+    backdrop.sortOrder = -100;
+    // Scaled by the window's height alone, so the band at the bottom is as tall, in the screen's
+    // own units, as the box is laid out for at every shape from 16:9 to 21:9 (narrower windows
+    // fit the box by width, and it stands clear above the band).
+    backdrop.matchWidthOrHeight = 1.0f;
     canvasObject.addComponent<eng::RectTransform>().stretch();
     // Full-screen and tap-proof, so a tap beside the buttons reaches nothing behind the menu.
     image(fill(s, canvasObject, "Background"), kBackground, 0.0f, true);

@@ -33,7 +33,9 @@ std::vector<Rect> adverts(const nlohmann::json& dump) {
 void expectClear(const nlohmann::json& dump, const std::string& prefix, const std::string& what, bool bigBanner) {
     ASSERT_TRUE(dump.is_object()) << what;
     EXPECT_TRUE(dump["ads"]["bannerVisible"].get<bool>()) << what << ": the banner should be up";
-    if (bigBanner) EXPECT_TRUE(dump["ads"]["bigBannerVisible"].get<bool>()) << what << ": the big banner should be up";
+    if (bigBanner) {
+        EXPECT_TRUE(dump["ads"]["bigBannerVisible"].get<bool>()) << what << ": the big banner should be up";
+    }
     const std::vector<Rect> ads = adverts(dump);
     ASSERT_FALSE(ads.empty()) << what;
     int checked = 0;
@@ -94,6 +96,13 @@ TEST_P(GameplayPanelsWithAdverts, NoAdvertCoversAButtonOrAPanelsText) {
                "press UIManager.PauseBtn\n"
                "wait 1\n" +
                d("pause.json") +
+               "press SettingsPanel.Open\n"
+               "wait 0.5\n" +
+               d("settings.json") +
+               "press SettingsPanel.ShowTab 3\n"
+               "wait 0.2\n" +
+               d("settings_controls.json") +
+               "press SettingsPanel.Close\n"
                "press UIManager.ResumeBtn\n"
                "until active WatchVideoPanel 10\n"
                "wait 0.5\n" +
@@ -116,6 +125,8 @@ TEST_P(GameplayPanelsWithAdverts, NoAdvertCoversAButtonOrAPanelsText) {
     expectClear(run.readJson("hud.json"), "MainPanel/HUD", "HUD", false);
     expectClear(run.readJson("hint.json"), "Panels/HintPanel", "hint", false);
     expectClear(run.readJson("pause.json"), "Panels/PausePanel", "pause", true);
+    expectClear(run.readJson("settings.json"), "Panels/SettingsPanel", "settings", true);
+    expectClear(run.readJson("settings_controls.json"), "Panels/SettingsPanel", "settings", true);
     expectClear(run.readJson("watch.json"), "Panels/WatchVideoPanel", "watch video", false);
     expectClear(run.readJson("failed.json"), "Panels/LevelFailed", "failed", true);
     expectClear(run.readJson("complete.json"), "Panels/LevelCompletePanel", "complete", true);

@@ -1,7 +1,8 @@
 // Every menu screen and panel at four window shapes (4:3 to 21:9), with adverts filling and
 // without: every button of the screen can be pressed, no text lies under an advert, nothing a
-// player reads or presses leaves the window's safe area (a phone's notch and corners included), and no button overlaps
-// another button or a text. The game runs headless; its state dump gives the rectangles.
+// player reads or presses leaves the window's safe area (a phone's notch and corners included) or
+// runs into the bottom band, and no button overlaps another button or a text. The game runs headless; its state dump
+// gives the rectangles.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,6 +43,10 @@ const Screen kScreens[] = {
     {"start.json", "Canvas", false},
     {"main.json", "Canvas", true},
     {"settings.json", "Canvas/SettingPanel", true},
+    {"settings_look.json", "Canvas/SettingPanel", true},
+    {"settings_picture.json", "Canvas/SettingPanel", true},
+    {"settings_controls.json", "Canvas/SettingPanel", true},
+    {"settings_captions.json", "Canvas/SettingPanel", true},
     {"info.json", "Canvas/InfoPanel", true},
     {"exit.json", "Canvas/exitPanel", true},
     {"loading.json", "Canvas", false},
@@ -54,7 +59,10 @@ std::string walk(const e2e::GameRun& run, bool adverts) {
     auto dump = [&run](const char* name) { return "wait 0.3\ndump " + run.path(name) + "\n"; };
     const std::string closeAdvert = adverts ? "until active AdvertClose 15\npress Advert.Close\n" : "";
     return "wait 4\n" + dump("start.json") + "until scene MainMenu 20\nwait 0.5\n" + dump("main.json") +
-           "press MainMenuHandler.OpenSettingsBtn\n" + dump("settings.json") +
+           "press MainMenuHandler.OpenSettingsBtn\n" + dump("settings.json") + "press SettingsPanel.ShowTab 1\n" +
+           dump("settings_look.json") + "press SettingsPanel.ShowTab 2\n" + dump("settings_picture.json") +
+           "press SettingsPanel.ShowTab 3\n" + dump("settings_controls.json") + "press SettingsPanel.ShowTab 4\n" +
+           dump("settings_captions.json") +
            "press MainMenuHandler.CloseSettingsBtn\nwait 0.3\npress MainMenuHandler.OpenInfoBtn\n" + dump("info.json") +
            "press MainMenuHandler.CloseInfoBtn\nwait 0.3\npress MainMenuHandler.ExitButtonClick\n" + closeAdvert +
            dump("exit.json") + "press MainMenuHandler.NoBtn\nwait 0.3\npress MainMenuHandler.PlayBtn\n" + closeAdvert +
@@ -114,18 +122,27 @@ TEST_P(ScreenTable, EveryButtonPressableNothingCoveredOrClippedOrOverlapping) {
             if (under(it.key(), screen.root) && !it.value().get<std::string>().empty())
                 texts.emplace_back(it.key(), rectOf(dump, it.key()));
 
-        for (const auto& [path, rect] : buttons) EXPECT_TRUE(rect.inside(safe)) << path;
+        // The lighter band along the window's foot, behind the banner strip: nothing to read or
+        // press runs into it.
+        const Rect band = rectOf(dump, "Backdrop/Band");
+        for (const auto& [path, rect] : buttons) {
+            EXPECT_TRUE(rect.inside(safe)) << path;
+            EXPECT_FALSE(rect.overlaps(band)) << path << " runs into the bottom band";
+        }
         for (const auto& [path, rect] : texts) {
             EXPECT_TRUE(rect.inside(safe)) << path;
+            EXPECT_FALSE(rect.overlaps(band)) << path << " runs into the bottom band";
             for (const auto& [advert, area] : adverts) EXPECT_FALSE(rect.overlaps(area)) << path << " under " << advert;
         }
         for (size_t i = 0; i < buttons.size(); ++i) {
             for (size_t j = i + 1; j < buttons.size(); ++j)
                 EXPECT_FALSE(buttons[i].second.overlaps(buttons[j].second))
                     << buttons[i].first << " overlaps " << buttons[j].first;
-            for (const auto& [path, rect] : texts)
-                if (!under(path, buttons[i].first))
+            for (const auto& [path, rect] : texts) {
+                if (!under(path, buttons[i].first)) {
                     EXPECT_FALSE(buttons[i].second.overlaps(rect)) << buttons[i].first << " overlaps " << path;
+                }
+            }
         }
     }
 }

@@ -25,7 +25,6 @@ namespace {
 
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
-
 void buildBoxes(eng::Scene& s) {
     using namespace eng;
     GameObject& sun = s.create("Sun");

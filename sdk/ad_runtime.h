@@ -17,7 +17,7 @@
 namespace eng {
 class Engine;
 class MainThreadExecutor;
-}
+}  // namespace eng
 
 namespace sdk {
 

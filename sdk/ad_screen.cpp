@@ -11,9 +11,12 @@ namespace sdk {
 
 const char* formatName(FullScreenFormat f) {
     switch (f) {
-        case FullScreenFormat::Interstitial: return "interstitial";
-        case FullScreenFormat::Rewarded: return "rewarded";
-        case FullScreenFormat::AppOpen: return "appOpen";
+        case FullScreenFormat::Interstitial:
+            return "interstitial";
+        case FullScreenFormat::Rewarded:
+            return "rewarded";
+        case FullScreenFormat::AppOpen:
+            return "appOpen";
     }
     return "?";
 }
@@ -33,12 +36,18 @@ bool AdScreen::present(FullScreenAdvert advert) {
     s.left = std::max(0.0f, advert.seconds);
     s.advert = std::move(advert);
     switch (s.advert.format) {
-        case FullScreenFormat::Interstitial: ++stats_.interstitialsShown; break;
-        case FullScreenFormat::Rewarded: ++stats_.rewardedShown; break;
-        case FullScreenFormat::AppOpen: ++stats_.appOpenShown; break;
+        case FullScreenFormat::Interstitial:
+            ++stats_.interstitialsShown;
+            break;
+        case FullScreenFormat::Rewarded:
+            ++stats_.rewardedShown;
+            break;
+        case FullScreenFormat::AppOpen:
+            ++stats_.appOpenShown;
+            break;
     }
-    eng::log(std::string("Ads: showing ") + formatName(s.advert.format) + " from network " + s.advert.network +
-             " (" + s.advert.unitId + ")");
+    eng::log(std::string("Ads: showing ") + formatName(s.advert.format) + " from network " + s.advert.network + " (" +
+             s.advert.unitId + ")");
     current_ = std::move(s);
     cover_.cover();
     view_->sync(*this);

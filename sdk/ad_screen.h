@@ -31,8 +31,8 @@ struct FullScreenAdvert {
     FullScreenFormat format = FullScreenFormat::Interstitial;
     std::string network;  // "A" or "B", shown on the advert
     std::string unitId;
-    float seconds = 5.0f;  // countdown in real seconds; the close button appears when it ends
-    std::function<void()> onCountdownEnd;              // main thread
+    float seconds = 5.0f;                  // countdown in real seconds; the close button appears when it ends
+    std::function<void()> onCountdownEnd;  // main thread
     std::function<void(bool countdownDone)> onClosed;  // main thread, after the game is restored
 };
 
@@ -42,7 +42,7 @@ struct BannerSlot {
     std::string network;
     std::string unitId;
     bool big = false;
-    int width = 320;   // size units (density-independent pixels)
+    int width = 320;  // size units (density-independent pixels)
     int height = 50;
     BannerPlacement placement = BannerPlacement::Bottom;
     std::atomic<bool> loaded{false};

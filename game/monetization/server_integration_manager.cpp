@@ -1,9 +1,8 @@
 #include "game/monetization/server_integration_manager.h"
 
 #include <algorithm>
-#include <utility>
-
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/platform/http_client.h"
 #include "engine/platform/log.h"

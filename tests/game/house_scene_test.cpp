@@ -45,6 +45,13 @@ public:
         player().getComponent<eng::FirstPersonController>()->setView(yaw, 0.0f);
         engine.subsystem<eng::PhysicsWorld>()->syncTransforms();
     }
+    // Levels from the sixth on unlock the study; until then its doorway is closed to navigation.
+    void unlockStudy() {
+        eng::GameObject* door = engine.findPath("Doors/LockedDoor");
+        ASSERT_NE(door, nullptr);
+        door->setTag("Untagged");
+        frames(1);
+    }
     testsupport::SceneDriver drive{engine};
 };
 
@@ -87,6 +94,7 @@ struct DoorCase {
 
 TEST(HouseScene, EveryRoomIsReachedFromTheYardThroughItsDoorway) {
     HouseWorld w;
+    w.unlockStudy();
     const glm::vec3 yard = house::kLevelSpawns[1].position;
     for (const DoorCase& c : {DoorCase{"living room", house::kLivingRoom, house::kLivingRoomDoor},
                               DoorCase{"bedroom", house::kBedroom, house::kBedroomDoor},
@@ -138,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HouseScene, EverySpawnPointIsOnTheFloorWithAWayToEverySpotALevelAsksFor) {
     HouseWorld w;
+    w.unlockStudy();
     const glm::vec3 spots[] = {house::kBedSpot,       house::kDrawersSpot,   house::kFridgeSpot,
                                house::kCupBoardSpot,  house::kWoodenBoxSpot, house::kSecondDrawersSpot,
                                house::kVanKeypadSpot, house::kGateGoal,      house::kShedGoal,

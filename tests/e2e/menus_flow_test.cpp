@@ -3,6 +3,9 @@
 // launches.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "e2e_support.h"
@@ -175,6 +178,31 @@ TEST(MenusFlow, ASecondLaunchKeepsTheProgressAndSendsNoScreenEventAgain) {
     for (int i = 0; i < 14; ++i)
         EXPECT_EQ(objectNamed(d, "lockedLevels" + std::to_string(i))["active"].get<bool>(), i >= 3) << i;
     EXPECT_EQ(run.prefs()["GameData"], progress);
+}
+
+// A run without a window never starts the desktop's opener, even with an address configured and
+// an opener on PATH: the log says which address would have opened.
+TEST(MenusFlow, AHeadlessRunLogsTheLinkInsteadOfStartingABrowser) {
+    e2e::GameRun run;
+    const std::string bin = run.path("bin"), marker = run.path("opener-ran");
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\ntouch '" << marker << "'\n";
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+    run.script(
+        "until scene MainMenu 15\npress MainMenuHandler.RateUsBtn\npress MainMenuHandler.PrivacyPolicyBtn\n"
+        "wait 1\ndump " +
+        run.path("links.json") + "\nquit\n");
+    std::vector<std::string> args = kHeadless;
+    args.insert(args.end(), {"--rate-url", "https://example.org/rate", "--privacy-url", "https://example.org/p"});
+    auto r = run.start(args);
+    ::setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    auto d = run.readJson("links.json");
+    EXPECT_TRUE(logHas(d, "OpenUrl: headless run, not starting a browser for https://example.org/rate"));
+    EXPECT_TRUE(logHas(d, "OpenUrl: headless run, not starting a browser for https://example.org/p"));
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "the desktop's opener was started";
 }
 
 }  // namespace

@@ -325,9 +325,15 @@ TEST(Saves, ScriptsThatAreNotFilesAndDumpsThatCannotBeWrittenFailTheRun) {
     };
     e2e::GameRun run;
     fs::create_directory(run.path("scripts"));
+    // A regular file one byte over the 16 MiB cap (sparse, so it costs no disk).
+    {
+        std::ofstream(run.path("huge.txt")) << "wait 1\n";
+        fs::resize_file(run.path("huge.txt"), 16 * 1024 * 1024 + 1);
+    }
     const Case cases[] = {
         {"a directory", run.path("scripts"), "", "is a directory"},
         {"an endless device", "/dev/zero", "", "is a character device"},
+        {"a file over the size cap", run.path("huge.txt"), "", "is too large"},
         {"a dump into a missing directory", run.path("dump.txt"), "dump " + run.path("no/such/dir/d.json") + "\n",
          "script line 1: dump: cannot write"},
     };

@@ -142,4 +142,23 @@ TEST(ShippedScenes, BackButtonsLeadBackToTheMainMenu) {
     EXPECT_EQ(g.sceneName(), "MainMenu");
 }
 
+// The how-to-play panel teaches the controls of every way to play, not only the story: touch,
+// keyboard and mouse, and gamepad, each with walking, looking and the menus.
+TEST(ShippedScenes, HowToPlayShowsTheControlsForTouchKeyboardAndMouseAndGamepad) {
+    ShippedGame g;
+    g.toMainMenu();
+    ASSERT_TRUE(g.press("MainMenuHandler.OpenInfoBtn"));
+    std::vector<std::string> shown;
+    for (const eng::Text* t : g.engine.findObjectsOfType<eng::Text>())
+        if (t->gameObject().path().rfind("Canvas/InfoPanel/", 0) == 0) shown.push_back(t->text);
+    auto showsText = [&shown](const std::string& words) {
+        for (const std::string& t : shown)
+            if (t.find(words) != std::string::npos) return true;
+        return false;
+    };
+    for (const char* words : {"TOUCH", "KEYS", "MOUSE", "GAMEPAD", "W A S D", "left joystick", "left stick",
+                              "right stick", "Escape", "Return", "A button", "free your friends"})
+        EXPECT_TRUE(showsText(words)) << "the panel does not show \"" << words << "\"";
+}
+
 }  // namespace

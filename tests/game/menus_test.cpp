@@ -204,11 +204,14 @@ TEST(MainMenu, ALinkThatCannotOpenShowsANotice) {
     ::setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
     eng::setUrlLauncher({});
     h.RateUsAndriod = "https://example.com/rate";
+    testing::internal::CaptureStderr();  // the opener inherits this descriptor unless it is silenced
     h.RateUsBtn();
     for (int i = 0; i < 600 && !w.active("linkNotice"); ++i) {
         w.frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    const std::string gameStderr = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gameStderr.find("no method available"), std::string::npos) << "the opener's own error reached stderr";
     ::setenv("PATH", oldPath.c_str(), 1);
     eng::setUrlLauncher(previous);
     std::filesystem::remove_all(dir);

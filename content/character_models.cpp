@@ -26,6 +26,14 @@ const glm::vec4 kEyeWhite{0.98f, 0.98f, 0.96f, 1.0f};
 const glm::vec4 kBlack{0.05f, 0.04f, 0.04f, 1.0f};
 const glm::vec4 kHumanSkin{0.93f, 0.74f, 0.60f, 1.0f};
 
+// The monsters' skin glows a little, so one walking with the sun behind it still reads as a bright
+// orange sausage and not as a dark shape in the yard.
+eng::Material monsterSkin() {
+    eng::Material m = mat(kSausageSkin);
+    m.emission = glm::vec3(kSausageSkin) * 0.3f;
+    return m;
+}
+
 eng::GameObject& figureRoot(eng::Scene& s, eng::GameObject* parent, const std::string& name, float scale) {
     auto& go = s.create(name, parent);
     go.transform().setLocalScale(glm::vec3(scale));
@@ -169,7 +177,7 @@ eng::GameObject& sausageMonster(eng::Scene& s, eng::GameObject* parent, const st
     auto& m = figureRoot(s, parent, name, scale);
     auto& root = s.create("Root", &m);
     auto& body = meshObject(s, root, "Body", pivoted(MeshBuilder::capsule(0.42f, 1.55f, 18, 8), {0, 0.7f, 0}),
-                            mat(kSausageSkin), {0, 0.5f, 0});
+                            monsterSkin(), {0, 0.5f, 0});
     // Grill marks across the back and the belly, so it reads as a sausage from any side.
     std::vector<eng::MeshPart> marks;
     for (int i = 0; i < 3; ++i)
@@ -198,11 +206,11 @@ eng::GameObject& sausageMonster(eng::Scene& s, eng::GameObject* parent, const st
     for (float side : {-1.0f, 1.0f}) {
         const std::string n = side < 0 ? "Left" : "Right";
         auto& arm = meshObject(s, body, n + "Arm", pivoted(MeshBuilder::capsule(0.09f, 0.66f, 10, 4), {0, -0.28f, 0}),
-                               mat(kSausageSkin), {side * 0.45f, 0.92f, 0});
+                               monsterSkin(), {side * 0.45f, 0.92f, 0});
         arm.transform().setLocalEulerAngles({0, 0, side * 12.0f});
         meshObject(s, arm, n + "Hand", MeshBuilder::sphere(0.13f, 10, 8), mat(kEyeWhite), {0, -0.6f, 0});
         auto& leg = meshObject(s, root, n + "Leg", pivoted(MeshBuilder::capsule(0.11f, 0.5f, 10, 4), {0, -0.2f, 0}),
-                               mat(kSausageSkin), {side * 0.2f, 0.55f, 0});
+                               monsterSkin(), {side * 0.2f, 0.55f, 0});
         meshObject(s, leg, n + "Shoe", MeshBuilder::roundedBox({0.22f, 0.14f, 0.32f}, 0.06f), mat(kBlack),
                    {0, -0.44f, -0.05f});
     }

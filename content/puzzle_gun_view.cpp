@@ -40,7 +40,7 @@ eng::GameObject& rifle(eng::Scene& s, eng::GameObject& view) {
         {MeshBuilder::box({0.03f, 0.04f, 0.14f}), place({0, 0.07f, -0.02f}), black},              // sight rail
         {MeshBuilder::cylinder(0.018f, 0.1f, 10), place({0, 0.1f, -0.02f}, {90, 0, 0}), grey},    // scope
     };
-    return held(s, view, "M4", p, {0.2f, -0.2f, -0.45f});
+    return held(s, view, "M4", p, {0.24f, -0.24f, -0.52f});
 }
 
 // An olive tube over the shoulder with its rocket's warhead showing at the front.
@@ -65,12 +65,12 @@ eng::ParticleSystem& muzzleFlash(eng::Scene& s, eng::GameObject& rifleObject) {
     auto& p = go.addComponent<eng::ParticleSystem>();
     p.playOnAwake = false;
     p.duration = 0.08f;
-    p.burstCount = 24;
-    p.startLifetime = 0.08f;
-    p.startSpeed = 3.5f;
-    p.spreadAngle = 22.0f;
-    p.startSize = 0.09f;
-    p.endSize = 0.02f;
+    p.burstCount = 30;
+    p.startLifetime = 0.1f;
+    p.startSpeed = 2.5f;
+    p.spreadAngle = 30.0f;
+    p.startSize = 0.16f;
+    p.endSize = 0.04f;
     p.startColor = {1.0f, 0.92f, 0.55f, 1.0f};
     p.endColor = {1.0f, 0.45f, 0.1f, 0.0f};
     p.seed = 3;

@@ -96,17 +96,17 @@ eng::GameObject& captive(eng::Scene& s, eng::GameObject& van) {
 
 eng::ParticleSystem& revolving(eng::Scene& s, eng::GameObject& van) {
     auto& go = s.create("ParticleRevolver", &van);
-    go.transform().setLocalPosition({kRear - 0.5f, 0.2f, 0.0f});
+    go.transform().setLocalPosition({kRear - 0.5f, 0.8f, 0.0f});
     auto& p = go.addComponent<eng::ParticleSystem>();
     p.looping = true;
     p.duration = 2.0f;
-    p.burstCount = 10;
-    p.rateOverTime = 28.0f;
+    p.burstCount = 16;
+    p.rateOverTime = 45.0f;
     p.startLifetime = 1.4f;
-    p.startSpeed = 0.7f;
-    p.spreadAngle = 80.0f;
+    p.startSpeed = 0.6f;
+    p.spreadAngle = 180.0f;
     p.gravity = -0.3f;
-    p.startSize = 0.14f;
+    p.startSize = 0.18f;
     p.endSize = 0.04f;
     p.startColor = {1.0f, 0.55f, 0.85f, 1.0f};
     p.endColor = {1.0f, 0.95f, 0.4f, 0.0f};

@@ -3,18 +3,25 @@
 // they leave behind, and the family's pets.
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "content/character_effects.h"
 #include "content/character_models.h"
 #include "content/character_parts.h"
 #include "content/enemy_patrols.h"
 #include "content/gameplay_parts.h"
+#include "content/menu_style.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/characters/chase_alert.h"
 #include "game/characters/companion_ai.h"
 #include "game/characters/enemy_script.h"
 #include "game/characters/waypoint_ai.h"
@@ -134,6 +141,41 @@ void companions(eng::Scene& s, eng::GameObject& player) {
     c.addComponent<WaypointAI>().objectToChase = &d;
 }
 
+// Red bars along the window's edges, over the view and under the HUD, that pulse while a monster
+// chases; a wider, fainter band inside each gives them a soft inner edge.
+void chaseWarning(eng::Scene& s, eng::GameObject& enemies) {
+    auto& alert = s.create(kChaseAlert).addComponent<ChaseAlert>();
+    std::vector<EnemyScript*> found;
+    enemies.getComponentsInChildren(found, true);
+    for (EnemyScript* e : found) alert.enemies.emplace_back(e);
+
+    auto& warning = s.create(kChaseWarning);
+    warning.addComponent<eng::Canvas>().sortOrder = 8;
+    warning.addComponent<eng::RectTransform>().stretch();
+    struct Edge {
+        const char* name;
+        glm::vec2 min, max, pivot;
+        bool across;  // runs along the width
+    };
+    const Edge sides[] = {{"Top", {0, 1}, {1, 1}, {0.5f, 1}, true},
+                          {"Bottom", {0, 0}, {1, 0}, {0.5f, 0}, true},
+                          {"Left", {0, 0}, {0, 1}, {0, 0.5f}, false},
+                          {"Right", {1, 0}, {1, 1}, {1, 0.5f}, false}};
+    for (const Edge& e : sides)
+        for (auto [suffix, thickness, weight] : {std::tuple{"", 34.0f, 1.0f}, std::tuple{"Glow", 90.0f, 0.45f}}) {
+            auto& go = s.create(std::string(e.name) + suffix, &warning);
+            auto& rt = go.addComponent<eng::RectTransform>();
+            rt.anchorMin = e.min;
+            rt.anchorMax = e.max;
+            rt.pivot = e.pivot;
+            rt.sizeDelta = e.across ? glm::vec2(0.0f, thickness) : glm::vec2(thickness, 0.0f);
+            auto& img = menu_style::image(go, {0.9f * weight + 0.1f, 0.05f, 0.05f, 1.0f});
+            alert.edges.emplace_back(&img);
+        }
+    warning.setActive(false);
+    alert.Warning = &warning;
+}
+
 }  // namespace
 }  // namespace characters
 
@@ -162,6 +204,7 @@ void buildCharacters(eng::Scene& s) {
         }
     }
     companions(s, *player);
+    chaseWarning(s, root);
     eng::log("[Characters] " + std::to_string(count) + " sausage monsters on patrol in " +
              std::to_string(table->size()) + " levels");
 }

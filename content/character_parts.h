@@ -12,6 +12,10 @@ inline constexpr const char* kBloodTemplate = "CharacterTemplates/BloodParticle"
 // The story intro's root, carrying SatrtVideoHandler; its Skip button lives on its own canvas.
 inline constexpr const char* kIntroRoot = "StoryIntro";
 inline constexpr const char* kIntroCanvas = "IntroCanvas";
+// The red edges that pulse while a monster chases ("ChaseWarning", a canvas of its own) and the
+// object that watches the monsters for it.
+inline constexpr const char* kChaseWarning = "ChaseWarning";
+inline constexpr const char* kChaseAlert = "ChaseAlert";
 // The double door of the house's front doorway that the intro opens and closes.
 inline constexpr const char* kFrontDoubleDoor = "FrontDoubleDoor";
 

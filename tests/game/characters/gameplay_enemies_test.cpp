@@ -1,12 +1,16 @@
 // The monsters in the shipped "GamePlay" scene: a catch plays its cutscene and fails the level
 // about four seconds later, pausing stretches it, a level has one outcome however many monsters
-// catch, and a shot monster dies once.
+// catch, a shot monster dies once, and red edges warn of a chase.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "content/house_layout.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "game/characters/chase_alert.h"
 #include "tests/game/characters/gameplay_fixture.h"
 
 namespace {
@@ -164,4 +168,41 @@ TEST(GamePlayEnemies, TheLockedStudyIsShutToMonstersUntilALevelUnlocksIt) {
         else
             EXPECT_LT(glm::distance(flat(way.back()), flat(house::kSecondDrawersSpot)), 1.0f) << "up to the drawers";
     }
+}
+
+TEST(GamePlayEnemies, RedEdgesPulseWhileAMonsterChasesAndGoWhenItStopsOrCatches) {
+    GamePlayWorld w;
+    w.play(1);
+    eng::GameObject* warning = w.object("ChaseWarning");
+    ASSERT_NE(warning, nullptr);
+    const auto* topEdge = warning->find("Top")->getComponent<eng::Image>();
+    EXPECT_FALSE(warning->activeSelf()) << "no monster chases at the start";
+
+    EnemyScript& e = w.enemy(kLevel2Monster);
+    w.enemyBeforePlayer(e, 15.0f);  // in sight, beyond catching
+    w.frames(2);
+    ASSERT_EQ(e.currentState, EnemyStates::Chasing);
+    EXPECT_TRUE(warning->activeInHierarchy());
+    float lowest = 1.0f, highest = 0.0f;
+    for (int i = 0; i < 40; ++i) {  // two thirds of a second: a whole pulse
+        e.gameObject().getComponent<eng::NavMeshAgent>()->warp(w.player().transform().position() +
+                                                               w.player().transform().forward() * 15.0f);
+        w.frames(1);
+        lowest = std::min(lowest, topEdge->color.a);
+        highest = std::max(highest, topEdge->color.a);
+    }
+    EXPECT_GE(lowest, ChaseAlert::kMinAlpha - 1e-3f);
+    EXPECT_LE(highest, ChaseAlert::kMaxAlpha + 1e-3f);
+    EXPECT_GT(highest - lowest, 0.2f) << "the edges pulse";
+
+    w.enemyBeforePlayer(e, 40.0f);  // out of sight: back to its patrol
+    w.frames(2);
+    ASSERT_EQ(e.currentState, EnemyStates::Patrolling);
+    EXPECT_FALSE(warning->activeSelf());
+
+    w.enemyBeforePlayer(e, 7.0f);
+    w.frames(1);
+    ASSERT_TRUE(e.check);
+    w.frames(1);
+    EXPECT_FALSE(warning->activeSelf()) << "no alarm over the catch";
 }

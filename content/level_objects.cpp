@@ -39,9 +39,8 @@ namespace {
 using eng::MeshBuilder;
 
 std::string levelName(int index) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "Level%02d", index + 1);
-    return buf;
+    const std::string number = std::to_string(index + 1);
+    return "Level" + std::string(number.size() < 2 ? 1 : 0, '0') + number;
 }
 
 eng::Material glow(glm::vec4 color, glm::vec3 emission) {

@@ -5,7 +5,6 @@
 // card with the way back to the menu.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #include "content/menu_style.h"
 
+#include <algorithm>
+
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/safe_area.h"
@@ -88,6 +90,23 @@ eng::Text& title(eng::Scene& s, eng::GameObject& parent, const std::string& cont
     return t;
 }
 
+// A label may break between its words, never inside one ("CONTROL" over "S"): when its widest
+// word is wider than the face, the whole label is set smaller. A little room is kept because text
+// is measured at one pixel a unit and drawn at the window's scale.
+float fittedLabelSize(const std::string& label, float textSize, float buttonWidth) {
+    const float room = (buttonWidth - 2.0f * kLabelInset) * 0.94f;
+    float widest = 0.0f;
+    for (size_t start = 0; start < label.size();) {
+        size_t end = label.find_first_of(" \n", start);
+        if (end == std::string::npos) end = label.size();
+        if (end > start)
+            widest = std::max(widest,
+                              eng::Text::measure(label.substr(start, end - start), textSize, eng::FontStyle::Bold).x);
+        start = end + 1;
+    }
+    return widest > room && room > 0.0f ? textSize * room / widest : textSize;
+}
+
 eng::Button& button(eng::Scene& s, eng::GameObject& parent, const std::string& name, const std::string& label,
                     eng::Component& target, const std::string& op, glm::vec2 anchor, glm::vec2 size, glm::vec2 position,
                     glm::vec4 color, eng::OpArg arg, float textSize) {
@@ -101,7 +120,8 @@ eng::Button& button(eng::Scene& s, eng::GameObject& parent, const std::string& n
     auto& b = go.addComponent<eng::Button>();
     b.setBinding(target, op, arg);
     if (!label.empty()) {
-        auto& t = text(fill(s, face, "Label", 10.0f), label, textSize, kText, eng::TextAlign::MiddleCenter, true);
+        auto& t = text(fill(s, face, "Label", kLabelInset), label, fittedLabelSize(label, textSize, size.x), kText,
+                       eng::TextAlign::MiddleCenter, true);
         t.shadow = true;
         t.shadowOffset = {0.0f, -3.0f};
     }

@@ -78,7 +78,14 @@ eng::Text& text(eng::GameObject& go, const std::string& content, float size, glm
 eng::Text& title(eng::Scene& s, eng::GameObject& parent, const std::string& content, float size = 110.0f,
                  glm::vec2 position = glm::vec2(0.0f, -50.0f), float width = 1100.0f);
 
-// A rounded button with a bold label, bound to `op` (with `arg`) of `target`.
+// How far a button's label stands in from its face, on every side.
+inline constexpr float kLabelInset = 10.0f;
+// The size a button label of `textSize` is set at on a face `buttonWidth` wide: smaller when one
+// of its words would not fit on a line.
+float fittedLabelSize(const std::string& label, float textSize, float buttonWidth);
+
+// A rounded button with a bold label, bound to `op` (with `arg`) of `target`; a label whose
+// longest word is too wide for the face is set smaller.
 eng::Button& button(eng::Scene& s, eng::GameObject& parent, const std::string& name, const std::string& label,
                     eng::Component& target, const std::string& op, glm::vec2 anchor, glm::vec2 size, glm::vec2 position,
                     glm::vec4 color, eng::OpArg arg = eng::OpArg::none(), float textSize = kButtonText);

@@ -205,4 +205,26 @@ TEST(MenusFlow, AHeadlessRunLogsTheLinkInsteadOfStartingABrowser) {
     EXPECT_FALSE(std::filesystem::exists(marker)) << "the desktop's opener was started";
 }
 
+// The settings file's addresses stand unless the command line gives one; an empty one there clears
+// the file's, and the button then says the link is not available.
+TEST(MenusFlow, AnEmptyAddressOnTheCommandLineClearsTheSettingsFilesOne) {
+    e2e::GameRun run;
+    std::ofstream(run.dataDir() + "/settings.json")
+        << R"({"rateUsUrl":"https://example.org/file-rate","privacyPolicyUrl":"https://example.org/file-p"})";
+    run.script(
+        "until scene MainMenu 15\npress MainMenuHandler.RateUsBtn\npress MainMenuHandler.PrivacyPolicyBtn\n"
+        "wait 0.2\ndump " +
+        run.path("links.json") + "\nquit\n");
+    std::vector<std::string> args = kHeadless;
+    args.insert(args.end(), {"--privacy-url", ""});
+    auto r = run.start(args);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    auto d = run.readJson("links.json");
+    EXPECT_TRUE(logHas(d, "OpenUrl: headless run, not starting a browser for https://example.org/file-rate"));
+    EXPECT_TRUE(logHas(d, "Privacy policy: no address configured"));
+    for (auto& l : d["log"]) EXPECT_EQ(l.get<std::string>().find("file-p"), std::string::npos) << l;
+    EXPECT_TRUE(objectNamed(d, "linkNotice")["active"].get<bool>());
+    EXPECT_EQ(textOf(d, "linkNotice/Label"), "Link not available");
+}
+
 }  // namespace

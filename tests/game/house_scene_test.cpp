@@ -52,7 +52,6 @@ public:
         door->setTag("Untagged");
         frames(1);
     }
-    testsupport::SceneDriver drive{engine};
 };
 
 eng::NavMesh& navMesh() {

@@ -51,7 +51,9 @@ public:
         for (int i = 0; i < count && !e_.quitRequested(); ++i) e_.runFrame(step_);
     }
     float frameSeconds() const override { return step_; }
-    bool headless() const override { return true; }
+    // Headless unless told otherwise; a test with a window and a renderer says so.
+    bool headless() const override { return headless_; }
+    void setHeadless(bool headless) { headless_ = headless; }
 
     // --- script commands ---
     // The command by its words: {"goto", "Fridge", "40"}.
@@ -94,6 +96,7 @@ public:
 private:
     eng::Engine& e_;
     float step_;
+    bool headless_ = true;
 };
 
 }  // namespace testsupport

@@ -28,13 +28,6 @@
 namespace eng::test {
 namespace {
 
-// The test driver with a window behind it, as the program has when it is not headless.
-class WindowedDriver : public testsupport::SceneDriver {
-public:
-    using SceneDriver::SceneDriver;
-    bool headless() const override { return false; }
-};
-
 struct Rgb {
     int r = 0, g = 0, b = 0;
 };
@@ -69,7 +62,8 @@ protected:
             });
         });
         e->scenes().loadSceneNow("Test");
-        drive = std::make_unique<WindowedDriver>(*e);
+        drive = std::make_unique<testsupport::SceneDriver>(*e);
+        drive->setHeadless(false);  // a window is behind it, as the program has when not headless
         drive->frames(2);
     }
     void TearDown() override {
@@ -102,7 +96,7 @@ protected:
     }
     std::unique_ptr<Window> win;
     std::unique_ptr<Engine> e;
-    std::unique_ptr<WindowedDriver> drive;
+    std::unique_ptr<testsupport::SceneDriver> drive;
 };
 
 TEST_F(LookScreenshot, TheShotAfterATurnShowsWhatTheTurnFaces) {

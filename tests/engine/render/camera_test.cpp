@@ -22,7 +22,6 @@ protected:
             cam->fieldOfView = 60;
         });
     }
-    void TearDown() override { Screen::setSize(1280, 720); }
     Engine e;
     Camera* cam = nullptr;
 };

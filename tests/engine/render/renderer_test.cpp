@@ -27,6 +27,7 @@
 #include "engine/render/window.h"
 #include "engine/scene/screen.h"
 #include "scene_helpers.h"
+#include "tests/support/scene_driver.h"
 #include "x_display.h"
 
 namespace eng {
@@ -42,27 +43,6 @@ Rgb pixel(const CpuImage& img, int x, int yFromTop) {
     const uint8_t* p = &img.pixels[(size_t(yFromTop) * size_t(img.width) + size_t(x)) * 4];
     return {p[0], p[1], p[2]};
 }
-
-class FakeHost : public AutomationHost {
-public:
-    FakeHost(Engine& e, bool headless) : e_(e), headless_(headless) {}
-    bool runUntil(const std::function<bool()>& done, double timeoutSeconds) override {
-        for (double t = 0; t < timeoutSeconds; t += 1.0 / 60) {
-            if (done()) return true;
-            e_.runFrame(1.0f / 60);
-        }
-        return false;
-    }
-    void runFrames(int count) override {
-        for (int i = 0; i < count; ++i) e_.runFrame(1.0f / 60);
-    }
-    float frameSeconds() const override { return 1.0f / 60; }
-    bool headless() const override { return headless_; }
-
-private:
-    Engine& e_;
-    bool headless_;
-};
 
 class RendererTest : public ::testing::Test {
 protected:
@@ -386,7 +366,8 @@ TEST_F(RendererTest, ScreenshotWritesThePngOfTheLastFrame) {
     });
     const ScriptCommand* cmd = e->automation().command("screenshot");
     ASSERT_NE(cmd, nullptr);
-    FakeHost host(*e, false);
+    testsupport::SceneDriver host(*e);
+    host.setHeadless(false);
     const std::string path =
         (std::filesystem::temp_directory_path() / ("render_shot_" + std::to_string(getpid()) + ".png")).string();
     CommandResult r = (*cmd)({path}, host);  // before any frame: draws one first
@@ -444,7 +425,7 @@ TEST(RendererGles, SameShadersDrawUnderOpenGlEs) {
 TEST(ScreenshotHeadless, FailsWithAClearMessage) {
     Engine e;
     registerScreenshotCommand(e.automation());
-    FakeHost host(e, true);
+    testsupport::SceneDriver host(e);
     const CommandResult r = (*e.automation().command("screenshot"))({"shot.png"}, host);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "screenshot needs a window");

@@ -35,11 +35,9 @@ protected:
 class UiFixture : public ::testing::Test {
 protected:
     UiFixture() {
-        eng::Screen::setSize(1280, 720);
         engine.scenes().registerScene("UiTest", [](eng::SceneRecipe&) {});
         engine.scenes().loadSceneNow("UiTest");
     }
-    ~UiFixture() override { eng::Screen::setSize(1280, 720); }
 
     eng::Scene& scene() { return *engine.scenes().activeScene(); }
 

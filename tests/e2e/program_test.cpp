@@ -115,10 +115,17 @@ TEST(Program, TerminateSignalQuitsCleanly) {
     pid_t pid;
     ASSERT_EQ(posix_spawn(&pid, cargs[0], &fa, nullptr, cargs.data(), environ), 0);
     posix_spawn_file_actions_destroy(&fa);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    kill(pid, SIGTERM);
+    // Once the records have been loaded (a quit before that saves nothing, rightly). The bounds
+    // only stop a hung test: the checks are on the exit code and the files.
     int status = 0;
-    for (int i = 0; i < 1000 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+    bool ended = false;
+    for (int i = 0; i < 12000 && e2e::readFile(dd + "/log.txt").find("No GameData Found") == std::string::npos; ++i) {
+        if ((ended = waitpid(pid, &status, WNOHANG) == pid)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(ended) << "it ended before the signal";
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 12000 && waitpid(pid, &status, WNOHANG) == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(WIFEXITED(status)) << "still running or killed";
     EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -2,6 +2,7 @@
 // directory, signals at awkward moments, two games on one data directory, saves that fail.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -15,6 +16,26 @@
 namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+// Bounds for a process to start, reach a state or end. They only stop a hung test: every check
+// judges by state and exit code, so they are far beyond what a busy machine running a sanitizer
+// build could need.
+constexpr int kStartSeconds = 120;
+constexpr int kEndSeconds = 120;
+
+// Polls until `ready` holds; false when it did not within `seconds`.
+bool waitFor(const std::function<bool()>& ready, double seconds = kStartSeconds) {
+    for (auto deadline = Clock::now() + std::chrono::duration<double>(seconds); !ready();) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// The game has opened its log: its signal handlers are in place.
+bool logStarted(const e2e::GameRun& run) {
+    return e2e::readFile(run.dataDir() + "/log.txt").find("Banger Rescue") != std::string::npos;
+}
 
 const std::string kProgress =
     R"({"LevelCompletedM0":3,"LevelCompletedM1":0,"Coins":750,"TotalScores":0,"PlayerName":"","SetPlayerName":false,"FirstTime":false})";
@@ -125,11 +146,23 @@ public:
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
         port_ = ntohs(addr.sin_port);
     }
-    ~SilentServer() { ::close(fd_); }
+    ~SilentServer() {
+        if (client_ >= 0) ::close(client_);
+        ::close(fd_);
+    }
+    // Waits for the game to connect (it is then inside the download) and keeps the connection
+    // open, unanswered.
+    bool waitForConnection(double seconds) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(seconds * 1000)) != 1) return false;
+        client_ = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        return client_ >= 0;
+    }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/config.json"; }
 
 private:
     int fd_ = -1;
+    int client_ = -1;
     int port_ = 0;
 };
 
@@ -167,10 +200,9 @@ TEST(Saves, AStopSignalDuringAStalledConfigurationDownloadQuitsAtOnceAndKeepsThe
         seedProgress(run);
         SilentServer server;
         Child game(gameArgs(run, {"--ads-config-url", server.url()}));
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));  // inside the 4 s download
-        ASSERT_TRUE(game.running());
+        ASSERT_TRUE(server.waitForConnection(kStartSeconds)) << game.stderrText();  // inside the 4 s download
         game.signal(sig);
-        EXPECT_EQ(game.wait(20), 0) << game.stderrText();
+        EXPECT_EQ(game.wait(kEndSeconds), 0) << game.stderrText();
         // The transfer gave up on the stop, not on its 4 s time-out.
         EXPECT_NE(game.stderrText().find("Ads config: download failed (stopped)"), std::string::npos)
             << game.stderrText();
@@ -228,7 +260,7 @@ TEST(Saves, WhatStandsInPlaceOfAFileNeverHangsTheStart) {
         e2e::GameRun run;
         c.plant(run.dataDir() + "/" + c.file);
         run.script("wait 1\n");
-        auto r = run.start({"--headless", "--fixed-step", "60"}, 30);
+        auto r = run.start({"--headless", "--fixed-step", "60"}, kEndSeconds);
         EXPECT_FALSE(r.timedOut);
         EXPECT_EQ(r.exitCode, 0) << r.stderrText;
         EXPECT_NE(r.stderrText.find(c.file), std::string::npos) << "the log names the file: " << r.stderrText;
@@ -244,7 +276,7 @@ TEST(Saves, AFinalSaveThatFailsEndsInANonZeroExitAndAMessage) {
     const std::string before = e2e::readFile(run.dataDir() + "/prefs.json");
     // The first-loading event at 3 s saves the analytics flags during the run, the quit saves again.
     Child game(gameArgs(run, {"--fixed-step", "60", "--run-for", "5"}), /*noFileWrites=*/true);
-    int code = game.wait(60);
+    int code = game.wait(kEndSeconds);
     EXPECT_NE(code, 0) << game.stderrText();
     EXPECT_NE(code, -1) << "it ended";
     EXPECT_NE(game.stderrText().find("banger-rescue: progress could not be saved"), std::string::npos)
@@ -259,14 +291,13 @@ TEST(Saves, AFinalSaveThatFailsEndsInANonZeroExitAndAMessage) {
 TEST(Saves, ASecondGameOnTheSameDataDirectorySaysSoAndLeavesTheFirstAlone) {
     e2e::GameRun run;
     seedProgress(run);
-    std::ofstream(run.path("long.txt")) << "wait 30\n";
+    // Far longer than the test: the first game holds the directory until the signal ends it.
+    std::ofstream(run.path("long.txt")) << "wait 100000\n";
     Child first(gameArgs(run, {"--script", run.path("long.txt")}));
-    for (auto deadline = Clock::now() + std::chrono::seconds(20);
-         e2e::readFile(run.dataDir() + "/log.txt").find("Banger Rescue") == std::string::npos;)
-        ASSERT_LT(Clock::now(), deadline) << "the first game did not start";
+    ASSERT_TRUE(waitFor([&] { return logStarted(run); })) << "the first game did not start";
     const std::string firstLog = e2e::readFile(run.dataDir() + "/log.txt");
 
-    auto second = run.startRaw(gameArgs(run, {"--fixed-step", "60", "--run-for", "1"}), 30);
+    auto second = run.startRaw(gameArgs(run, {"--fixed-step", "60", "--run-for", "1"}), kEndSeconds);
     EXPECT_EQ(second.exitCode, 1);
     EXPECT_NE(second.stderrText.find("another copy of the game is already using the data directory"), std::string::npos)
         << second.stderrText;
@@ -275,8 +306,8 @@ TEST(Saves, ASecondGameOnTheSameDataDirectorySaysSoAndLeavesTheFirstAlone) {
 
     ASSERT_TRUE(first.running());
     first.signal(SIGTERM);
-    EXPECT_EQ(first.wait(10), 0) << first.stderrText();
-    auto again = run.startRaw(gameArgs(run, {"--fixed-step", "60", "--run-for", "0.5"}), 30);
+    EXPECT_EQ(first.wait(kEndSeconds), 0) << first.stderrText();
+    auto again = run.startRaw(gameArgs(run, {"--fixed-step", "60", "--run-for", "0.5"}), kEndSeconds);
     EXPECT_EQ(again.exitCode, 0) << "the lock went with the first game: " << again.stderrText;
 }
 
@@ -285,12 +316,14 @@ TEST(Saves, ASecondGameOnTheSameDataDirectorySaysSoAndLeavesTheFirstAlone) {
 TEST(Saves, AStopSignalDuringUntilIsACleanQuit) {
     e2e::GameRun run;
     seedProgress(run);
-    std::ofstream(run.path("until.txt")) << "until scene NoSuchScene 60\ndump " << run.path("never.json") << "\n";
+    // The first dump shows the script under way; the next line waits far longer than the test.
+    std::ofstream(run.path("until.txt")) << "dump " << run.path("started.json")
+                                         << "\nuntil scene NoSuchScene 100000\ndump " << run.path("never.json") << "\n";
     Child game(gameArgs(run, {"--script", run.path("until.txt")}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(game.running());
+    ASSERT_TRUE(waitFor([&] { return fs::exists(run.path("started.json")) || !game.running(); }));
+    ASSERT_TRUE(game.running()) << game.stderrText();
     game.signal(SIGTERM);
-    EXPECT_EQ(game.wait(10), 0) << game.stderrText();
+    EXPECT_EQ(game.wait(kEndSeconds), 0) << game.stderrText();
     EXPECT_FALSE(fs::exists(run.path("never.json"))) << "the script stopped at the quit";
 }
 
@@ -298,22 +331,27 @@ TEST(Saves, AStopSignalWhileTheScriptIsReadFromStandardInputIsACleanQuit) {
     e2e::GameRun run;
     seedProgress(run);
     Child game(gameArgs(run, {"--script", "-"}), /*noFileWrites=*/false, /*stdinPipe=*/true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    ASSERT_TRUE(game.running()) << "still waiting for its script";
+    // The log opens before the script is read, and standard input stays open and empty.
+    ASSERT_TRUE(waitFor([&] { return logStarted(run) || !game.running(); }));
+    ASSERT_TRUE(game.running()) << "still waiting for its script: " << game.stderrText();
     game.signal(SIGTERM);
-    EXPECT_EQ(game.wait(10), 0) << "the read saw the signal: " << game.stderrText();
+    EXPECT_EQ(game.wait(kEndSeconds), 0) << "the read saw the signal: " << game.stderrText();
     expectStoredProgressUntouched(run);
 }
 
 TEST(Saves, AVeryLongWaitRunsFramesUntilStopped) {
     e2e::GameRun run;
-    std::ofstream(run.path("wait.txt")) << "wait 40000000\ndump " << run.path("after.json") << "\n";
+    // Past 40 million seconds a count of frames at 60 a second no longer fits an int.
+    std::ofstream(run.path("wait.txt")) << "dump " << run.path("before.json") << "\nwait 40000000\ndump "
+                                        << run.path("after.json") << "\n";
     Child game(gameArgs(run, {"--fixed-step", "60", "--script", run.path("wait.txt")}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(waitFor([&] { return fs::exists(run.path("before.json")) || !game.running(); }));
+    // A wait that ended at once would have written the second dump and quit a moment later.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_TRUE(game.running()) << "the wait did not end early: " << game.stderrText();
     EXPECT_FALSE(fs::exists(run.path("after.json")));
     game.signal(SIGINT);
-    EXPECT_EQ(game.wait(10), 0) << game.stderrText();
+    EXPECT_EQ(game.wait(kEndSeconds), 0) << game.stderrText();
 }
 
 TEST(Saves, ScriptsThatAreNotFilesAndDumpsThatCannotBeWrittenFailTheRun) {
@@ -340,7 +378,7 @@ TEST(Saves, ScriptsThatAreNotFilesAndDumpsThatCannotBeWrittenFailTheRun) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.scriptText.empty()) std::ofstream(c.scriptPath) << c.scriptText;
-        auto r = run.startRaw(gameArgs(run, {"--fixed-step", "60", "--script", c.scriptPath}), 30);
+        auto r = run.startRaw(gameArgs(run, {"--fixed-step", "60", "--script", c.scriptPath}), kEndSeconds);
         EXPECT_EQ(r.exitCode, 3) << r.stderrText;
         EXPECT_NE(r.stderrText.find(c.reason), std::string::npos) << r.stderrText;
     }

@@ -150,7 +150,13 @@ eng::Routine EnemyScript::WaitToEnd() {
     if (UIManager* ui = UIManager::instance.get())
         if (eng::Canvas* hud = ui->hudCanvas()) hud->setEnabled(false);
     setActive(DeadCam, true);
-    if (agent) agent->setDestination(transform().position());
+    if (agent) {
+        agent->setDestination(transform().position());
+        // Halt on the spot: a monster running in would otherwise overshoot, turn back and swing the
+        // cutscene camera (its child) round.
+        agent->stop();
+        agent->resume();
+    }
     if (level) setActive(level->PlayerCamera, false);
     if (enemy) enemy->setConstraints(eng::FreezeAll);
     if (anim) anim->setTrigger("Catch");

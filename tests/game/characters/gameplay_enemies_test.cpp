@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/house_layout.h"
 #include "engine/nav/nav_mesh.h"
@@ -58,6 +59,32 @@ TEST(GamePlayEnemies, ACatchTurnsThePlayerIntoAHotDogAndFailsTheLevelAboutFourSe
     runTo(4.1);
     EXPECT_TRUE(w.active("Panels/LevelFailed"));
     EXPECT_EQ(UIManager::instance->outcomeName(), "fail");
+}
+
+TEST(GamePlayEnemies, AMonsterRunningInHaltsWhereItCatchesAndKeepsFacingTheFigure) {
+    // At a slow device's frame rate a monster that ran in would overshoot the spot where it
+    // caught, turn back and swing the cutscene camera (its child) off the figure.
+    GamePlayWorld w;
+    w.play(1);
+    EnemyScript& e = w.enemy(kLevel2Monster);
+    w.enemyBeforePlayer(e, -13.0f);  // in sight on the lawn behind the player: it runs in
+    constexpr float kSlowFrame = 1.0f / 15.0f;
+    float lastStep = 0.0f;  // metres moved in the last frame before the catch
+    for (int i = 0; i < 150 && !e.check; ++i) {
+        const glm::vec3 before = e.transform().position();
+        w.engine.runFrame(kSlowFrame);
+        if (!e.check) lastStep = glm::distance(before, e.transform().position());
+    }
+    ASSERT_TRUE(e.check);
+    ASSERT_GT(lastStep, 2.0f * kSlowFrame) << "caught on the run";
+    const glm::vec3 at = e.transform().position();
+    const glm::quat facing = e.transform().rotation();
+    for (int i = 0; i < 32; ++i) w.engine.runFrame(kSlowFrame);
+    ASSERT_TRUE(e.HotDog->activeInHierarchy());
+    EXPECT_LT(glm::distance(e.transform().position(), at), 0.1f);
+    const float turned =
+        glm::degrees(2.0f * std::acos(std::min(1.0f, std::fabs(glm::dot(facing, e.transform().rotation())))));
+    EXPECT_LT(turned, 2.0f);
 }
 
 TEST(GamePlayEnemies, PausingDuringTheCatchStretchesIt) {

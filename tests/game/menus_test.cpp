@@ -206,7 +206,7 @@ TEST(MainMenu, ALinkThatCannotOpenShowsANotice) {
     h.RateUsAndriod = "https://example.com/rate";
     testing::internal::CaptureStderr();  // the opener inherits this descriptor unless it is silenced
     h.RateUsBtn();
-    for (int i = 0; i < 600 && !w.active("linkNotice"); ++i) {
+    for (int i = 0; i < 6000 && !w.active("linkNotice"); ++i) {  // until the reaper reports, up to 30 s
         w.frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

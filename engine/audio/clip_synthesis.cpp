@@ -10,14 +10,17 @@ SynthesisedClips SynthesisedClips::build(const std::vector<ClipRecipe>& recipe) 
     out.clips_.reserve(recipe.size());
     std::vector<AudioClipPtr> first, later;
     for (const ClipRecipe& r : recipe) {
-        out.clips_.push_back(AudioClip::deferred(r.name, r.channels, r.make, !r.later));
+        out.clips_.push_back(AudioClip::deferred(r.name, r.channels, r.make, false));
         (r.later ? later : first).push_back(out.clips_.back());
     }
-    if (!later.empty())
-        out.later_ = std::async(std::launch::async, [first, later] {
-                         for (const AudioClipPtr& c : first) c->samples();
-                         for (const AudioClipPtr& c : later) c->samples();
-                     }).share();
+    // One worker, in the recipe's order: a thread a clip would take the cores the first frame is
+    // drawn on (a software rasteriser draws on every core), and the long music clips dominate
+    // either way. A clip read before the worker reaches it is made by its reader.
+    if (!recipe.empty())
+        out.worker_ = std::async(std::launch::async, [first, later] {
+                          for (const AudioClipPtr& c : first) c->samples();
+                          for (const AudioClipPtr& c : later) c->samples();
+                      }).share();
     out.buildSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return out;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Clips made in code: the game hands over a recipe (each clip's name, channel count and the
 // function that synthesises its samples, see synth/synth_dsp.h) and gets the clips back at once,
-// in the recipe's order. Their samples are made side by side on worker threads, off the start-up
-// path; entries marked `later` (music for a later scene) are made after all the others, one at a
-// time, so that they never compete with what start-up plays. Reading a clip early makes it at once.
+// in the recipe's order. Their samples are made one after another on a single worker thread, off
+// the start-up path and off the cores the first frame is drawn on; entries marked `later` (music
+// for a later scene) are made after all the others. Reading a clip the worker has not reached yet
+// makes it at once on the reader's thread.
 #include <functional>
 #include <future>
 #include <string>
@@ -22,8 +23,8 @@ struct ClipRecipe {
 
 class SynthesisedClips {
 public:
-    // Starts every entry not marked `later` on a thread of its own (each clip is independent)
-    // and returns without waiting; reading a clip's samples waits for that clip.
+    // Starts the worker and returns without waiting; reading a clip's samples waits for that clip
+    // only (made by the worker, or by the reader when the worker has not reached it).
     static SynthesisedClips build(const std::vector<ClipRecipe>& recipe);
 
     // In the recipe's order.
@@ -36,7 +37,7 @@ public:
 
 private:
     std::vector<AudioClipPtr> clips_;
-    std::shared_future<void> later_;  // the worker making the `later` entries
+    std::shared_future<void> worker_;  // the worker making every entry in turn
     double buildSeconds_ = 0.0;
 };
 

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace eng;
 
@@ -61,4 +67,33 @@ TEST(SynthesisedClips, ReturnsAtOnceAndMakesLaterEntriesAfterTheOthers) {
     release.set_value();
     EXPECT_EQ(clips.at(0)->frames(), 100u);
     EXPECT_EQ(laterCalls.load(), 1) << "made once, shared by the copy";
+}
+
+// Start-up draws its first frame on every core: the clips are made one at a time, in the recipe's
+// order with the later entries last, not a thread a clip.
+TEST(SynthesisedClips, OneWorkerMakesTheEntriesInTurn) {
+    std::mutex mutex;
+    std::vector<std::string> made;
+    std::atomic<int> running{0}, mostAtOnce{0};
+    auto maker = [&](std::string name) {
+        return [&, name] {
+            const int now = ++running;
+            for (int seen = mostAtOnce.load(); now > seen && !mostAtOnce.compare_exchange_weak(seen, now);) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));  // long enough for makers to overlap
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                made.push_back(name);
+            }
+            --running;
+            return std::vector<float>(64, 0.1f);
+        };
+    };
+    const std::vector<ClipRecipe> recipe{
+        {"theme", 2, maker("theme"), true}, {"a", 1, maker("a")}, {"b", 1, maker("b")}, {"c", 1, maker("c")}};
+    const SynthesisedClips clips = SynthesisedClips::build(recipe);
+    while (!std::all_of(clips.all().begin(), clips.all().end(), [](const AudioClipPtr& c) { return c->ready(); }))
+        std::this_thread::yield();
+    EXPECT_EQ(made, (std::vector<std::string>{"a", "b", "c", "theme"}));
+    EXPECT_EQ(mostAtOnce.load(), 1);
 }

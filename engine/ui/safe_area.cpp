@@ -1,12 +1,17 @@
 #include "engine/ui/safe_area.h"
 
 #include <algorithm>
+#include <typeinfo>
+
+#include "engine/scene/engine.h"
 
 namespace eng {
 namespace {
+// The current engine's, so a fresh engine starts with none; without an engine, one of their own.
 SafeAreaInsets& stored() {
-    static SafeAreaInsets insets;
-    return insets;
+    if (Engine* e = Engine::current()) return e->typeState<SafeAreaInsets>(typeid(SafeArea));
+    static SafeAreaInsets withoutEngine;
+    return withoutEngine;
 }
 }  // namespace
 

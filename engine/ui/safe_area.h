@@ -3,9 +3,9 @@
 // Widgets a player must read or press belong inside it; backdrops may run to the window's edge.
 //
 // SafeArea holds the insets (window pixels from each edge; zero on a desktop) that the platform
-// or the command line reports. A SafeAreaFrame on a root canvas (or on a widget, over its
-// parent's bounds) lays it out over the safe area instead of by its scale mode or RectTransform,
-// in its own scale:
+// or the command line reports; the current engine keeps them, so a fresh engine starts with none.
+// A SafeAreaFrame on a root canvas (or on a widget, over its parent's bounds) lays it out over
+// the safe area instead of by its scale mode or RectTransform, in its own scale:
 //   - Stretch:      the widget covers the whole safe area; one unit is 1/scale pixels, where the
 //                   scale fits `referenceSize` into the safe area (so a design for 1920×1080 keeps
 //                   its proportions in any window shape).

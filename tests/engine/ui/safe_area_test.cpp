@@ -8,10 +8,7 @@ namespace {
 
 using namespace eng;
 
-class SafeAreaTest : public uitest::UiFixture {
-protected:
-    ~SafeAreaTest() override { SafeArea::setInsets({}); }
-};
+using SafeAreaTest = uitest::UiFixture;
 
 struct SafeCase {
     int width, height;
@@ -64,12 +61,24 @@ TEST_F(SafeAreaTest, TheBoxFitsTheSafeAreaAndTheStretchFrameFillsIt) {
 }
 
 TEST(SafeArea, InsetsWiderThanTheWindowLeaveAnEmptyAreaNotANegativeOne) {
+    Engine e;
     SafeArea::setInsets({900, -5, 900, 0});  // a negative inset counts as none
     const UiRect r = SafeArea::rectIn({{0, 0}, {1280, 720}});
     EXPECT_EQ(r.width(), 0.0f);
     EXPECT_EQ(r.min.y, 0.0f);
     EXPECT_EQ(r.height(), 720.0f);
-    SafeArea::setInsets({});
+}
+
+TEST(SafeArea, AFreshEngineStartsWithNone) {
+    {
+        Engine first;
+        SafeArea::setInsets({120, 0, 0, 60});
+        EXPECT_EQ(SafeArea::insets().left, 120.0f);
+    }
+    Engine second;
+    const UiRect r = SafeArea::rectIn({{0, 0}, {1280, 720}});
+    EXPECT_EQ(r.min, glm::vec2(0.0f));
+    EXPECT_EQ(r.max, glm::vec2(1280.0f, 720.0f));
 }
 
 }  // namespace

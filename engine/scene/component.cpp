@@ -61,13 +61,14 @@ bool Component::callOperation(const std::string& name, OpArg arg) {
 }
 
 void Component::invoke(const std::string& op, float delay) {
-    if (!checkOperation(op, std::string(typeName()) + "." + op + " (invoke)")) return;
+    // The binding text is made only for a name that fails: scheduling stays as cheap as it was.
+    if (!hasOperation(op) && !checkOperation(op, std::string(typeName()) + "." + op + " (invoke)")) return;
     Engine& e = engine();
     e.scheduler().schedule(*this, op, e.time().time, delay, 0.0f);
 }
 
 void Component::invokeRepeating(const std::string& op, float delay, float rate) {
-    if (!checkOperation(op, std::string(typeName()) + "." + op + " (invokeRepeating)")) return;
+    if (!hasOperation(op) && !checkOperation(op, std::string(typeName()) + "." + op + " (invokeRepeating)")) return;
     Engine& e = engine();
     e.scheduler().schedule(*this, op, e.time().time, delay, rate > 0.0f ? rate : 0.0f);
 }

@@ -24,8 +24,8 @@ double ManualAdClock::now() const {
 
 AdClock::Utc ManualAdClock::utcNow() const {
     std::lock_guard lock(mutex_);
-    return start_ +
-           std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds_));
+    return start_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                        std::chrono::duration<double>(seconds_ + slept_));
 }
 
 void ManualAdClock::advance(double seconds) {
@@ -36,6 +36,11 @@ void ManualAdClock::advance(double seconds) {
         wake = onAdvance_;
     }
     if (wake) wake();
+}
+
+void ManualAdClock::sleep(double seconds) {
+    std::lock_guard lock(mutex_);
+    slept_ += seconds;
 }
 
 void ManualAdClock::setOnAdvance(std::function<void()> fn) {

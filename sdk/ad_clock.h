@@ -45,11 +45,14 @@ public:
     double now() const override;
     Utc utcNow() const override;
     void advance(double seconds);
+    // The machine slept (or the process was stopped): UTC moves on, the steady clock does not.
+    void sleep(double seconds);
     void setOnAdvance(std::function<void()> fn);
 
 private:
     mutable std::mutex mutex_;
     double seconds_ = 0.0;
+    double slept_ = 0.0;
     Utc start_;
     std::function<void()> onAdvance_;
 };

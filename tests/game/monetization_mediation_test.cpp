@@ -282,20 +282,27 @@ void returnToForeground(AdsWorld& w) {
 
 }  // namespace
 
+// Its age is UTC now minus UTC at load: hours of running, or hours asleep with no frame and no
+// tick of the steady clock, age it alike.
 TEST(MonetizationMediation, AppOpenIsFreshForJustUnderFourHours) {
     using namespace std::chrono;
     struct Case {
         seconds age;
+        bool asleep;
         bool shown;
     };
-    for (Case c : {Case{hours(3) + minutes(59), true}, Case{hours(4), false}}) {
-        SCOPED_TRACE(duration_cast<minutes>(c.age).count());
+    for (Case c : {Case{hours(3) + minutes(59), false, true}, Case{hours(4), false, false},
+                   Case{hours(3) + minutes(59), true, true}, Case{hours(4), true, false}}) {
+        SCOPED_TRACE(std::to_string(duration_cast<minutes>(c.age).count()) + (c.asleep ? " min asleep" : " min"));
         AdsWorld w;
         w.fill(w.units().appOpen, 1.0);
         w.bootAndInitialise();
         w.pass(1.0);  // the app-open advert has loaded
         ASSERT_TRUE(w.m().appOpenAdapter()->appOpenHeld());
-        w.clock->advance(static_cast<double>(c.age.count()));
+        if (c.asleep)
+            w.clock->sleep(static_cast<double>(c.age.count()));
+        else
+            w.clock->advance(static_cast<double>(c.age.count()));
         returnToForeground(w);
         EXPECT_EQ(w.screen().currentFormat() == FullScreenFormat::AppOpen, c.shown);
         EXPECT_EQ(w.loads(w.units().appOpen), 1);  // a stale advert does not load a new one by itself

@@ -227,4 +227,23 @@ TEST(MenusFlow, AnEmptyAddressOnTheCommandLineClearsTheSettingsFilesOne) {
     EXPECT_EQ(textOf(d, "linkNotice/Label"), "Link not available");
 }
 
+// A minimised game is silent, as a phone game is: the menu music holds while the application is
+// in the background and goes on when it returns.
+TEST(MenusFlow, TheMusicHoldsInTheBackgroundAndGoesOnAtReturn) {
+    e2e::GameRun run;
+    run.script("until scene MainMenu 15\nwait 0.3\ndump " + run.path("before.json") + "\nbackground\nwait 0.5\ndump " +
+               run.path("away.json") + "\nforeground\nwait 0.3\ndump " + run.path("back.json") + "\nquit\n");
+    auto r = run.start(kHeadless);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    const struct {
+        const char* dump;
+        bool playing;
+    } cases[] = {{"before.json", true}, {"away.json", false}, {"back.json", true}};
+    for (const auto& c : cases) {
+        auto d = run.readJson(c.dump);
+        EXPECT_EQ(d["sound"]["musicPlaying"].get<bool>(), c.playing) << c.dump;
+        EXPECT_EQ(d["sound"]["music"], "MainMenuClip") << c.dump;
+    }
+}
+
 }  // namespace

@@ -19,8 +19,10 @@ VoiceId HeadlessAudioBackend::play(const AudioClipPtr& clip, bool loop, float ga
     if (!clip) return 0;
     const double t = now();
     const VoiceId id = nextId_++;
-    const double end = loop ? std::numeric_limits<double>::infinity() : t + clip->length();
-    voices_[id] = Voice{end, std::clamp(gain, 0.0f, 1.0f)};
+    // A clip still being made counts as started (it plays once made) without holding the frame up.
+    const bool waiting = !loop && !clip->ready();
+    const double end = loop || waiting ? std::numeric_limits<double>::infinity() : t + clip->length();
+    voices_[id] = Voice{end, std::clamp(gain, 0.0f, 1.0f), waiting ? clip : nullptr};
     requests_.push_back(Request{clip->name(), loop, std::clamp(gain, 0.0f, 1.0f), t, id});
     return id;
 }
@@ -49,6 +51,11 @@ size_t HeadlessAudioBackend::playingCount() const {
 
 void HeadlessAudioBackend::update() {
     const double t = now();
+    for (auto& [id, v] : voices_)
+        if (v.waitingFor && v.waitingFor->ready()) {
+            v.endsAt = t + v.waitingFor->length();
+            v.waitingFor = nullptr;
+        }
     std::erase_if(voices_, [t](auto& v) { return t >= v.second.endsAt; });
 }
 

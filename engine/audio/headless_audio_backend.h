@@ -39,8 +39,9 @@ public:
 
 private:
     struct Voice {
-        double endsAt;  // +infinity when looping
+        double endsAt;  // +infinity when looping, or while the clip is still being made
         float gain;
+        AudioClipPtr waitingFor;  // a clip whose samples were not made yet: its length counts from then
     };
     double now() const;
     Clock clock_;

@@ -126,22 +126,41 @@ int SdlMixerBackend::freeChannel(bool loop) {
 
 VoiceId SdlMixerBackend::play(const AudioClipPtr& clip, bool loop, float gain) {
     if (!clip) return 0;
+    const VoiceId id = nextId_++;
+    if (!clip->ready()) {
+        waiting_[id] = Waiting{clip, loop, gain};
+        return id;
+    }
+    return start(clip, loop, gain, id) ? id : 0;
+}
+
+bool SdlMixerBackend::start(const AudioClipPtr& clip, bool loop, float gain, VoiceId id) {
     Mix_Chunk* chunk = chunkFor(clip);
-    if (!chunk) return 0;
+    if (!chunk) return false;
     const int ch = freeChannel(loop);
     if (ch < 0) {
         log(std::string("[Audio] no free channel for '") + clip->name() + "'");
-        return 0;
+        return false;
     }
     Mix_Volume(ch, toMixVolume(gain));  // before it starts, so it never sounds at the old volume
     if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
         log(std::string("[Audio] cannot play '") + clip->name() + "': " + Mix_GetError());
-        return 0;
+        return false;
     }
     if (paused_) Mix_Pause(ch);
-    const VoiceId id = nextId_++;
     channelOwner_[static_cast<size_t>(ch)] = id;
-    return id;
+    return true;
+}
+
+void SdlMixerBackend::update() {
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        if (!it->second.clip->ready()) {
+            ++it;
+            continue;
+        }
+        start(it->second.clip, it->second.loop, it->second.gain, it->first);
+        it = waiting_.erase(it);
+    }
 }
 
 void SdlMixerBackend::setPaused(bool paused) {
@@ -160,6 +179,7 @@ int SdlMixerBackend::channelOf(VoiceId voice) const {
 }
 
 void SdlMixerBackend::stop(VoiceId voice) {
+    waiting_.erase(voice);
     if (int ch = channelOf(voice); ch >= 0) {
         Mix_HaltChannel(ch);
         channelOwner_[static_cast<size_t>(ch)] = 0;
@@ -167,10 +187,12 @@ void SdlMixerBackend::stop(VoiceId voice) {
 }
 
 void SdlMixerBackend::setGain(VoiceId voice, float gain) {
+    if (auto it = waiting_.find(voice); it != waiting_.end()) it->second.gain = gain;
     if (int ch = channelOf(voice); ch >= 0) Mix_Volume(ch, toMixVolume(gain));
 }
 
 bool SdlMixerBackend::isPlaying(VoiceId voice) const {
+    if (waiting_.count(voice)) return true;
     const int ch = channelOf(voice);
     return ch >= 0 && Mix_Playing(ch) != 0;
 }

@@ -34,6 +34,8 @@ public:
     void setGain(VoiceId voice, float gain) override;
     bool isPlaying(VoiceId voice) const override;
     void setPaused(bool paused) override;
+    // Starts the voices whose clips have been made since they were asked for.
+    void update() override;
 
     int deviceFrequency() const { return frequency_; }
     int deviceChannels() const { return deviceChannels_; }
@@ -48,7 +50,15 @@ private:
         std::vector<uint8_t> data;  // device-format samples the chunk points into
         Mix_Chunk* chunk = nullptr;
     };
+    // A voice asked for while its clip is still being made: it starts once the samples are there,
+    // so that no frame waits for a synthesiser.
+    struct Waiting {
+        AudioClipPtr clip;
+        bool loop;
+        float gain;
+    };
     Mix_Chunk* chunkFor(const AudioClipPtr& clip);
+    bool start(const AudioClipPtr& clip, bool loop, float gain, VoiceId id);
     int freeChannel(bool loop);
     int channelOf(VoiceId voice) const;
     // SDL_mixer's post-mix hook, on the audio thread.
@@ -61,6 +71,7 @@ private:
     bool paused_ = false;
     std::vector<VoiceId> channelOwner_;  // mixer channel → voice last started on it
     std::unordered_map<const AudioClip*, Converted> chunks_;
+    std::unordered_map<VoiceId, Waiting> waiting_;
     OutputLimiter limiter_;  // touched only by the audio thread once the device runs
 };
 

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "engine/audio/audio_system.h"
@@ -65,6 +66,53 @@ TEST(SdlMixerBackend, OverlappingVoicesOnTheDummyDevice) {
     EXPECT_FALSE(b->isPlaying(c));
     EXPECT_TRUE(b->isPlaying(music));
     unsetenv("SDL_AUDIODRIVER");
+}
+
+// A clip still being made on a worker: play returns at once with a voice that counts as playing,
+// and the voice sounds for the clip's length from when the samples are there.
+TEST(AudioBackends, AClipStillBeingMadeStartsOnceMadeWithoutHoldingThePlayer) {
+    double now = 5.0;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string why;
+    std::unique_ptr<AudioBackend> device = SdlMixerBackend::open(&why);
+    unsetenv("SDL_AUDIODRIVER");
+    std::vector<std::unique_ptr<AudioBackend>> backends;
+    backends.push_back(std::make_unique<HeadlessAudioBackend>([&now] { return now; }));
+    if (device) backends.push_back(std::move(device));
+    for (auto& b : backends) {
+        SCOPED_TRACE(b->name());
+        now = 5.0;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        const AudioClipPtr slow = AudioClip::deferred(
+            "slow", 1,
+            [released] {
+                released.wait();
+                return std::vector<float>(4410, 0.1f);  // 0.1 s
+            },
+            true);
+        const VoiceId v = b->play(slow, false, 1.0f);  // would hang here if play waited for the samples
+        ASSERT_NE(v, 0u);
+        EXPECT_FALSE(slow->ready());
+        now = 60.0;
+        b->update();
+        EXPECT_TRUE(b->isPlaying(v)) << "waiting for its samples, not over";
+        const VoiceId stopped = b->play(slow, true, 1.0f);
+        b->stop(stopped);
+        EXPECT_FALSE(b->isPlaying(stopped)) << "stopped before it could start";
+        release.set_value();
+        slow->samples();
+        b->update();
+        EXPECT_TRUE(b->isPlaying(v)) << "started once made";
+        EXPECT_FALSE(b->isPlaying(stopped)) << "a stopped voice does not start later";
+        now = 60.2;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (b->isPlaying(v) && std::chrono::steady_clock::now() < deadline) {
+            b->update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_FALSE(b->isPlaying(v)) << "and ends after its length";
+    }
 }
 
 TEST(AudioSystem, FallsBackToTheSilentRecorderWhenTheDeviceCannotOpen) {

@@ -192,7 +192,7 @@ void buildCharacters(eng::Scene& s) {
     auto& templates = s.create(kTemplatesRoot);
     auto& blood = bloodEffect(s, &templates, "BloodParticle");
     templates.setActive(false);
-    blood.setActive(true);  // active under the inactive root, so each copy plays when placed
+    // The template stays inactive so a copy wakes, and bursts, only once it has been put in place.
 
     auto& root = s.create(kEnemiesRoot);
     int count = 0;

@@ -9,6 +9,7 @@
 #include "content/house_layout.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/characters/chase_alert.h"
@@ -160,6 +161,17 @@ TEST(GamePlayEnemies, AShotMonsterDiesOnceAndTheLastKillCompletesTheLevel) {
     ASSERT_NE(blood, nullptr) << "blood where it died";
     EXPECT_NEAR(glm::distance(blood->transform().position(), where + glm::vec3(0, 0.2f, 0)), 0.0f, 1e-3f);
     eng::Ref<eng::GameObject> bloodRef = blood;
+    w.frames(6);
+    std::vector<eng::ParticleSystem*> sprays;
+    blood->getComponentsInChildren(sprays);
+    ASSERT_FALSE(sprays.empty());
+    size_t drops = 0;
+    for (const eng::ParticleSystem* ps : sprays)
+        for (const auto& drop : ps->particles()) {
+            ++drops;
+            EXPECT_LT(glm::distance(flat(drop.position), flat(where)), 1.5f) << "a drop far from the monster";
+        }
+    EXPECT_GT(drops, 0u) << "the blood bursts";
     w.seconds(3.5);
     EXPECT_FALSE(bloodRef) << "the blood clears away";
 

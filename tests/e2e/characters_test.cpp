@@ -66,7 +66,17 @@ TEST(Characters, StandingStillNearAPatrolInHardModeIsCaughtAndFailsTheLevel) {
                "key w up\n"
                "until active LevelFailed 20\n"
                "dump " +
-               run.path("failed.json") + "\n");
+               run.path("failed.json") +
+               "\n"
+               // Restart: the story intro plays again before the objective.
+               "press UIManager.RestartBtn\n"
+               "until active IntroCanvas 60\n"
+               "dump " +
+               run.path("intro.json") +
+               "\n"
+               "until active ObjectivePanel 30\n"
+               "dump " +
+               run.path("objective.json") + "\n");
     const e2e::RunResult r = run.start(kHeadless, 240);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     const nlohmann::json dump = run.readJson("failed.json");
@@ -75,6 +85,14 @@ TEST(Characters, StandingStillNearAPatrolInHardModeIsCaughtAndFailsTheLevel) {
     EXPECT_TRUE(played(dump, "MagicSound"));
     EXPECT_TRUE(dump["objects"]["Panels/LevelFailed"]["active"].get<bool>());
     EXPECT_FALSE(dump["objects"]["Player"]["active"].get<bool>());
+
+    const nlohmann::json intro = run.readJson("intro.json");
+    EXPECT_TRUE(intro["objects"]["StoryIntro/firstIdleCam"]["active"].get<bool>()) << "from its first shot";
+    EXPECT_FALSE(intro["objects"]["Panels/ObjectivePanel"]["active"].get<bool>());
+    const nlohmann::json objective = run.readJson("objective.json");
+    EXPECT_GE(objective["gameTime"].get<double>() - intro["gameTime"].get<double>(), 14.9)
+        << "the objective waits for the whole intro";
+    EXPECT_FALSE(objective["objects"]["IntroCanvas"]["active"].get<bool>());
 }
 
 TEST(Characters, ShootingEveryMonsterOfAKillLevelWinsIt) {

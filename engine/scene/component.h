@@ -87,7 +87,7 @@ public:
 
 protected:
     // Override to bind the operations that buttons and deferred calls reach by name:
-    //   void bindOperations() override { bind("PlayBtn", &MainMenuHandler::PlayBtn); }
+    //   void bindOperations() override { bind("Open", &Door::Open); }
     // Run once per instance, on first use, so copies made by instantiate() bind their own.
     virtual void bindOperations() {}
     void bindOperation(const std::string& name, std::function<void(OpArg)> op);

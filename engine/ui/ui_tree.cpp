@@ -28,33 +28,35 @@ struct Parts {
     bool handler = false;  // a PointerHandler
 };
 
+// By exact type alone: comparing the type-name strings by address would hold only where the
+// compiler merged identical literals, which an instrumented build does not do.
 template <class T>
-bool isExactly(const Component* c, const char* typeName) {
-    return typeName == T::kTypeName && typeid(*c) == typeid(T);
+bool isExactly(const Component* c) {
+    return typeid(*c) == typeid(T);
 }
 
-// The UI's own widget types are recognised by name and exact type, which is far cheaper than a
-// chain of dynamic casts on every widget every frame; anything else goes through the casts.
+// The UI's own widget types are recognised by exact type, which is far cheaper than a chain of
+// dynamic casts on every widget every frame; anything else goes through the casts.
 Parts partsOf(Component* c) {
     Parts p;
-    const char* name = c->typeName();
-    if (isExactly<RectTransform>(c, name)) {
+    if (isExactly<RectTransform>(c)) {
         p.rect = static_cast<RectTransform*>(c);
-    } else if (isExactly<Image>(c, name)) {
+    } else if (isExactly<Image>(c)) {
         p.graphic = static_cast<Image*>(c);
-    } else if (isExactly<Text>(c, name)) {
+    } else if (isExactly<Text>(c)) {
         p.graphic = static_cast<Text*>(c);
-    } else if (isExactly<Button>(c, name)) {
+    } else if (isExactly<Button>(c)) {
         p.button = static_cast<Button*>(c);
-    } else if (isExactly<Canvas>(c, name)) {
+    } else if (isExactly<Canvas>(c)) {
         p.canvas = static_cast<Canvas*>(c);
-    } else if (isExactly<SafeAreaFrame>(c, name)) {
+    } else if (isExactly<SafeAreaFrame>(c)) {
         p.safeArea = static_cast<SafeAreaFrame*>(c);
     } else {
         p.rect = dynamic_cast<RectTransform*>(c);
         p.canvas = dynamic_cast<Canvas*>(c);
         p.button = dynamic_cast<Button*>(c);
         p.graphic = dynamic_cast<Graphic*>(c);
+        p.safeArea = dynamic_cast<const SafeAreaFrame*>(c);
         p.handler = dynamic_cast<PointerHandler*>(c) != nullptr;
     }
     return p;

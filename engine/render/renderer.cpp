@@ -152,6 +152,17 @@ struct Renderer::Gl {
         float nearest;
     };
     std::vector<Group> groups;
+    // The lamps the lit shader may use this frame (nearest first). Each instanced draw gets only
+    // those that reach one of its instances: the others would add exactly nothing to its pixels,
+    // and every lamp is a loop turn per pixel on a software rasteriser.
+    struct FrameLamps {
+        int count = 0;
+        glm::vec4 posRange[kMaxPointLights] = {};
+        glm::vec3 color[kMaxPointLights] = {};
+    };
+    const FrameLamps* drawLamps = nullptr;  // set while the lit program draws
+    void useLamps(GlProgram& program, const std::vector<const DrawItem*>& sorted, size_t first, size_t last,
+                  unsigned& uploaded);
 
     // The frame's passes, in the order render() runs them.
     void gather(const FrameView& f);
@@ -324,9 +335,11 @@ struct Renderer::Gl {
         }
         std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
         int calls = 0;
+        unsigned lampsUploaded = ~0u;  // none yet
         for (const Group& group : groups) {
             const size_t first = group.first, last = group.last;
             const GpuMesh& g = *sorted[first]->mesh;
+            if (texturedProgram && drawLamps) useLamps(*texturedProgram, sorted, first, last, lampsUploaded);
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
             for (GLuint a = 0; a < 6; ++a)
@@ -636,11 +649,11 @@ void Renderer::Gl::opaquePass(const FrameView& f, Renderer::Stats& stats) {
     }
     std::sort(lamps.begin(), lamps.end(), [](const Lamp& a, const Lamp& b) { return a.key < b.key; });
     if (lamps.size() > size_t(kMaxPointLights)) lamps.resize(kMaxPointLights);
-    glm::vec4 lampPos[kMaxPointLights] = {};
-    glm::vec3 lampColor[kMaxPointLights] = {};
+    FrameLamps frameLamps;
+    frameLamps.count = int(lamps.size());
     for (size_t i = 0; i < lamps.size(); ++i) {
-        lampPos[i] = lamps[i].posRange;
-        lampColor[i] = lamps[i].color;
+        frameLamps.posRange[i] = lamps[i].posRange;
+        frameLamps.color[i] = lamps[i].color;
     }
 
     order.clear();
@@ -670,15 +683,13 @@ void Renderer::Gl::opaquePass(const FrameView& f, Renderer::Stats& stats) {
     lit.set("uSunColor", f.sun ? f.sun->color * f.sun->intensity : glm::vec3(0.0f));
     lit.set("uAmbientSky", f.look.ambientSky);
     lit.set("uAmbientGround", f.look.ambientGround);
-    lit.set("uPointCount", int(lamps.size()));
-    glUniform4fv(lit.location("uPointPosRange"), kMaxPointLights, &lampPos[0][0]);
-    glUniform3fv(lit.location("uPointColor"), kMaxPointLights, &lampColor[0][0]);
     lit.set("uCameraPos", f.cameraPos);
     lit.set("uFog", f.look.fog ? 1 : 0);
     lit.set("uFogColor", f.look.fogColor);
     lit.set("uFogRange", glm::vec2(f.look.fogStart, f.look.fogEnd));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, f.shadowTexture);
+    drawLamps = &frameLamps;
     stats.drawCalls += drawInstanced(order, &lit);
 
     if (skyClear) {
@@ -714,7 +725,41 @@ void Renderer::Gl::opaquePass(const FrameView& f, Renderer::Stats& stats) {
         }
         glDepthMask(GL_TRUE);
     }
+    drawLamps = nullptr;
     glActiveTexture(GL_TEXTURE0);
+}
+
+// Sets the lit program's lamps to those of the frame that reach an instance of sorted[first, last)
+// (in the frame's order, so each pixel sums them as before), unless that set is already uploaded.
+void Renderer::Gl::useLamps(GlProgram& program, const std::vector<const DrawItem*>& sorted, size_t first, size_t last,
+                            unsigned& uploaded) {
+    const FrameLamps& all = *drawLamps;
+    unsigned mask = 0;
+    for (int l = 0; l < all.count; ++l) {
+        const glm::vec3 pos(all.posRange[l]);
+        const float range = all.posRange[l].w;
+        for (size_t i = first; i < last && !(mask & (1u << l)); ++i) {
+            const glm::vec4& s = sorted[i]->sphere;
+            // A little slack: a lamp is left out only when it plainly cannot reach.
+            const float reach = (range + s.w) * 1.01f + 0.01f;
+            const glm::vec3 d = glm::vec3(s) - pos;
+            if (glm::dot(d, d) < reach * reach) mask |= 1u << l;
+        }
+    }
+    if (mask == uploaded) return;
+    uploaded = mask;
+    glm::vec4 posRange[kMaxPointLights] = {};
+    glm::vec3 color[kMaxPointLights] = {};
+    int n = 0;
+    for (int l = 0; l < all.count; ++l)
+        if (mask & (1u << l)) {
+            posRange[n] = all.posRange[l];
+            color[n] = all.color[l];
+            ++n;
+        }
+    program.set("uPointCount", n);
+    glUniform4fv(program.location("uPointPosRange"), kMaxPointLights, &posRange[0][0]);
+    glUniform3fv(program.location("uPointColor"), kMaxPointLights, &color[0][0]);
 }
 
 // Sprites and particles as camera-facing blended quads, far to near by batch.

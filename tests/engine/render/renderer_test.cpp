@@ -295,6 +295,45 @@ TEST_F(RendererTest, PointLightBrightensOnlyWithinItsRange) {
     EXPECT_LT(dark.r, 25);
 }
 
+// Each instanced draw gets only the lamps that reach it: every plane is still lit by its own lamp,
+// the two of one batch each by theirs, and none by a lamp out of its reach.
+TEST_F(RendererTest, EachDrawIsLitByTheLampsThatReachIt) {
+    loadTestScene(*e, [](Scene& s) {
+        RenderSettings& rs = s.create("Look").addComponent<RenderSettings>();
+        rs.look.ambientSky = rs.look.ambientGround = glm::vec3(0.02f);
+        rs.look.fog = false;
+        Camera& cam = addCamera(s, "Cam", {0, 24, 0.01f}, {0, 0, 0, 1});
+        cam.transform().lookAt({0, 0, 0});
+        const float xs[3] = {-8, 0, 8};
+        const glm::vec3 colors[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        for (int i = 0; i < 3; ++i) {
+            // The first plane a mesh of its own, the other two one batch.
+            GameObject& plane = s.create("Plane" + std::to_string(i));
+            plane.addComponent<MeshRenderer>(MeshBuilder::plane(i == 0 ? 4.0f : 5.0f, i == 0 ? 4.0f : 5.0f),
+                                             Material::color({1, 1, 1, 1}));
+            plane.transform().setPosition({xs[i], 0, 0});
+            GameObject& lamp = s.create("Lamp" + std::to_string(i));
+            lamp.transform().setPosition({xs[i], 1, 0});
+            PointLight& pl = lamp.addComponent<PointLight>();
+            pl.color = colors[i];
+            pl.range = 3;
+        }
+    });
+    const CpuImage img = frame();
+    Camera* cam = Camera::current();
+    auto at = [&](float x) {
+        const glm::vec3 p = cam->worldToScreenPoint({x, 0, 0});
+        return pixel(img, int(p.x), img.height - 1 - int(p.y));
+    };
+    const Rgb a = at(-8), b = at(0), c = at(8);
+    EXPECT_GT(a.r, 120);
+    EXPECT_LT(std::max(a.g, a.b), 25);
+    EXPECT_GT(b.g, 120);
+    EXPECT_LT(std::max(b.r, b.b), 25);
+    EXPECT_GT(c.b, 120);
+    EXPECT_LT(std::max(c.r, c.g), 25);
+}
+
 TEST_F(RendererTest, SpriteFlipXMirrorsTheImage) {
     CpuImage halves;
     halves.width = 2;

@@ -90,6 +90,7 @@ void keypad(eng::Scene& s, eng::GameObject& parent, LockSystem& lock) {
     auto& code = text(fill(s, display, "Code", 10.0f), "", 96.0f, {0.45f, 1.0f, 0.55f, 1.0f},
                       eng::TextAlign::MiddleCenter, true);
     code.wrap = false;
+    code.gameObject().addComponent<KeypadDisplay>().fontSize = code.fontSize;
     lock.Code = &code;
 
     const glm::vec2 origin{-200.0f, 62.0f};  // the first row's centre, from the window's centre

@@ -3,6 +3,7 @@
 #include "engine/anim/legacy_animation.h"
 #include "engine/platform/log.h"
 #include "engine/time/tween.h"
+#include "engine/ui/rect_transform.h"
 #include "game/level/game_play_handler.h"
 #include "game/level/ui_manager.h"
 #include "game/puzzles/puzzle_links.h"
@@ -37,6 +38,20 @@ void LockSystem::bindOperations() {
 std::string LockSystem::display() const { return Code ? Code->text : std::string(); }
 void LockSystem::setDisplay(const std::string& text) {
     if (Code) Code->setText(text);
+}
+
+float KeypadDisplay::FittedSize(const std::string& text, float fontSize, eng::FontStyle style, float width) {
+    // Text is measured at one pixel a unit and drawn at the window's scale: keep a little room.
+    const float room = width * 0.94f;
+    const float wide = eng::Text::measure(text, fontSize, style).x;
+    return wide > room && room > 0.0f ? fontSize * room / wide : fontSize;
+}
+
+void KeypadDisplay::lateUpdate() {
+    auto* text = gameObject().getComponent<eng::Text>();
+    auto* rect = gameObject().getComponent<eng::RectTransform>();
+    if (!text || !rect) return;
+    text->fontSize = FittedSize(text->text, fontSize, text->style, rect->size().x);
 }
 
 void LockSystem::onTriggerEnter(eng::GameObject& other) {

@@ -58,6 +58,18 @@ private:
     void setDisplay(const std::string& text);
 };
 
+// On the keypad's display text: a player may type any number of digits, so an entry too wide for
+// the display is set smaller to stay whole inside it instead of running off its edges.
+class KeypadDisplay : public eng::Component {
+    ENG_COMPONENT(KeypadDisplay)
+public:
+    float fontSize = 96.0f;  // the size of an entry that fits
+
+    // The size that sets `text` inside `width` canvas units, at most `fontSize`.
+    static float FittedSize(const std::string& text, float fontSize, eng::FontStyle style, float width);
+    void lateUpdate() override;
+};
+
 // On the captive: shows the rescue button while the player stands at it.
 class ConversionOfFriend : public eng::Component {
     ENG_COMPONENT(ConversionOfFriend)

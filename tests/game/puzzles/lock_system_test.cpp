@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/anim/legacy_animation.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "tests/game/puzzles/puzzles_fixture.h"
 
 namespace {
@@ -152,6 +154,40 @@ INSTANTIATE_TEST_SUITE_P(
         CodeRow{{"1738", "7410", "3851"}, {false, true, false}, {true, false, false, false, false}},
         CodeRow{{"7410", "8264", "7410", "5093"}, {true, true, true, true}, {true, true, true, false, false}},
         CodeRow{{"74100", "741", "0000"}, {false, false, false}, {false, false, false, false, false}}));
+
+TEST(Keypad, ALongEntryIsSetSmallerToStayWholeInsideTheDisplay) {
+    Van v;
+    auto& layout = v.w.engine.addSubsystem<eng::UiSystem>();
+    eng::Scene& s = *v.w.engine.scenes().activeScene();
+    auto& display = s.create("Display", &v.w.object("MainPanel/HUD"));
+    auto& rect = display.addComponent<eng::RectTransform>();
+    rect.place({0.5f, 0.5f}, {560.0f, 120.0f});
+    auto& text = display.addComponent<eng::Text>();
+    text.style = eng::FontStyle::Bold;
+    text.wrap = false;
+    display.addComponent<KeypadDisplay>().fontSize = 96.0f;
+    v.lock->Code = &text;
+    const auto width = [&] { return eng::Text::measure(text.text, text.fontSize, text.style).x; };
+
+    layout.layoutNow();
+    ASSERT_FLOAT_EQ(rect.size().x, 560.0f);
+    v.type("7410");
+    v.w.frames(1);
+    EXPECT_FLOAT_EQ(text.fontSize, 96.0f);  // a code fits as it is
+    ASSERT_GT(width(), 0.0f);
+    v.lock->OKbtn();  // "CodeError", the widest thing the lock itself writes
+    v.w.frames(1);
+    EXPECT_LE(width(), rect.size().x);
+    v.type("1234567890123456");
+    v.w.frames(1);
+    EXPECT_EQ(v.display(), "1234567890123456");
+    EXPECT_LT(text.fontSize, 96.0f);
+    EXPECT_LE(width(), rect.size().x);
+    for (int i = 0; i < 16; ++i) v.lock->Del();
+    v.type("38");
+    v.w.frames(1);
+    EXPECT_FLOAT_EQ(text.fontSize, 96.0f);  // back to full size once it fits again
+}
 
 TEST(Keypad, AWrongCodeSoundsAndShakesTheKeypadForASecond) {
     Van v;

@@ -5,9 +5,16 @@
 // and 95th percentile ms a frame, the draw calls, and the median ms of each renderer pass (timed in
 // a separate lap of the path, since timing a pass waits for the GL). "cpu" is the median CPU time a
 // frame of the whole process, the rasteriser's threads included, which a busy machine disturbs
-// less than the wall clock. Figures only; nothing is asserted.
+// less than the wall clock. "load" is the level load as a press starts it: GamePlay built and its
+// first frame drawn and finished. The busiest level (the most monsters) is drawn at the "High"
+// picture preset, pinned so that the first launch's quality probe cannot change it between rows.
+// Figures only; nothing is asserted.
 //
-//   bench_gameplay_frame_bench [--frames N] [--monsters 0,1,8,32,128] [--shot-dir DIR]
+// --all-lamps gives every draw all of the frame's lamps, as the renderer did before it picked the
+// lamps that reach each draw, for comparing the two in one session.
+//
+//   bench_gameplay_frame_bench [--frames N] [--monsters 0,1,8,32,128] [--quality 0|1|2] [--all-lamps]
+//                              [--shot-dir DIR]
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -19,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/busiest_level.h"
 #include "content/game_scenes.h"
 #include "engine/audio/audio_system.h"
 #include "engine/controls/player_controls.h"
@@ -33,6 +41,8 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/screen.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/game_manager.h"
+#include "game/core/player_settings.h"
 #include "tests/engine/render/x_display.h"
 
 namespace {
@@ -83,7 +93,7 @@ double percentile(std::vector<double> v, double p) {
 
 struct Run {
     int monsters = 0;
-    double medianMs = 0, p95Ms = 0, cpuMs = 0;
+    double medianMs = 0, p95Ms = 0, cpuMs = 0, loadMs = 0;
     int drawCalls = 0, drawn = 0, casters = 0;
     double passMs[eng::Renderer::PassCount] = {};
 };
@@ -162,15 +172,24 @@ int main(int argc, char** argv) {
     int frames = 360;
     std::vector<int> counts = {0, 1, 8, 32, 128};
     std::string shotDir;
+    int quality = PictureQuality::High;
+    bool allLamps = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
             frames = std::max(2, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--monsters") && i + 1 < argc)
             counts = parseList(argv[++i]);
+        else if (!std::strcmp(argv[i], "--all-lamps"))
+            allLamps = true;
+        else if (!std::strcmp(argv[i], "--quality") && i + 1 < argc)
+            quality = std::clamp(std::atoi(argv[++i]), 0, 2);
         else if (!std::strcmp(argv[i], "--shot-dir") && i + 1 < argc)
             shotDir = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--frames N] [--monsters 0,1,8,32,128] [--shot-dir DIR]\n", argv[0]);
+            std::fprintf(
+                stderr,
+                "usage: %s [--frames N] [--monsters 0,1,8,32,128] [--quality 0|1|2] [--all-lamps] [--shot-dir DIR]\n",
+                argv[0]);
             return 2;
         }
     }
@@ -190,10 +209,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     eng::Screen::setSize(kWidth, kHeight);
-    std::printf("gameplay frames at %dx%d, %d frames a lap (%s)\n", kWidth, kHeight, frames,
+    int levelIndex = -1, levelMonsters = 0;
+    std::printf("gameplay frames at %dx%d, %d frames a lap, picture preset %s%s (%s)\n", kWidth, kHeight, frames,
+                PictureQuality::name(quality), allLamps ? ", every lamp in every draw" : "",
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    std::printf("%8s %9s %9s %9s %6s %6s %7s  ms by pass:", "monsters", "median", "p95", "cpu", "calls", "drawn",
-                "casters");
+    std::printf("%8s %9s %9s %9s %6s %6s %7s %7s  ms by pass:", "monsters", "median", "p95", "cpu", "calls", "drawn",
+                "casters", "load");
     for (int p = 0; p < eng::Renderer::PassCount; ++p)
         std::printf(" %s", eng::Renderer::passName(eng::Renderer::Pass(p)));
     std::printf("\n");
@@ -210,12 +231,27 @@ int main(int argc, char** argv) {
             engine.addSubsystem<eng::AudioSystem>(eng::AudioSystem::makeBackend(true));
             eng::RendererOptions ro;
             ro.timePasses = timed == 1;
+            ro.lampsPerDraw = !allLamps;
             auto& renderer = engine.addSubsystem<eng::Renderer>(*window, ro);
             registerGameScenes(engine.scenes());
+            PlayerSettings::shared().set(Setting::Quality, float(quality));  // stored: no probe replaces it
             engine.scenes().loadSceneNow(firstSceneName());
             engine.runFrame(kStep);
+            if (levelIndex < 0) {  // once, to count the monsters of each level
+                engine.scenes().loadSceneNow("GamePlay");
+                levelIndex = bench::busiestLevel(engine, levelMonsters);
+                std::printf("level %d, %d monsters of its own\n", levelIndex + 1, levelMonsters);
+            }
+            if (GameManager::instance) GameManager::instance->LevelSelected = levelIndex;
+            window->swap();
+            glFinish();
+            const auto load0 = std::chrono::steady_clock::now();
             engine.scenes().loadSceneNow("GamePlay");
             engine.runFrame(kStep);
+            window->swap();
+            glFinish();
+            const double loadMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - load0).count();
             if (count > 0) setMonsterCount(*engine.scenes().activeScene(), engine, count);
             // The path's eye: a camera above every other, with the player camera's lens.
             eng::GameObject& eye = engine.scenes().activeScene()->create("BenchEye");
@@ -227,10 +263,11 @@ int main(int argc, char** argv) {
             for (int i = 0; i < 3; ++i) engine.runFrame(kStep);  // uploads meshes and textures
             const std::string prefix =
                 shotDir.empty() || timed ? "" : shotDir + "/gameplay_m" + std::to_string(count) + "_f";
-            const Run r = runPath(engine, *window, renderer, eye, frames, timed == 1, prefix);
+            Run r = runPath(engine, *window, renderer, eye, frames, timed == 1, prefix);
+            r.loadMs = loadMs;
             if (!timed) {
-                std::printf("%8s %9.2f %9.2f %9.2f %6d %6d %7d", count ? std::to_string(count).c_str() : "scene",
-                            r.medianMs, r.p95Ms, r.cpuMs, r.drawCalls, r.drawn, r.casters);
+                std::printf("%8s %9.2f %9.2f %9.2f %6d %6d %7d %7.1f", count ? std::to_string(count).c_str() : "scene",
+                            r.medianMs, r.p95Ms, r.cpuMs, r.drawCalls, r.drawn, r.casters, r.loadMs);
             } else {
                 std::printf("  ");
                 for (int p = 0; p < eng::Renderer::PassCount; ++p) std::printf(" %.2f", r.passMs[p]);

@@ -11,12 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "bench/busiest_level.h"
 #include "content/game_scenes.h"
-#include "content/level_table.h"
 #include "engine/audio/audio_system.h"
 #include "engine/controls/player_controls.h"
 #include "engine/input/input_system.h"
@@ -90,36 +89,6 @@ bool pressWhenShown(eng::Engine& e, TimingHost& host, const std::string& binding
     return false;
 }
 
-// The level with the most monsters (the later one on a tie): the level table's lists, or where
-// they are empty, the monsters the scene keeps under Enemies/LevelNN.
-int busiestLevel(eng::Engine& engine, int& monsters) {
-    std::vector<int> listed(level::kLevelCount, 0), placed(level::kLevelCount, 0);
-    try {
-        auto table = nlohmann::json::parse(level::builtInLevelTable());
-        const auto& levels = table.at("levels");
-        for (int i = 0; i < std::min<int>(levels.size(), level::kLevelCount); ++i)
-            if (levels[i].contains("Sausages")) listed[i] = static_cast<int>(levels[i]["Sausages"].size());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "level table: %s\n", e.what());
-    }
-    for (int i = 0; i < level::kLevelCount; ++i) {
-        char path[32];
-        std::snprintf(path, sizeof path, "Enemies/Level%02d", i + 1);
-        if (eng::GameObject* folder = engine.findPath(path))
-            for (auto& child : folder->children()) placed[i] += child->tag() == "Enemy";
-    }
-    int best = level::kLevelCount - 1;
-    monsters = -1;
-    for (int i = 0; i < level::kLevelCount; ++i) {
-        const int n = std::max(listed[i], placed[i]);
-        if (n >= monsters) {
-            monsters = n;
-            best = i;
-        }
-    }
-    return best;
-}
-
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
@@ -159,7 +128,7 @@ int main(int argc, char** argv) {
     int monsters = 0;
     if (levelIndex < 0) {
         engine.scenes().loadSceneNow("GamePlay");  // once to count the monsters of each level
-        levelIndex = busiestLevel(engine, monsters);
+        levelIndex = bench::busiestLevel(engine, monsters);
     }
     GameManager::instance->LevelSelected = levelIndex;
     engine.scenes().loadSceneNow("GamePlay");
@@ -199,5 +168,10 @@ int main(int argc, char** argv) {
     std::printf(
         "  share of the %.1f ms frame budget: %.2f%% (mean), %.2f%% (95th percentile); target: at most %.0f%%\n",
         kBudgetMs, 100.0 * mean / kBudgetMs, 100.0 * p95 / kBudgetMs, kTargetShare);
+    // Headless, a frame of 1/60 s of game time costs only the mean above.
+    std::printf(
+        "  headless speed: %.0fx real time (game seconds a wall-clock second, from the mean); target: at "
+        "least 1000x\n",
+        mean > 0 ? kBudgetMs / mean : 0.0);
     return 0;
 }

@@ -161,6 +161,7 @@ struct Renderer::Gl {
         glm::vec3 color[kMaxPointLights] = {};
     };
     const FrameLamps* drawLamps = nullptr;  // set while the lit program draws
+    bool lampsPerDraw = true;
     void useLamps(GlProgram& program, const std::vector<const DrawItem*>& sorted, size_t first, size_t last,
                   unsigned& uploaded);
 
@@ -376,6 +377,7 @@ bool Renderer::prepare() {
     if (!failure_.empty()) return false;
     if (!gl_) {
         gl_ = std::make_unique<Gl>();
+        gl_->lampsPerDraw = options_.lampsPerDraw;
         if (!gl_->init(window_.shaderPreamble(), options_.shadowMapSize, failure_)) {
             log("Renderer: cannot draw: " + failure_);
             return false;
@@ -734,8 +736,8 @@ void Renderer::Gl::opaquePass(const FrameView& f, Renderer::Stats& stats) {
 void Renderer::Gl::useLamps(GlProgram& program, const std::vector<const DrawItem*>& sorted, size_t first, size_t last,
                             unsigned& uploaded) {
     const FrameLamps& all = *drawLamps;
-    unsigned mask = 0;
-    for (int l = 0; l < all.count; ++l) {
+    unsigned mask = lampsPerDraw ? 0u : (1u << all.count) - 1u;
+    for (int l = 0; l < all.count && lampsPerDraw; ++l) {
         const glm::vec3 pos(all.posRange[l]);
         const float range = all.posRange[l].w;
         for (size_t i = first; i < last && !(mask & (1u << l)); ++i) {

@@ -27,6 +27,9 @@ struct RendererOptions {
     // Waits for the GL after every pass to time it (Stats::passMs); costs the overlap of CPU and
     // GL work, so only benchmarks turn it on.
     bool timePasses = false;
+    // Each draw lit by only the lamps that reach it (off: every draw gets all of the frame's
+    // lamps, the same picture at more cost; for benchmarks comparing the two).
+    bool lampsPerDraw = true;
 };
 
 class Renderer : public Subsystem {

@@ -57,7 +57,8 @@ TEST(GamePlayEnemies, ACatchTurnsThePlayerIntoAHotDogAndFailsTheLevelAboutFourSe
     EXPECT_EQ(w.effectCount("MagicSound"), 1);
     runTo(3.95);
     EXPECT_FALSE(w.active("Panels/LevelFailed")) << "not before about 4 s";
-    runTo(4.1);
+    // The failed panel stops the game's clock when it opens: from here on, frames of real time.
+    w.seconds(0.2);
     EXPECT_TRUE(w.active("Panels/LevelFailed"));
     EXPECT_EQ(UIManager::instance->outcomeName(), "fail");
 }

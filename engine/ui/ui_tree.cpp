@@ -29,27 +29,30 @@ struct Parts {
 };
 
 // By exact type alone: comparing the type-name strings by address would hold only where the
-// compiler merged identical literals, which an instrumented build does not do.
+// compiler merged identical literals, which an instrumented build does not do. The type records
+// are compared by address, which costs no string compare for the many widgets that are not T;
+// should a program ever hold two records of one type, the casts below still tell it.
 template <class T>
-bool isExactly(const Component* c) {
-    return typeid(*c) == typeid(T);
+bool isExactly(const std::type_info& type) {
+    return &type == &typeid(T);
 }
 
 // The UI's own widget types are recognised by exact type, which is far cheaper than a chain of
 // dynamic casts on every widget every frame; anything else goes through the casts.
 Parts partsOf(Component* c) {
     Parts p;
-    if (isExactly<RectTransform>(c)) {
+    const std::type_info& type = typeid(*c);
+    if (isExactly<RectTransform>(type)) {
         p.rect = static_cast<RectTransform*>(c);
-    } else if (isExactly<Image>(c)) {
+    } else if (isExactly<Image>(type)) {
         p.graphic = static_cast<Image*>(c);
-    } else if (isExactly<Text>(c)) {
+    } else if (isExactly<Text>(type)) {
         p.graphic = static_cast<Text*>(c);
-    } else if (isExactly<Button>(c)) {
+    } else if (isExactly<Button>(type)) {
         p.button = static_cast<Button*>(c);
-    } else if (isExactly<Canvas>(c)) {
+    } else if (isExactly<Canvas>(type)) {
         p.canvas = static_cast<Canvas*>(c);
-    } else if (isExactly<SafeAreaFrame>(c)) {
+    } else if (isExactly<SafeAreaFrame>(type)) {
         p.safeArea = static_cast<SafeAreaFrame*>(c);
     } else {
         p.rect = dynamic_cast<RectTransform*>(c);

@@ -74,7 +74,8 @@ T& componentAt(eng::Scene& s, const char* path) {
 // The keypad: a shade over the screen with the keypad's window on a frame (the window shakes on a
 // wrong code), the display, ten digits, delete, OK and close.
 void keypad(eng::Scene& s, eng::GameObject& parent, LockSystem& lock) {
-    auto& pin = fill(s, parent, "PinPanel");
+    // The shade runs past the HUD's box so it covers the whole screen at any shape.
+    auto& pin = fill(s, parent, "PinPanel", -4000.0f);
     image(pin, {0.0f, 0.0f, 0.0f, 0.45f}, 0.0f, true);
     // Between the banner strip at the bottom and the clock at the top.
     auto& frame = widget(s, pin, "Frame", {0.5f, 0.5f}, {640.0f, 800.0f}, {0.0f, 13.0f});

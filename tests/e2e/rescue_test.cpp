@@ -124,4 +124,32 @@ TEST(Rescue, TwoRescueLevelsInOneRunAreWonByFindingThePapersAndTypingTheirCodes)
     EXPECT_NE(progress.find("\"LevelCompletedM0\":14"), std::string::npos);
 }
 
+// The keypad's shade covers the whole window whatever its shape, not only the HUD's box.
+TEST(Rescue, TheKeypadShadesTheWholeWindowAtEveryShape) {
+    for (const char* window : {"2400x1080", "1024x768"}) {
+        SCOPED_TRACE(window);
+        e2e::GameRun run;
+        unlockEverything(run);
+        run.script("until scene MainMenu 15\n" + toLevel(2) +
+                   "goto Bed 60\n"
+                   "press RemovePillow.OnPillowRemoveClick\n"
+                   "goto SausageVan 60\n"
+                   "press LockSystem.OpenPinPanel\n"
+                   "wait 0.2\n"
+                   "dump " +
+                   run.path("keypad.json") + "\nquit\n");
+        const e2e::RunResult r =
+            run.start({"--headless", "--fixed-step", "60", "--ad-fill", "0", "--window", window}, 300);
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+        const nlohmann::json dump = run.readJson("keypad.json");
+        const auto& shade = dump["rects"]["MainPanel/HUD/PinPanel"];
+        ASSERT_TRUE(shade.is_array()) << "the keypad is not open";
+        const int w = std::stoi(window), h = std::stoi(std::string(window).substr(std::string(window).find('x') + 1));
+        EXPECT_LE(shade[0].get<double>(), 0.0);
+        EXPECT_LE(shade[1].get<double>(), 0.0);
+        EXPECT_GE(shade[0].get<double>() + shade[2].get<double>(), w);
+        EXPECT_GE(shade[1].get<double>() + shade[3].get<double>(), h);
+    }
+}
+
 }  // namespace

@@ -10,16 +10,25 @@
 namespace {
 
 const std::vector<std::string> kHeadless{"--headless", "--fixed-step", "60", "--ad-fill", "0"};
+// Only stops a hung run: a sanitizer build on a busy machine plays a level slowly.
+constexpr int kRunSeconds = 300;
 
 std::string tapKey(const std::string& key) { return "key " + key + " down\nwait 0.05\nkey " + key + " up\nwait 0.1\n"; }
 
+// What a dump holds under `group` for `path`, or null when the dump does not list it (a hidden
+// text, an object that is gone); a const json's operator[] must not be asked for a missing key.
+nlohmann::json entry(const nlohmann::json& dump, const char* group, const std::string& path) {
+    if (!dump.is_object() || !dump.contains(group) || !dump[group].contains(path)) return nullptr;
+    return dump[group][path];
+}
+
 bool active(const nlohmann::json& dump, const std::string& path) {
-    const auto& o = dump["objects"][path];
-    return o.is_object() && o["active"].get<bool>();
+    const auto o = entry(dump, "objects", path);
+    return o.is_object() && o.value("active", false);
 }
 
 std::string text(const nlohmann::json& dump, const std::string& path) {
-    const auto& t = dump["texts"][path];
+    const auto t = entry(dump, "texts", path);
     return t.is_string() ? t.get<std::string>() : "<none>";
 }
 
@@ -46,7 +55,7 @@ TEST(Settings, ValuesSetInTheMenuAreShownAndInForceAfterTheGameIsStartedAgain) {
              "press SettingsPanel.SetQuality 0\n"
              "wait 0.2\n" +
              dump("set.json") + "quit\n";
-    auto r = run.script(first).start(kHeadless);
+    auto r = run.script(first).start(kHeadless, kRunSeconds);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     const auto stepped = run.readJson("stepped.json");
     EXPECT_EQ(text(stepped, kMenuCard + kSensitivity), "1.2x");
@@ -71,7 +80,7 @@ TEST(Settings, ValuesSetInTheMenuAreShownAndInForceAfterTheGameIsStartedAgain) {
                                dump("play.json") + "press UIManager.PauseBtn\nwait 0.5\npress SettingsPanel.Open\n" +
                                "wait 0.2\npress SettingsPanel.ShowTab 1\nwait 0.2\n" + dump("pause_settings.json") +
                                "press SettingsPanel.Close\nwait 0.2\n" + dump("closed.json") + "quit\n";
-    r = run.script(second).start(kHeadless, 180);
+    r = run.script(second).start(kHeadless, kRunSeconds);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
 
     const auto menu = run.readJson("menu.json");
@@ -82,9 +91,10 @@ TEST(Settings, ValuesSetInTheMenuAreShownAndInForceAfterTheGameIsStartedAgain) {
     EXPECT_TRUE(active(menuSettings, kMenuCard + kLeftHandedOn));
 
     const auto play = run.readJson("play.json");
-    const auto& stick = play["rects"]["PlayerControls/ControlsCanvas/Joystick"];
-    ASSERT_TRUE(stick.is_array()) << "the controls are shown in play";
-    const double width = play["rects"]["PlayerControls/ControlsCanvas"][2].get<double>();
+    const auto stick = entry(play, "rects", "PlayerControls/ControlsCanvas/Joystick");
+    const auto canvas = entry(play, "rects", "PlayerControls/ControlsCanvas");
+    ASSERT_TRUE(stick.is_array() && canvas.is_array()) << "the controls are shown in play";
+    const double width = canvas[2].get<double>();
     EXPECT_GT(stick[0].get<double>(), width / 2) << "left-handed: the joystick on the right";
 
     const auto paused = run.readJson("pause_settings.json");

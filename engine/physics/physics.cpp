@@ -1,16 +1,16 @@
 #include "engine/physics/physics.h"
 
 #include "engine/platform/log.h"
+#include "engine/scene/engine.h"
 
 namespace eng {
 namespace {
 PhysicsWorld* world() {
     PhysicsWorld* w = PhysicsWorld::find();
-    static bool warned = false;
-    if (!w && !warned) {
-        warned = true;
-        log("Physics: no physics world in this engine; queries find nothing");
-    }
+    // Once for each engine that lacks one: a fresh engine says so again.
+    static constexpr const char* kNoWorld = "Physics: no physics world in this engine; queries find nothing";
+    Engine* e = Engine::current();
+    if (!w && e && e->firstTime(kNoWorld)) log(kNoWorld);
     return w;
 }
 }  // namespace

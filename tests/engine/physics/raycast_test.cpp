@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/physics/physics.h"
+#include "engine/platform/log.h"
 #include "physics_test_scene.h"
 
 namespace physics_test {
@@ -99,6 +100,24 @@ TEST_F(RaycastScene, SphereOverlapListsTouchedObjects) {
     EXPECT_EQ(names(world.overlapSphere({0, 0, -3.5f}, 1.2f, eng::Physics::kAllLayers, QueryTriggers::Collide)),
               (std::vector<std::string>{"Near", "Volume"}));
     EXPECT_TRUE(world.overlapSphere({0, 0, -7.5f}, 1.0f).empty());
+}
+
+// A query in an engine without a physics world finds nothing and says why, once for each engine:
+// what one engine was told does not silence the next.
+TEST(PhysicsWithoutAWorld, FindsNothingAndEachFreshEngineSaysSoOnce) {
+    auto warnings = [] {
+        int n = 0;
+        for (const auto& l : eng::Log::lines()) n += l.find("no physics world in this engine") != std::string::npos;
+        return n;
+    };
+    eng::Log::clear();
+    for (int engines = 1; engines <= 2; ++engines) {
+        eng::Engine e;
+        RaycastHit hit;
+        EXPECT_FALSE(eng::Physics::raycast({0, 0, 0}, {0, 0, -1}, 100, hit));
+        EXPECT_FALSE(eng::Physics::raycast({0, 0, 0}, {0, 0, -1}, 100, hit));
+        EXPECT_EQ(warnings(), engines) << "engine " << engines;
+    }
 }
 
 }  // namespace

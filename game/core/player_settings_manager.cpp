@@ -121,7 +121,9 @@ void PlayerSettingsManager::showCaption(const std::string& text) {
 void PlayerSettingsManager::update() {
     if (instance.get() != this) return;
     PlayerSettings& settings = PlayerSettings::shared();
-    if (!settings.qualityStored()) probeFrame();
+    // Only drawn frames say what the machine's picture costs; a headless run times nothing, so
+    // that its runs repeat exactly and a later launch with a window still chooses.
+    if (!settings.qualityStored() && !eng::engine().headless()) probeFrame();
 
     eng::Scene* scene = eng::engine().scenes().activeScene();
     const long long frames = eng::engine().scenes().activeSceneFrames();

@@ -210,18 +210,28 @@ TEST(PlayerSettings, ACaptionShowsForALaughAndIsGoneTwoSecondsLater) {
 }
 
 TEST(PlayerSettings, TheFirstLaunchTimesItsFramesToChooseTheQualityLaterLaunchesKeepIt) {
+    const int enough = PlayerSettingsManager::kProbeSkip + PlayerSettingsManager::kProbeFrames + 2;
+    {
+        SettingsWorld w;  // headless: nothing drawn, nothing to time
+        w.start();
+        w.frames(enough);
+        EXPECT_EQ(w.countLog("chosen from a frame time of"), 0);
+        EXPECT_FALSE(w.settings().qualityStored());
+    }
     {
         SettingsWorld w;
+        w.engine.setHeadless(false);
         w.start();
-        w.frames(PlayerSettingsManager::kProbeSkip + PlayerSettingsManager::kProbeFrames + 2);
+        w.frames(enough);
         EXPECT_EQ(w.countLog("chosen from a frame time of"), 1);
         EXPECT_TRUE(w.settings().qualityStored());
         EXPECT_FALSE(eng::PrefsStore::instance().getString("picture_quality_key").empty());
     }
     SettingsWorld w;
+    w.engine.setHeadless(false);
     eng::PrefsStore::instance().setString("picture_quality_key", "Low");
     w.start();
-    w.frames(PlayerSettingsManager::kProbeSkip + PlayerSettingsManager::kProbeFrames + 2);
+    w.frames(enough);
     EXPECT_EQ(w.countLog("chosen from a frame time of"), 0);
     EXPECT_EQ(w.settings().whole(Setting::Quality), PictureQuality::Low);
     EXPECT_FALSE(eng::RenderQuality::current().shadows);

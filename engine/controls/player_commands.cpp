@@ -61,6 +61,20 @@ std::optional<float> parseNumber(const std::string& word) {
     return v;
 }
 
+// Why no controller takes input now: a player that the game has switched off (its object
+// inactive or the controller disabled, as in a cutscene) is told apart from no player at all.
+std::string noPlayerReason() {
+    for (FirstPersonController* c : engine().findObjectsOfType<FirstPersonController>(true)) {
+        if (!c->gameObject().activeInHierarchy())
+            return "the player " + c->gameObject().name() +
+                   " is inactive, so it has no control now (the game took it away, as in a cutscene)";
+        if (!c->enabled())
+            return "the player " + c->gameObject().name() +
+                   "'s controller is switched off, so it has no control now (as in a cutscene)";
+    }
+    return "";
+}
+
 bool parseSeconds(const std::string& text, double& out) {
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
@@ -77,7 +91,10 @@ CommandResult lookCommand(const std::vector<std::string>& args, AutomationHost&)
         return CommandResult::failure("YAW and PITCH must be numbers of degrees, got '" + args[0] + "' '" + args[1] +
                                       "'");
     FirstPersonController* fpc = FirstPersonController::current();
-    if (!fpc) return CommandResult::failure("no active first-person controller");
+    if (!fpc) {
+        const std::string why = noPlayerReason();
+        return CommandResult::failure(why.empty() ? "no active first-person controller" : why);
+    }
     fpc->turn(*yaw, *pitch);
     return CommandResult::success();
 }
@@ -87,14 +104,17 @@ CommandResult gotoCommand(const std::vector<std::string>& args, AutomationHost& 
     const std::string& name = args[0];
     double timeout = kDefaultTimeout;
     if (args.size() == 2 && !parseSeconds(args[1], timeout))
-        return CommandResult::failure("goto: the time-out must be a positive number of seconds, not '" + args[1] + "'");
+        return CommandResult::failure("the time-out must be a positive number of seconds, not '" + args[1] + "'");
     Engine& e = engine();
     Ref<GameObject> target(e.find(name));
-    if (!target) return CommandResult::failure("goto: no active object named " + name);
+    if (!target) return CommandResult::failure("no active object named " + name);
     FirstPersonController* fpc = FirstPersonController::current();
-    if (!fpc) return CommandResult::failure("goto: there is no player to walk");
+    if (!fpc) {
+        const std::string why = noPlayerReason();
+        return CommandResult::failure(why.empty() ? "there is no player to walk" : why);
+    }
     InputSystem* input = InputSystem::find();
-    if (!input) return CommandResult::failure("goto: there is no input system to walk with");
+    if (!input) return CommandResult::failure("there is no input system to walk with");
     Ref<GameObject> player(&fpc->gameObject());
     PhysicsWorld* physics = PhysicsWorld::find();
     std::vector<Ref<GameObject>> volumes;
@@ -145,11 +165,15 @@ CommandResult gotoCommand(const std::vector<std::string>& args, AutomationHost& 
         },
         timeout);
     input->setVirtualMove({0, 0});
-    if (!target) return CommandResult::failure("goto: " + name + " was destroyed on the way");
-    if (!player || !player->activeInHierarchy()) return CommandResult::failure("goto: the player went away");
+    if (!target) return CommandResult::failure(name + " was destroyed on the way");
+    if (!player || !player->activeInHierarchy()) {
+        const std::string why = noPlayerReason();
+        return CommandResult::failure("the player went away before it got to " + name +
+                                      (why.empty() ? "" : ": " + why));
+    }
     if (!ok || !arrived()) {
         std::string how = byVolume ? "inside the trigger volume of " : "within 1 unit of ";
-        return CommandResult::failure("goto: did not get " + how + name + " within " +
+        return CommandResult::failure("did not get " + how + name + " within " +
                                       std::to_string(static_cast<int>(std::ceil(timeout))) + " s");
     }
     return CommandResult::success();
@@ -158,9 +182,12 @@ CommandResult gotoCommand(const std::vector<std::string>& args, AutomationHost& 
 CommandResult aimCommand(const std::vector<std::string>& args, AutomationHost&) {
     if (args.size() != 1) return CommandResult::failure("usage: aim NAME");
     GameObject* target = engine().find(args[0]);
-    if (!target) return CommandResult::failure("aim: no active object named " + args[0]);
+    if (!target) return CommandResult::failure("no active object named " + args[0]);
     FirstPersonController* fpc = FirstPersonController::current();
-    if (!fpc) return CommandResult::failure("aim: there is no player view to turn");
+    if (!fpc) {
+        const std::string why = noPlayerReason();
+        return CommandResult::failure(why.empty() ? "there is no player view to turn" : why);
+    }
     fpc->lookAt(centreOf(*target));
     return CommandResult::success();
 }

@@ -134,5 +134,31 @@ TEST_F(CommandScene, WithoutAPlayerTheCommandsSaySo) {
     }
 }
 
+// A player the game has taken control from (caught, in a cutscene) is not there to turn or
+// walk: the commands fail, and say that the player is switched off rather than missing.
+TEST_F(CommandScene, APlayerSwitchedOffByTheGameIsNamedInTheFailure) {
+    buildLevel();
+    const float yaw = fpc->yaw();
+    player->setActive(false);
+    for (const char* cmd : {"aim", "goto"}) {
+        CommandResult r = run({cmd, "Goal"});
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find("the player Player is inactive, so it has no control now"), std::string::npos)
+            << r.error;
+        EXPECT_NE(r.error.rfind(std::string(cmd) + ":", 0), 0u) << "the script runner puts the command's name first";
+    }
+    CommandResult r = run({"look", "10", "0"});
+    EXPECT_NE(r.error.find("the player Player is inactive"), std::string::npos) << r.error;
+    EXPECT_FLOAT_EQ(fpc->yaw(), yaw) << "nothing turned";
+
+    player->setActive(true);
+    fpc->setEnabled(false);
+    r = run({"aim", "Goal"});
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("controller is switched off"), std::string::npos) << r.error;
+    fpc->setEnabled(true);
+    EXPECT_TRUE(run({"aim", "Goal"}).ok) << "and in control again, it turns";
+}
+
 }  // namespace
 }  // namespace nav_test

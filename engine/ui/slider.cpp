@@ -90,21 +90,37 @@ Slider& Slider::build(GameObject& go, float minValue, float maxValue, float step
     return s;
 }
 
-float Slider::clampAndSnap(float v) const {
+float Slider::clampToRange(float v) const {
     const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
-    if (!std::isfinite(v)) v = lo;
-    if (step > 0.0f) v = minValue + std::round((v - minValue) / step) * step;
-    return std::clamp(v, lo, hi);
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : lo;
+}
+
+float Slider::clampAndSnap(float v) const {
+    v = clampToRange(v);
+    if (step > 0.0f) v = clampToRange(minValue + std::round((v - minValue) / step) * step);
+    return v;
 }
 
 void Slider::setValue(float v) {
-    value_ = clampAndSnap(v);
+    value_ = clampToRange(v);
     show();
+}
+
+void Slider::stepBy(int steps) {
+    if (steps == 0) return;
+    if (step <= 0.0f) return setValueByPlayer(value_ + static_cast<float>(steps) * step);
+    const float along = (value_ - minValue) / step;  // in steps from the start
+    const float nearest = std::round(along);
+    float target = nearest + static_cast<float>(steps);
+    if (std::abs(along - nearest) > 1e-3f)  // between two steps: the one on that side counts as the first
+        target = (steps > 0 ? std::ceil(along) : std::floor(along)) + static_cast<float>(steps - (steps > 0 ? 1 : -1));
+    setValueByPlayer(minValue + target * step);
 }
 
 void Slider::setValueByPlayer(float v) {
     const float before = value_;
-    setValue(v);
+    value_ = clampAndSnap(v);
+    show();
     if (value_ == before) return;
     auto listeners = onValueChanged;  // a listener may change the list
     for (auto& fn : listeners)

@@ -58,12 +58,15 @@ public:
                          const SliderLook& look = {});
 
     float value() const { return value_; }
-    // Sets the value as the program's own change: clamped and snapped, shown, no listeners.
+    // Sets the value as the program's own change: clamped, shown as it is (off the step grid
+    // too, so a setting stored between steps shows what is in force), no listeners.
     void setValue(float v);
-    // The player's change: as setValue, then the listeners if the value changed.
+    // The player's change: clamped and snapped to the step grid, then the listeners if the value
+    // changed.
     void setValueByPlayer(float v);
-    // Moves by `steps` steps (the arrows and the stick).
-    void stepBy(int steps) { setValueByPlayer(value_ + static_cast<float>(steps) * step); }
+    // Moves by `steps` steps (the arrows and the stick); from a value between two steps the first
+    // step goes to the neighbouring one on that side.
+    void stepBy(int steps);
     // The value under a window pixel (its x along the track).
     float valueAt(glm::vec2 windowPx) const;
 
@@ -73,6 +76,7 @@ public:
     void awake() override { show(); }
 
 private:
+    float clampToRange(float v) const;
     float clampAndSnap(float v) const;
     void show();
     float value_ = 0.0f;

@@ -60,18 +60,42 @@ TEST_F(SliderTest, DraggingSetsTheValueClampedAtBothEndsAndShowsIt) {
     EXPECT_NEAR(s.value(), 0.5f, 1e-4f);
 }
 
-TEST_F(SliderTest, ValuesAreClampedAndSnappedStepsStopAtTheEnds) {
+TEST_F(SliderTest, ValuesAreClampedThePlayersSnappedStepsStopAtTheEnds) {
     eng::Slider& s = make();
+    // The program's value is clamped and shown as it is (a setting stored between two steps shows
+    // what is in force); the player's is snapped to the step grid too.
     const struct {
-        float in, out;
-    } cases[] = {{5.0f, 3.0f}, {-1.0f, 0.2f}, {1.04f, 1.0f}, {1.06f, 1.1f}, {NAN, 0.2f}, {INFINITY, 0.2f}};
+        float in, shown, byPlayer;
+    } cases[] = {{5.0f, 3.0f, 3.0f},   {-1.0f, 0.2f, 0.2f}, {1.04f, 1.04f, 1.0f},
+                 {1.06f, 1.06f, 1.1f}, {NAN, 0.2f, 0.2f},   {INFINITY, 0.2f, 0.2f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
         s.setValue(c.in);
-        EXPECT_NEAR(s.value(), c.out, 1e-5f);
+        EXPECT_NEAR(s.value(), c.shown, 1e-5f);
+        s.setValue(2.0f);
+        s.setValueByPlayer(c.in);
+        EXPECT_NEAR(s.value(), c.byPlayer, 1e-5f);
     }
+    s.setValue(1.04f);
+    EXPECT_EQ(s.valueText->text, "1.04");
+    heard.clear();
+    s.setValue(1.5f);
     EXPECT_TRUE(heard.empty()) << "the program's own changes are not the player's";
 
+    // From between two steps, one step goes to the neighbour on that side, not past it.
+    const struct {
+        float from;
+        int steps;
+        float to;
+    } stepCases[] = {{1.04f, 1, 1.1f}, {1.04f, -1, 1.0f}, {1.06f, -2, 0.9f}, {1.06f, 2, 1.2f}, {1.0f, 1, 1.1f}};
+    for (const auto& c : stepCases) {
+        SCOPED_TRACE(std::to_string(c.from) + " by " + std::to_string(c.steps));
+        s.setValue(c.from);
+        s.stepBy(c.steps);
+        EXPECT_NEAR(s.value(), c.to, 1e-5f);
+    }
+
+    heard.clear();
     s.setValue(2.9f);
     s.stepBy(1);
     EXPECT_NEAR(s.value(), 3.0f, 1e-5f);

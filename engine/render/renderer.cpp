@@ -72,6 +72,11 @@ struct DrawItem {
     float distance;  // from the camera, for ordering blended items
 };
 
+// Straight-alpha colour over what is already drawn, while the frame's alpha stays opaque: a
+// translucent draw must not punch a hole in the picture, or a screenshot (and a window the
+// system composes by its alpha) shows whatever lies behind it, and dark red blood comes out pink.
+void blendOverOpaque() { glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); }
+
 // A run of blended world quads sharing a texture (sprites, particles).
 struct QuadBatch {
     TextureId texture;
@@ -718,7 +723,7 @@ void Renderer::Gl::opaquePass(const FrameView& f, Renderer::Stats& stats) {
         lit.use();
         glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        blendOverOpaque();
         glDepthMask(GL_FALSE);
         std::vector<const DrawItem*> one(1);
         for (const DrawItem* it : blended) {
@@ -819,7 +824,7 @@ void Renderer::Gl::particlePass(const FrameView& f, Renderer::Stats& stats) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadVertices.size() * sizeof(QuadVertex)), quadVertices.data(),
                  GL_STREAM_DRAW);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    blendOverOpaque();
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     quad.use();

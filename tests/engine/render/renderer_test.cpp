@@ -17,6 +17,7 @@
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/point_light.h"
 #include "engine/render/render_quality.h"
 #include "engine/render/render_settings.h"
@@ -356,6 +357,57 @@ TEST_F(RendererTest, SpriteFlipXMirrorsTheImage) {
     img = frame();
     EXPECT_GT(pixel(img, 130, 120).g, 200);
     EXPECT_GT(pixel(img, 190, 120).r, 200);
+}
+
+// A translucent sprite, particle and lit box mix their colour with what is behind them, and the
+// picture stays opaque there: alpha left below one shows through in a screenshot (and in a window
+// composed by its alpha), turning dark red pale.
+TEST_F(RendererTest, TranslucentDrawsBlendTheirColourAndLeaveThePictureOpaque) {
+    CpuImage darkRed;
+    darkRed.width = darkRed.height = 1;
+    darkRed.pixels = {102, 0, 0, 255};
+    const TextureId tex = TextureRegistry::instance().add(darkRed);
+    loadTestScene(*e, [&](Scene& s) {
+        addCamera(s, "Cam", {0, 0, 0}, {1, 1, 1, 1});
+        GameObject& sprite = s.create("Sprite");
+        sprite.transform().setPosition({-1, 0, -3});
+        auto& sr = sprite.addComponent<SpriteRenderer>();
+        sr.sprite = tex;
+        sr.size = {1, 1};
+        sr.color = {1, 1, 1, 0.5f};
+        GameObject& smoke = s.create("Blood");
+        smoke.transform().setPosition({1, 0, -3});
+        auto& ps = smoke.addComponent<ParticleSystem>();
+        ps.burstCount = 1;
+        ps.startSpeed = 0;
+        ps.startLifetime = ps.duration = 100;
+        ps.startSize = ps.endSize = 1.2f;
+        ps.texture = tex;
+        ps.startColor = ps.endColor = {1, 1, 1, 0.5f};
+        ps.stop(true);  // the burst again, as set up here
+        ps.play();
+        addBox(s, {0, -0.9f, -3}, {0.5f, 0.5f, 0.5f}, {0.4f, 0, 0, 0.5f});
+    });
+    const CpuImage img = frame();
+    const auto alpha = [&](int x, int y) {
+        return int(img.pixels[(size_t(y) * size_t(img.width) + size_t(x)) * 4 + 3]);
+    };
+    struct Spot {
+        const char* what;
+        int x, y;
+    };
+    for (const Spot& at : {Spot{"sprite", 91, 120}, Spot{"particle", 229, 120}, Spot{"box", 160, 182}}) {
+        SCOPED_TRACE(at.what);
+        const Rgb c = pixel(img, at.x, at.y);
+        EXPECT_EQ(alpha(at.x, at.y), 255);
+        EXPECT_LT(c.g, 200);  // drawn: not the white background
+        EXPECT_GT(c.r, c.g);
+    }
+    EXPECT_GT(pixel(img, 229, 120).r, pixel(img, 229, 120).g + 30);
+    // Half of dark red (102) over white: (0.5 * 102 + 0.5 * 255, 0.5 * 255, 0.5 * 255).
+    const Rgb half = pixel(img, 91, 120);
+    EXPECT_NEAR(half.r, 178, 10);
+    EXPECT_NEAR(half.g, 128, 10);
 }
 
 TEST_F(RendererTest, UiQuadsDrawOverTheSceneInWindowPixels) {

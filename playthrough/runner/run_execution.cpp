@@ -171,8 +171,8 @@ RunOutcome executeRun(const RunPlan& plan, const GameSettings& game, const std::
     if (!out.passed || !game.checkRepeat) return out;
 
     // The same script and seed again, from the same start: the final dump must not change.
+    // Held here: preparing the run again empties its folder.
     const std::string first = readText(plan.finalDump);
-    fs::rename(plan.finalDump, plan.dir + "/final-first.json");
     prepare(plan);
     ProcessResult again = play(plan, game);
     RunOutcome second = judge(plan, again, displayRoot);
@@ -191,6 +191,7 @@ RunOutcome executeRun(const RunPlan& plan, const GameSettings& game, const std::
             where = e.what();
         }
         out.summary = "the same script and seed gave another final dump (first difference at " + where + ")";
+        writeText(plan.dir + "/final-first.json", first);
         out.details.push_back("compare " + shownPath(plan.dir + "/final-first.json", displayRoot) + " with " +
                               shownPath(plan.finalDump, displayRoot));
     }

@@ -67,9 +67,7 @@ public:
         plane(ProceduralTexture::Tiles, kKitchen, {0.92f, 0.94f, 0.96f, 1.0f}, 0.02f);
         plane(ProceduralTexture::Wood, kStudy, {0.70f, 0.52f, 0.38f, 1.0f}, 0.02f);
         plane(ProceduralTexture::Tiles, kHall, {0.80f, 0.72f, 0.62f, 1.0f}, 0.02f, 0.7f);
-        // A long runner down the hall.
-        batch_.box(ProceduralTexture::None, {0.0f, 0.03f, (kFront + kBack) * 0.5f}, {2.2f, 0.01f, -kBack - 4.0f},
-                   {0.62f, 0.20f, 0.18f, 1.0f});
+        // The hall's runner is laid with the hall's furniture (house_props.cpp).
         // Thresholds under the inner doorways, so the floors meet cleanly below the walls.
         for (const Doorway& d : {kLivingRoomDoor, kBedroomDoor, kKitchenDoor, kStudyDoor})
             batch_.box(ProceduralTexture::None, d.center + glm::vec3(0.0f, 0.015f, 0.0f),

@@ -68,6 +68,15 @@ void wirePuzzles(eng::Scene& s) {
     marker(gph->FridgePaper.get(), prefab, false);
     marker(gph->CupBoardPaper.get(), prefab, false);
     marker(gph->WoodennBoxPaper.get(), prefab, false);
+    // The things a level asks the player to use carry a marker too, a little above them; each
+    // sleeps with its thing, so only the level that wakes the thing points at it.
+    for (const char* usable : {"Interactables/Radio", "Interactables/FuseBox"}) {
+        eng::GameObject* thing = s.findPath(usable);
+        if (!thing) continue;
+        auto& aim = s.create("MarkerPoint", thing);
+        aim.transform().setLocalPosition({0.0f, 0.9f, 0.0f});
+        marker(&aim, prefab, true);
+    }
     gph->LockedDoor = s.findPath("Doors/LockedDoor");
     // From the sixth level on the level set-up unlocks the study when play begins, and the door
     // opens like the others: its leaf need not be solid, and a solid one swinging into the study

@@ -33,9 +33,9 @@ std::vector<Rect> adverts(const nlohmann::json& dump) {
 void expectClear(const nlohmann::json& dump, const std::string& prefix, const std::string& what, bool bigBanner) {
     ASSERT_TRUE(dump.is_object()) << what;
     EXPECT_TRUE(dump["ads"]["bannerVisible"].get<bool>()) << what << ": the banner should be up";
-    if (bigBanner) {
-        EXPECT_TRUE(dump["ads"]["bigBannerVisible"].get<bool>()) << what << ": the big banner should be up";
-    }
+    // During play (the HUD, the objective, the hint, the continue offer) the loading screen's big
+    // banner is gone; the pause and end panels bring one of their own.
+    EXPECT_EQ(dump["ads"]["bigBannerVisible"].get<bool>(), bigBanner) << what << ": the big banner";
     const std::vector<Rect> ads = adverts(dump);
     ASSERT_FALSE(ads.empty()) << what;
     int checked = 0;
@@ -50,6 +50,15 @@ void expectClear(const nlohmann::json& dump, const std::string& prefix, const st
         for (const Rect& ad : ads) EXPECT_FALSE(rectOf(dump["rects"][path]).overlaps(ad)) << what << ": " << path;
     }
     EXPECT_GT(checked, 0) << what << ": no button shown";
+}
+
+// The movement controls (the stick and the run button are touch areas, not buttons) stay clear too.
+void expectControlsClear(const nlohmann::json& dump, const std::string& what) {
+    for (const char* path : {"PlayerControls/ControlsCanvas/Joystick", "PlayerControls/ControlsCanvas/RunButton"}) {
+        ASSERT_TRUE(dump["rects"].contains(path)) << what << ": " << path;
+        for (const Rect& ad : adverts(dump))
+            EXPECT_FALSE(rectOf(dump["rects"][path]).overlaps(ad)) << what << ": " << path;
+    }
 }
 
 const char* kSkipAndRead =
@@ -73,7 +82,8 @@ class GameplayPanelsWithAdverts : public ::testing::TestWithParam<const char*> {
 TEST_P(GameplayPanelsWithAdverts, NoAdvertCoversAButtonOrAPanelsText) {
     e2e::GameRun run;
     // Level 1 runs out of time in 8 s; level 2 is won the moment it starts (its spawn point is
-    // inside the gate's goal) and is open from the start.
+    // inside the gate's goal). Level 3 shows a search spot's button, the van's and the keypad;
+    // level 9 starts with the gun drawn, its fire button up.
     {
         std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/levels.json");
         nlohmann::json table = nlohmann::json::parse(in);
@@ -81,7 +91,7 @@ TEST_P(GameplayPanelsWithAdverts, NoAdvertCoversAButtonOrAPanelsText) {
         table["levels"][1]["PlayerPos"] = "Goals/Gate";
         table["levels"][1]["ThingsToActive"] = {"Goals/Gate"};
         std::ofstream(run.dataDir() + "/levels.json") << table.dump();
-        run.writePrefs({{"GameData", R"({"LevelCompletedM0":1,"LevelCompletedM1":0,"Coins":0,"TotalScores":0,)"
+        run.writePrefs({{"GameData", R"({"LevelCompletedM0":14,"LevelCompletedM1":0,"Coins":0,"TotalScores":0,)"
                                      R"("PlayerName":"","SetPlayerName":false,"FirstTime":false})"}});
     }
     auto d = [&](const std::string& name) { return "dump " + run.path(name) + "\n"; };
@@ -113,16 +123,37 @@ TEST_P(GameplayPanelsWithAdverts, NoAdvertCoversAButtonOrAPanelsText) {
                "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
                "until active LevelCompletePanel 5\n"
                "wait 1\n" +
-               d("complete.json") + "quit\n");
+               d("complete.json") + "press UIManager.MainMenuBtn\n" + toLevel(2) +
+               "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
+               "until active Player 5\n"
+               "goto Bed 60\n"
+               "wait 0.5\n" +
+               d("spot.json") +
+               "press RemovePillow.OnPillowRemoveClick\n"
+               "goto SausageVan 60\n"
+               "wait 0.5\n" +
+               d("van.json") +
+               "press LockSystem.OpenPinPanel\n"
+               "press LockSystem.SetCode 7\n"
+               "wait 0.5\n" +
+               d("keypad.json") + "press LockSystem.ClosePinPanel\n" + "press UIManager.PauseBtn\n" +
+               "wait 0.5\n"
+               "press UIManager.MainMenuBtn\n" +
+               toLevel(8) +
+               "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
+               "until active Player 5\n"
+               "wait 1\n" +
+               d("gun.json") + "quit\n");
     const std::string all = R"({"PlayBtnInt":"false","LevelBtnInt":"false","CompleteInt":"false","FailInt":"false",)"
                             R"("PauseBtnInt":"false","HomeBtnInt":"false","ExitBtnInt":"false","AppOpen":"false"})";
     LoopbackHttpServer server(200, all);
     auto r = run.start({"--headless", "--fixed-step", "60", "--ad-fill", "1", "--ad-latency", "0.2", "--window",
                         GetParam(), "--ads-config-url", server.url()},
-                       180);
+                       400);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     expectClear(run.readJson("objective.json"), "Panels/ObjectivePanel", "objective", false);
     expectClear(run.readJson("hud.json"), "MainPanel/HUD", "HUD", false);
+    expectControlsClear(run.readJson("hud.json"), "HUD");
     expectClear(run.readJson("hint.json"), "Panels/HintPanel", "hint", false);
     expectClear(run.readJson("pause.json"), "Panels/PausePanel", "pause", true);
     expectClear(run.readJson("settings.json"), "Panels/SettingsPanel", "settings", true);
@@ -130,6 +161,15 @@ TEST_P(GameplayPanelsWithAdverts, NoAdvertCoversAButtonOrAPanelsText) {
     expectClear(run.readJson("watch.json"), "Panels/WatchVideoPanel", "watch video", false);
     expectClear(run.readJson("failed.json"), "Panels/LevelFailed", "failed", true);
     expectClear(run.readJson("complete.json"), "Panels/LevelCompletePanel", "complete", true);
+    expectClear(run.readJson("spot.json"), "MainPanel/HUD/Actions", "search spot", false);
+    expectClear(run.readJson("van.json"), "MainPanel/HUD", "van", false);
+    expectClear(run.readJson("keypad.json"), "MainPanel/HUD/PinPanel", "keypad", false);
+    const nlohmann::json gun = run.readJson("gun.json");
+    expectClear(gun, "MainPanel/HUD", "gun", false);
+    expectControlsClear(gun, "gun");
+    bool fireUp = false;
+    for (const auto& b : gun["buttons"]) fireUp |= b["binding"] == "PlayerManager.ShootButtonClick" && b["visible"];
+    EXPECT_TRUE(fireUp) << "level 9 starts with the gun drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, GameplayPanelsWithAdverts, ::testing::Values("1280x720", "1024x768", "2400x1080"));

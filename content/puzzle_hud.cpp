@@ -74,6 +74,8 @@ T& componentAt(eng::Scene& s, const char* path) {
 // The keypad: a shade over the screen with the keypad's window on a frame (the window shakes on a
 // wrong code), the display, ten digits, delete, OK and close.
 void keypad(eng::Scene& s, eng::GameObject& parent, LockSystem& lock) {
+    // The van's button comes first, so the shade dims it with the rest of the HUD.
+    auto& open = action(s, parent, "OpenVanDoorBtn", "USE THE KEYPAD", lock, "OpenPinPanel");
     // The shade runs past the HUD's box so it covers the whole screen at any shape.
     auto& pin = fill(s, parent, "PinPanel", -4000.0f);
     image(pin, {0.0f, 0.0f, 0.0f, 0.45f}, 0.0f, true);
@@ -123,7 +125,6 @@ void keypad(eng::Scene& s, eng::GameObject& parent, LockSystem& lock) {
     });
     pin.setActive(false);
 
-    auto& open = action(s, parent, "OpenVanDoorBtn", "USE THE KEYPAD", lock, "OpenPinPanel");
     open.onClick.push_back([panel] {
         if (panel) panel->setActive(true);
     });
@@ -186,7 +187,7 @@ void buildHud(eng::Scene& s) {
                                  {190.0f, 190.0f}, {-60.0f, 450.0f});
     use.gameObject().setActive(false);
     auto& fire = button(s, actions, "ShootBtn", "FIRE", hands, "ShootButtonClick", {1.0f, 0.0f}, {220.0f, 220.0f},
-                        {-290.0f, 34.0f}, kDanger, eng::OpArg::none(), 58.0f);
+                        {-330.0f, 34.0f}, kDanger, eng::OpArg::none(), 58.0f);
     fire.gameObject().setActive(false);
     auto& gun = level::hudButton(s, actions, "gunBtn", "GUN", hands, "GunButtonClick", {1.0f, 1.0f}, {170.0f, 110.0f},
                                  {-30.0f, -170.0f});

@@ -52,12 +52,18 @@ void expectClear(const nlohmann::json& dump, const std::string& prefix, const st
     EXPECT_GT(checked, 0) << what << ": no button shown";
 }
 
-// The movement controls (the stick and the run button are touch areas, not buttons) stay clear too.
+// The movement controls (the stick and the run button are touch areas, not buttons) stay clear
+// of the adverts and of every HUD button shown.
 void expectControlsClear(const nlohmann::json& dump, const std::string& what) {
+    std::vector<Rect> others = adverts(dump);
+    for (const auto& b : dump["buttons"]) {
+        const std::string path = b["path"];
+        if (path.rfind("MainPanel/HUD/", 0) == 0 && b["visible"].get<bool>() && dump["rects"].contains(path))
+            others.push_back(rectOf(dump["rects"][path]));
+    }
     for (const char* path : {"PlayerControls/ControlsCanvas/Joystick", "PlayerControls/ControlsCanvas/RunButton"}) {
         ASSERT_TRUE(dump["rects"].contains(path)) << what << ": " << path;
-        for (const Rect& ad : adverts(dump))
-            EXPECT_FALSE(rectOf(dump["rects"][path]).overlaps(ad)) << what << ": " << path;
+        for (const Rect& o : others) EXPECT_FALSE(rectOf(dump["rects"][path]).overlaps(o)) << what << ": " << path;
     }
 }
 

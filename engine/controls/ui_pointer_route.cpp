@@ -7,6 +7,18 @@
 #include "engine/ui/ui_system.h"
 
 namespace eng {
+
+template <class T>
+const std::vector<Ref<T>>& ComponentsInScene<T>::in(Engine& e) {
+    if (!valid_ || version_ != e.componentsVersion()) {
+        found_.clear();
+        for (T* t : e.findObjectsOfType<T>(true)) found_.emplace_back(t);
+        version_ = e.componentsVersion();
+        valid_ = true;
+    }
+    return found_;
+}
+
 namespace {
 UiSystem* ui() {
     Engine* e = Engine::current();
@@ -42,11 +54,18 @@ bool UiPointerRoute::gameViewHolds(int id) const {
 bool UiPointerRoute::viewWantsCapture() const {
     Engine* e = Engine::current();
     if (!e) return false;
-    FirstPersonController* fpc = FirstPersonController::current();
+    // As FirstPersonController::current(): the first one active and enabled.
+    FirstPersonController* fpc = nullptr;
+    for (const auto& c : controllers_.in(*e))
+        if (c && c->isActiveAndEnabled()) {
+            fpc = c.get();
+            break;
+        }
     if (!fpc || !fpc->canLook) return false;
-    // The game hides the on-screen controls when play stops (level complete).
-    for (TouchControls* kit : e->findObjectsOfType<TouchControls>())
-        if (!kit->shown()) return false;
+    // The game hides the on-screen controls when play stops (level complete). A kit on an
+    // inactive object is not counted.
+    for (const auto& kit : kits_.in(*e))
+        if (kit && kit->gameObject().activeInHierarchy() && !kit->shown()) return false;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/scene/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,11 +14,14 @@ namespace {
 Engine* g_current = nullptr;
 // More would mean the frame took far longer than a step; the rest of the time is dropped.
 constexpr int kMaxFixedStepsPerFrame = 8;
+// One sequence for every engine, so that no two engines ever show the same components version.
+std::atomic<unsigned long long> g_componentsVersions{0};
 }  // namespace
 
 Engine::Engine() : scenes_(*this), executor_(std::make_unique<MainThreadExecutor>()) {
     layerNames_ = Layers::defaults();
     screenSize_ = {Screen::widthWithoutEngine(), Screen::heightWithoutEngine()};
+    componentsVersion_ = ++g_componentsVersions;
     g_current = this;
 }
 
@@ -48,7 +52,15 @@ void logException(const Component& c, const char* what, const char* message) {
     log(std::string("Exception in ") + c.typeName() + "." + what + ": " + message);
 }
 
-void Engine::registerComponent(Component& c) { addedComponents_.emplace_back(&c); }
+void Engine::registerComponent(Component& c) {
+    addedComponents_.emplace_back(&c);
+    componentsVersion_ = ++g_componentsVersions;
+}
+
+void Engine::noteComponentGone() {
+    componentsDied_ = true;
+    componentsVersion_ = ++g_componentsVersions;
+}
 
 void Engine::awakeAndEnable(Component& c) {
     if (!c.awoken_) {
@@ -68,9 +80,14 @@ void Engine::disable(Component& c) {
 }
 
 void Engine::compactComponents() {
-    components_.erase(
-        std::remove_if(components_.begin(), components_.end(), [](const Ref<Component>& r) { return !r; }),
-        components_.end());
+    // The frame loops skip dead entries, so the sweep waits until something has died. (A component
+    // freed outside the engine, with a scene that was never loaded, goes at the next sweep.)
+    if (componentsDied_) {
+        componentsDied_ = false;
+        components_.erase(
+            std::remove_if(components_.begin(), components_.end(), [](const Ref<Component>& r) { return !r; }),
+            components_.end());
+    }
     if (!addedComponents_.empty()) {
         for (auto& r : addedComponents_)
             if (r) components_.push_back(std::move(r));
@@ -186,6 +203,7 @@ void Engine::notifyDestroyed(GameObject& go) {
         routines_.stopAll(c);
         if (c.awoken_) guarded(c, "OnDestroy", [&] { c.onDestroy(); });
         c.markDestroyed();
+        noteComponentGone();
     }
     go.markDestroyed();
 }
@@ -213,6 +231,7 @@ void Engine::processDestroyQueue() {
             routines_.stopAll(*c);
             if (c->awoken_) guarded(*c, "OnDestroy", [&] { c->onDestroy(); });
             c->markDestroyed();
+            noteComponentGone();
             auto& list = c->owner_->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
         }
@@ -224,6 +243,7 @@ void Engine::processDestroyQueue() {
 }
 
 void Engine::subsystemsSceneActivated(Scene& s) {
+    componentsVersion_ = ++g_componentsVersions;
     for (auto& sub : subsystems_) sub.ptr->sceneActivated(s);
 }
 

@@ -123,6 +123,9 @@ public:
     }
     std::vector<Scene*> liveScenes() const;
     size_t componentCount() const { return components_.size() + addedComponents_.size(); }
+    // Changes whenever a component is made or destroyed, or another scene becomes current: a
+    // lookup cached under one value still holds while the value is unchanged.
+    unsigned long long componentsVersion() const { return componentsVersion_; }
 
     // Copies an object tree (components that can be cloned are copied) under `parent`, or at the
     // root of the current scene.
@@ -147,6 +150,7 @@ private:
     void runLateUpdates();
     void processDestroyQueue();
     void compactComponents();
+    void noteComponentGone();
     void notifyDestroyed(GameObject& go);
 
     Time time_;
@@ -166,6 +170,9 @@ private:
     std::vector<Ref<Component>> addedComponents_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    // Set when a component is destroyed, so the next compaction sweeps the list for dead entries.
+    bool componentsDied_ = false;
+    unsigned long long componentsVersion_ = 0;
     double fixedAccumulator_ = 0.0;
     bool paused_ = false;
     bool quitRequested_ = false;

@@ -27,9 +27,18 @@ void Markers::start() {
     Distance = copy.getComponentInChildren<eng::Text>(true);
 }
 
+eng::GameObject* Markers::player() {
+    eng::Engine& e = eng::engine();
+    eng::GameObject* p = Player.get();
+    if (!p || !p->activeInHierarchy() || !p->compareTag("Player") || playerFoundAt_ != e.componentsVersion()) {
+        Player = e.findWithTag("Player");
+        playerFoundAt_ = e.componentsVersion();
+    }
+    return Player.get();
+}
+
 void Markers::update() {
-    eng::GameObject* player = eng::engine().findWithTag("Player");
-    Player = player;
+    player();
     eng::Camera* camera = eng::Camera::main();
     if (!WayPoint || !camera) return;
 

@@ -35,5 +35,10 @@ public:
     void onDisable() override;
 
 private:
-    eng::Ref<eng::GameObject> Player;  // the object tagged "Player", looked up every frame
+    // The object tagged "Player": found again once it is gone, inactive or retagged, or when the
+    // engine's components have changed since it was found.
+    eng::GameObject* player();
+
+    eng::Ref<eng::GameObject> Player;
+    unsigned long long playerFoundAt_ = 0;
 };

@@ -1,6 +1,7 @@
 // Mouse capture for looking: wanted while a player may look and its controls are shown.
 #include "controls_fixture.h"
 #include "engine/controls/first_person_controller.h"
+#include "engine/controls/touch_controls.h"
 #include "engine/input/input.h"
 
 namespace eng::test {
@@ -62,6 +63,30 @@ TEST_F(CaptureTest, NotCapturedWhilePausedOrWhileTheViewIsLocked) {
     fpc->gameObject().setActive(true);
     frame();
     EXPECT_TRUE(input.pointerCaptured());
+}
+
+// What the view's wish is read from is kept between frames: kits and players that come later, by
+// instantiation or with a new scene, count from the next frame on.
+TEST_F(CaptureTest, ControlsAndPlayersThatComeLaterCount) {
+    ASSERT_TRUE(input.pointerCaptured());
+    GameObject& kitObject = engine.scenes().activeScene()->create("Controls");
+    kitObject.addComponent<TouchControls>().setEnabled(false);
+    frame();
+    EXPECT_FALSE(input.pointerCaptured()) << "a hidden kit added later stops the capture";
+    destroy(&kitObject);
+    frame(2);  // it goes at the end of the first
+    EXPECT_TRUE(input.pointerCaptured()) << "and with it gone the view wants the mouse again";
+
+    fpc->canLook = false;
+    frame();
+    ASSERT_FALSE(input.pointerCaptured());
+    loadScene([this](Scene& s) {
+        GameObject& body = s.create("Player");
+        s.create("PlayerCamera", &body);
+        fpc = &body.addComponent<FirstPersonController>();
+    });
+    frame();
+    EXPECT_TRUE(input.pointerCaptured()) << "the new scene's player may look";
 }
 
 }  // namespace

@@ -95,6 +95,32 @@ TEST(Markers, DisablingHidesAtOnceAndReachingTheTargetHidesForGood) {
     EXPECT_FALSE(w.indicator().activeInHierarchy());
 }
 
+// The player is looked up once and kept: another object taking the "Player" tag, or a new player
+// made in its place, is measured from on the next frame.
+TEST(Markers, TheDistanceFollowsTheObjectTaggedPlayer) {
+    MarkerWorld w;
+    w.face(180.0f);
+    auto distance = [&] {
+        return w.engine.findPath("WayPointCanvas/WayPoint/MarkerPointMarker/DistancePlate/Distance")
+            ->getComponent<eng::Text>()
+            ->text;
+    };
+    const glm::vec3 target = w.engine.findPath("Goals/Gate/MarkerPoint")->transform().position();
+    eng::GameObject& standIn = w.player().scene().create("StandIn");
+    standIn.transform().setPosition(target + glm::vec3(0.0f, 0.0f, 7.0f));
+    standIn.setTag("Player");
+    w.player().setTag("Untagged");
+    w.frames(1);
+    EXPECT_EQ(distance(), "7m");
+
+    eng::destroy(&standIn);
+    eng::GameObject& again = w.player().scene().create("PlayerAgain");
+    again.transform().setPosition(target + glm::vec3(0.0f, 0.0f, 12.0f));
+    again.setTag("Player");
+    w.frames(2);  // the stand-in goes at the end of the first
+    EXPECT_EQ(distance(), "12m");
+}
+
 TEST(MarkerHandler, OnlyThePlayerEnteringTheGoalCompletesTheLevel) {
     MarkerWorld w;
     auto* goal = w.engine.findPath("Goals/Gate")->getComponent<MarkerHandler>();

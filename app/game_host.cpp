@@ -62,7 +62,7 @@ GameHost::GameHost(eng::Engine& engine, const Options& options, eng::Window* win
     engine_.addSubsystem<eng::PhysicsWorld>();
     engine_.addSubsystem<eng::NavigationSystem>();
     eng::installPlayerControls(engine_);  // the UI's pointer route, look, goto and aim
-    engine_.addSubsystem<eng::AudioSystem>(eng::AudioSystem::makeBackend(options.headless));
+    engine_.addSubsystem<eng::AudioSystem>(eng::AudioSystem::programBackend(options.headless));
     if (window_)
         engine_.addSubsystem<eng::Renderer>(*window_);
     else

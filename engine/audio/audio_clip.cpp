@@ -25,6 +25,7 @@ struct AudioClip::Pending {
     std::mutex mutex;
     std::atomic<bool> done{false};
     std::function<std::vector<float>()> make;
+    std::shared_future<void> after;       // what a worker started by prepare() waits for first
     std::future<std::vector<float>> job;  // valid when started on a worker
     std::vector<float> samples;
 };
@@ -45,6 +46,31 @@ std::shared_ptr<AudioClip> AudioClip::deferred(std::string name, int channels, s
     else
         pending->make = std::move(make);
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), channels, sampleRate, std::move(pending)));
+}
+
+std::shared_ptr<AudioClip> AudioClip::onRequest(std::string name, int channels,
+                                                std::function<std::vector<float>()> make,
+                                                std::shared_future<void> after, int sampleRate) {
+    auto pending = std::make_shared<Pending>();
+    pending->make = std::move(make);
+    pending->after = std::move(after);
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), channels, sampleRate, std::move(pending)));
+}
+
+void AudioClip::prepare() const {
+    if (!pending_ || pending_->done.load(std::memory_order_acquire)) return;
+    Pending& p = *pending_;
+    std::lock_guard<std::mutex> lock(p.mutex);
+    if (p.done.load(std::memory_order_relaxed) || p.job.valid()) return;
+    if (!p.make) {  // nothing to make: a silent clip, ready now
+        p.done.store(true, std::memory_order_release);
+        return;
+    }
+    p.job = std::async(std::launch::async, [make = std::move(p.make), after = std::move(p.after)] {
+        if (after.valid()) after.wait();
+        return make();
+    });
+    p.make = nullptr;
 }
 
 bool AudioClip::ready() const {

@@ -3,9 +3,11 @@
 // interleaved when stereo. Clips are shared (std::shared_ptr<const AudioClip>) between the sources
 // that play them and the backend's device-format caches, so a clip lives as long as anyone plays it.
 // A deferred clip knows its name and channels at once and makes its samples on a worker thread
-// (or on first use); whatever reads the samples waits for them.
+// (at once, or when first asked for with prepare()) or on first use; whatever reads the samples
+// waits for them.
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,15 @@ public:
     // thread that first reads them. `make` may be empty (a silent clip).
     static std::shared_ptr<AudioClip> deferred(std::string name, int channels, std::function<std::vector<float>()> make,
                                                bool startNow, int sampleRate = kDefaultSampleRate);
+    // Samples from `make`, made on a worker thread only once prepare() asks for them, and not
+    // before `after` is done (when it is valid); or on the thread that first reads them.
+    static std::shared_ptr<AudioClip> onRequest(std::string name, int channels,
+                                                std::function<std::vector<float>()> make,
+                                                std::shared_future<void> after = {},
+                                                int sampleRate = kDefaultSampleRate);
+    // Starts making the samples on a worker thread if nothing has yet; returns at once. Whoever
+    // is about to play the clip calls it (the backends do, for a clip that is not ready).
+    void prepare() const;
     // Whether the samples are there (always, for a clip that was not deferred): reading them
     // now does not wait.
     bool ready() const;

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/headless_audio_backend.h"
+#include "engine/audio/late_device_backend.h"
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/platform/log.h"
 #include "engine/scene/engine.h"
@@ -35,6 +36,11 @@ std::unique_ptr<AudioBackend> AudioSystem::makeBackend(bool headless) {
     return std::make_unique<HeadlessAudioBackend>();
 }
 
+std::unique_ptr<AudioBackend> AudioSystem::programBackend(bool headless) {
+    if (headless) return makeBackend(true);
+    return std::make_unique<LateDeviceBackend>([] { return makeBackend(false); });
+}
+
 AudioSystem& AudioSystem::addHeadless(Engine& e) {
     return e.addSubsystem<AudioSystem>(std::make_unique<HeadlessAudioBackend>());
 }
@@ -44,7 +50,11 @@ AudioSystem* AudioSystem::current() {
     return e ? e->subsystem<AudioSystem>() : nullptr;
 }
 
-HeadlessAudioBackend* AudioSystem::recorder() const { return dynamic_cast<HeadlessAudioBackend*>(backend_.get()); }
+HeadlessAudioBackend* AudioSystem::recorder() const {
+    AudioBackend* b = backend_.get();
+    if (auto* late = dynamic_cast<LateDeviceBackend*>(b)) b = late->device();
+    return dynamic_cast<HeadlessAudioBackend*>(b);
+}
 
 void AudioSystem::endFrame() { backend_->update(); }
 

@@ -5,7 +5,7 @@
 //   { "music": clip of the looping source that plays, "musicPlaying": bool, "effects": [...] }
 // "Music" is a looping source; an "effect" is a one-shot or a non-looping play.
 //
-// The program adds it once:  engine.addSubsystem<eng::AudioSystem>(AudioSystem::makeBackend(headless));
+// The program adds it once:  engine.addSubsystem<eng::AudioSystem>(AudioSystem::programBackend(headless));
 // Tests:                     eng::AudioSystem::addHeadless(engine);
 // Sources in an engine without one stay silent (and say so once in the log).
 #include <memory>
@@ -35,13 +35,18 @@ public:
     // The silent recorder when `headless`; otherwise the device, or the recorder (logged) when
     // the device cannot open.
     static std::unique_ptr<AudioBackend> makeBackend(bool headless);
+    // What the program plays on: the silent recorder when `headless`; otherwise makeBackend's
+    // device (or recorder) opened on a worker thread, so the first frame does not wait for it
+    // (see LateDeviceBackend).
+    static std::unique_ptr<AudioBackend> programBackend(bool headless);
     // Adds an AudioSystem on the silent recorder to `e` and returns it.
     static AudioSystem& addHeadless(Engine& e);
     // The current engine's audio system, or nullptr.
     static AudioSystem* current();
 
     AudioBackend& backend() { return *backend_; }
-    // The backend when it is the silent recorder (headless runs, tests), else nullptr.
+    // The backend when it is the silent recorder (headless runs, tests, a device that could not
+    // open), else nullptr.
     HeadlessAudioBackend* recorder() const;
 
     // Every effect clip played since this system started, by clip name, in order.

@@ -2,8 +2,9 @@
 // Clips made in code: the game hands over a recipe (each clip's name, channel count and the
 // function that synthesises its samples, see synth/synth_dsp.h) and gets the clips back at once,
 // in the recipe's order. Their samples are made one after another on a single worker thread, off
-// the start-up path and off the cores the first frame is drawn on; entries marked `later` (music
-// for a later scene) are made after all the others. Reading a clip the worker has not reached yet
+// the start-up path and off the cores the first frame is drawn on. Entries marked `later` (music
+// for a later scene) are made only when first asked for (AudioClip::prepare(), which playing the
+// clip does), on a worker, after all the others. Reading a clip the worker has not reached yet
 // makes it at once on the reader's thread.
 #include <functional>
 #include <future>
@@ -18,7 +19,7 @@ struct ClipRecipe {
     std::string name;
     int channels = 1;  // 2: interleaved stereo
     std::function<std::vector<float>()> make;
-    bool later = false;  // made once the other entries are done
+    bool later = false;  // made when first asked for, once the other entries are done
 };
 
 class SynthesisedClips {

@@ -19,8 +19,11 @@ VoiceId HeadlessAudioBackend::play(const AudioClipPtr& clip, bool loop, float ga
     if (!clip) return 0;
     const double t = now();
     const VoiceId id = nextId_++;
-    // A clip still being made counts as started (it plays once made) without holding the frame up.
-    const bool waiting = !loop && !clip->ready();
+    // A clip still being made counts as started (it plays once made) without holding the frame up;
+    // one made on request starts being made now.
+    const bool ready = clip->ready();
+    if (!ready) clip->prepare();
+    const bool waiting = !loop && !ready;
     const double end = loop || waiting ? std::numeric_limits<double>::infinity() : t + clip->length();
     voices_[id] = Voice{end, std::clamp(gain, 0.0f, 1.0f), waiting ? clip : nullptr};
     requests_.push_back(Request{clip->name(), loop, std::clamp(gain, 0.0f, 1.0f), t, id});

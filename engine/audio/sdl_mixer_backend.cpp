@@ -128,6 +128,7 @@ VoiceId SdlMixerBackend::play(const AudioClipPtr& clip, bool loop, float gain) {
     if (!clip) return 0;
     const VoiceId id = nextId_++;
     if (!clip->ready()) {
+        clip->prepare();  // a clip made on request starts being made now
         waiting_[id] = Waiting{clip, loop, gain};
         return id;
     }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <set>
+#include <thread>
 
 using namespace eng;
 
@@ -81,4 +83,21 @@ TEST(GameSounds, EffectsStartAtRestAndDieAway) {
         EXPECT_LT(std::fabs(c.samples().front()), 0.05f);
         EXPECT_LT(edgePeak(c, 16, true), 0.02f);
     }
+}
+
+// The level theme is heard only in GamePlay: start-up makes every other sound, and the theme only
+// once it is asked for (played, when GamePlay first loads), on a worker.
+TEST(GameSounds, TheLevelThemeIsMadeOnlyWhenAskedFor) {
+    const GameSounds sounds = GameSounds::build();
+    for (size_t i = 0; i < GameSounds::kCount; ++i)
+        if (static_cast<GameSound>(i) != GameSound::LevelMusic) sounds.get(static_cast<GameSound>(i))->samples();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const AudioClipPtr& theme = sounds.get(GameSound::LevelMusic);
+    EXPECT_FALSE(theme->ready()) << "made at start-up";
+    theme->prepare();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!theme->ready() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(theme->ready());
+    EXPECT_GE(theme->length(), 20.0);
 }

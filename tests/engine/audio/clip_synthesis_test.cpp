@@ -70,10 +70,12 @@ TEST(SynthesisedClips, ReturnsAtOnceAndMakesLaterEntriesAfterTheOthers) {
 }
 
 // Start-up draws its first frame on every core: the clips are made one at a time, in the recipe's
-// order with the later entries last, not a thread a clip.
-TEST(SynthesisedClips, OneWorkerMakesTheEntriesInTurn) {
+// order, not a thread a clip. A later entry (the level theme) is not made at all until it is asked
+// for, and then on a worker, after the others.
+TEST(SynthesisedClips, OneWorkerMakesTheEntriesInTurnAndALaterOneOnlyWhenAskedFor) {
     std::mutex mutex;
     std::vector<std::string> made;
+    std::vector<std::thread::id> makers;
     std::atomic<int> running{0}, mostAtOnce{0};
     auto maker = [&](std::string name) {
         return [&, name] {
@@ -84,6 +86,7 @@ TEST(SynthesisedClips, OneWorkerMakesTheEntriesInTurn) {
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 made.push_back(name);
+                makers.push_back(std::this_thread::get_id());
             }
             --running;
             return std::vector<float>(64, 0.1f);
@@ -92,8 +95,48 @@ TEST(SynthesisedClips, OneWorkerMakesTheEntriesInTurn) {
     const std::vector<ClipRecipe> recipe{
         {"theme", 2, maker("theme"), true}, {"a", 1, maker("a")}, {"b", 1, maker("b")}, {"c", 1, maker("c")}};
     const SynthesisedClips clips = SynthesisedClips::build(recipe);
-    while (!std::all_of(clips.all().begin(), clips.all().end(), [](const AudioClipPtr& c) { return c->ready(); }))
-        std::this_thread::yield();
+    auto allReady = [&clips] {
+        return std::all_of(clips.all().begin(), clips.all().end(), [](const AudioClipPtr& c) { return c->ready(); });
+    };
+    while (!clips.at(1)->ready() || !clips.at(2)->ready() || !clips.at(3)->ready()) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // time enough for a worker to go on to it
+    EXPECT_FALSE(clips.at(0)->ready()) << "nobody asked for the theme";
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(made, (std::vector<std::string>{"a", "b", "c"}));
+    }
+    clips.at(0)->prepare();
+    clips.at(0)->prepare();  // asking again makes it once
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!allReady() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_TRUE(allReady());
     EXPECT_EQ(made, (std::vector<std::string>{"a", "b", "c", "theme"}));
+    EXPECT_NE(makers.back(), std::this_thread::get_id()) << "made on a worker, not by the one who asked";
     EXPECT_EQ(mostAtOnce.load(), 1);
+}
+
+// Asked for while the others are still being made, a later entry waits for them.
+TEST(SynthesisedClips, ALaterEntryAskedForEarlyWaitsForTheOthers) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> themeMade{false};
+    const std::vector<ClipRecipe> recipe{{"slow", 1,
+                                          [released] {
+                                              released.wait();
+                                              return std::vector<float>(10, 0.1f);
+                                          }},
+                                         {"theme", 2,
+                                          [&themeMade] {
+                                              themeMade = true;
+                                              return std::vector<float>(8, 0.2f);
+                                          },
+                                          true}};
+    const SynthesisedClips clips = SynthesisedClips::build(recipe);
+    clips.at(1)->prepare();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(themeMade.load()) << "not beside the first entries";
+    release.set_value();
+    EXPECT_EQ(clips.at(1)->frames(), 4u);
+    EXPECT_TRUE(themeMade.load());
+    EXPECT_TRUE(clips.at(0)->ready());
 }

@@ -298,26 +298,7 @@ struct Renderer::Gl {
 
     // The off-screen frame for captures, remade when the drawable size changes.
     bool ensureFrame(int w, int h, std::string& error) {
-        if (frameFbo && w == frameW && h == frameH) return true;
-        if (!frameFbo) {
-            glGenFramebuffers(1, &frameFbo);
-            glGenRenderbuffers(1, &frameColor);
-            glGenRenderbuffers(1, &frameDepth);
-        }
-        glBindRenderbuffer(GL_RENDERBUFFER, frameColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glBindRenderbuffer(GL_RENDERBUFFER, frameDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            error = "the frame buffer of " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete";
-            return false;
-        }
-        frameW = w;
-        frameH = h;
-        return true;
+        return ensureTarget(frameFbo, frameColor, frameDepth, frameW, frameH, w, h, error);
     }
 
     // Uploads the instances of `sorted` (grouped by mesh and texture) and draws each group with

@@ -23,6 +23,14 @@ std::string shortest(float v) {
 
 GameObject& part(GameObject& parent, const char* name) { return parent.scene().create(name, &parent); }
 
+// A rounded shape that only shows: taps go to the slider itself.
+void roundedShape(GameObject& go, const glm::vec4& color, float cornerRadius) {
+    auto& image = go.addComponent<Image>();
+    image.color = color;
+    image.cornerRadius = cornerRadius;
+    image.raycastTarget = false;
+}
+
 }  // namespace
 
 Slider& Slider::build(GameObject& go, float minValue, float maxValue, float step, float value, const SliderLook& look) {
@@ -35,10 +43,7 @@ Slider& Slider::build(GameObject& go, float minValue, float maxValue, float step
     const float inset = look.handleSize * 0.5f;  // the handle's middle reaches both ends
     trackRect.sizeDelta = {-(look.valueWidth + 2.0f * inset), look.trackHeight};
     trackRect.anchoredPosition = {inset, 0.0f};
-    auto& trackImage = trackObject.addComponent<Image>();
-    trackImage.color = look.track;
-    trackImage.cornerRadius = look.trackHeight * 0.5f;
-    trackImage.raycastTarget = false;
+    roundedShape(trackObject, look.track, look.trackHeight * 0.5f);
 
     GameObject& fillObject = part(trackObject, "Fill");
     auto& fillRect = fillObject.addComponent<RectTransform>();
@@ -46,20 +51,14 @@ Slider& Slider::build(GameObject& go, float minValue, float maxValue, float step
     fillRect.anchorMax = {0.0f, 1.0f};
     fillRect.pivot = {0.0f, 0.5f};
     fillRect.sizeDelta = {0.0f, 0.0f};
-    auto& fillImage = fillObject.addComponent<Image>();
-    fillImage.color = look.fill;
-    fillImage.cornerRadius = look.trackHeight * 0.5f;
-    fillImage.raycastTarget = false;
+    roundedShape(fillObject, look.fill, look.trackHeight * 0.5f);
 
     GameObject& handleObject = part(trackObject, "Handle");
     auto& handleRect = handleObject.addComponent<RectTransform>();
     handleRect.anchorMin = handleRect.anchorMax = {0.0f, 0.5f};
     handleRect.pivot = {0.5f, 0.5f};
     handleRect.sizeDelta = glm::vec2(look.handleSize);
-    auto& handleImage = handleObject.addComponent<Image>();
-    handleImage.color = look.handle;
-    handleImage.cornerRadius = look.handleSize * 0.5f;
-    handleImage.raycastTarget = false;
+    roundedShape(handleObject, look.handle, look.handleSize * 0.5f);
 
     GameObject& textObject = part(go, "Value");
     auto& textRect = textObject.addComponent<RectTransform>();

@@ -36,13 +36,8 @@ class LookScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!XDisplay::available()) GTEST_SKIP() << "no X server for GL tests: " << XDisplay::reason();
-        WindowOptions o;
-        o.width = 160;
-        o.height = 120;
-        o.hidden = true;
-        o.vsync = false;
         std::string error;
-        win = Window::open(o, error);
+        win = hiddenWindow(160, 120, error);
         if (!win) GTEST_SKIP() << "no GL window: " << error;
         e = std::make_unique<Engine>();
         e->setHeadless(false);

@@ -45,17 +45,18 @@ Rgb pixel(const CpuImage& img, int x, int yFromTop) {
     return {p[0], p[1], p[2]};
 }
 
+// The pixel where the current camera shows `world`.
+Rgb pixelAt(const CpuImage& img, glm::vec3 world) {
+    const glm::vec3 p = Camera::current()->worldToScreenPoint(world);
+    return pixel(img, int(p.x), img.height - 1 - int(p.y));
+}
+
 class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!test::XDisplay::available()) GTEST_SKIP() << "no X server for GL tests: " << test::XDisplay::reason();
-        WindowOptions o;
-        o.width = 320;
-        o.height = 240;
-        o.hidden = true;
-        o.vsync = false;
         std::string error;
-        win = Window::open(o, error);
+        win = test::hiddenWindow(320, 240, error);
         if (!win) GTEST_SKIP() << "no GL window: " << error;
         e = std::make_unique<Engine>();
         e->setHeadless(false);
@@ -165,12 +166,10 @@ TEST_F(RendererTest, BoxCastsAShadowOnTheGround) {
         addBox(s, {0, 2, 0}, {1.5f, 0.2f, 1.5f}, {0.8f, 0.8f, 0.8f, 1});  // a shelf over the origin
     });
     const CpuImage img = frame();
-    Camera* cam = Camera::current();
-    ASSERT_NE(cam, nullptr);
-    // Where the ground under the shelf and the open ground appear (below the shelf on screen).
-    const glm::vec3 under = cam->worldToScreenPoint({0, 0, 0.5f}), open = cam->worldToScreenPoint({3, 0, 0.5f});
-    const Rgb shaded = pixel(img, int(under.x), img.height - 1 - int(under.y));
-    const Rgb lit = pixel(img, int(open.x), img.height - 1 - int(open.y));
+    ASSERT_NE(Camera::current(), nullptr);
+    // The ground under the shelf and the open ground (below the shelf on screen).
+    const Rgb shaded = pixelAt(img, {0, 0, 0.5f});
+    const Rgb lit = pixelAt(img, {3, 0, 0.5f});
     EXPECT_GT(lit.r, shaded.r + 60) << "lit " << lit.r << " vs shadowed " << shaded.r;
 }
 
@@ -188,12 +187,7 @@ TEST_F(RendererTest, QualityTurnsShadowsOffAndDrawsTheViewAtItsScale) {
         ground.addComponent<MeshRenderer>(MeshBuilder::plane(20, 20), Material::color({0.8f, 0.8f, 0.8f, 1}));
         addBox(s, {0, 2, 0}, {1.5f, 0.2f, 1.5f}, {0.8f, 0.8f, 0.8f, 1});
     });
-    auto contrast = [&](const CpuImage& img) {
-        Camera* cam = Camera::current();
-        const glm::vec3 under = cam->worldToScreenPoint({0, 0, 0.5f}), open = cam->worldToScreenPoint({3, 0, 0.5f});
-        return pixel(img, int(open.x), img.height - 1 - int(open.y)).r -
-               pixel(img, int(under.x), img.height - 1 - int(under.y)).r;
-    };
+    auto contrast = [&](const CpuImage& img) { return pixelAt(img, {3, 0, 0.5f}).r - pixelAt(img, {0, 0, 0.5f}).r; };
     const struct {
         RenderQuality quality;
         int width, height;
@@ -232,10 +226,7 @@ TEST_F(RendererTest, ShadowsAreKeptWhileStillAndFollowACasterThatMoves) {
         ground.addComponent<MeshRenderer>(MeshBuilder::plane(20, 20), Material::color({0.8f, 0.8f, 0.8f, 1}));
         shelf = &addBox(s, {0, 2, 0}, {1.5f, 0.2f, 1.5f}, {0.8f, 0.8f, 0.8f, 1});
     });
-    auto brightness = [&](const CpuImage& img, glm::vec3 world) {
-        const glm::vec3 p = Camera::current()->worldToScreenPoint(world);
-        return pixel(img, int(p.x), img.height - 1 - int(p.y)).r;
-    };
+    auto brightness = [&](const CpuImage& img, glm::vec3 world) { return pixelAt(img, world).r; };
     const glm::vec3 origin{0, 0, 0.5f}, aside{3, 0, 0.5f};
     CpuImage img = frame();
     EXPECT_GT(renderer->stats().shadowCastersDrawn, 0);
@@ -267,10 +258,8 @@ TEST_F(RendererTest, EqualMeshesBuiltApartDrawAsOneBatch) {
     const CpuImage img = frame();
     EXPECT_EQ(renderer->stats().meshesDrawn, 8);
     EXPECT_EQ(renderer->stats().drawCalls, 2) << "one call for each of the two shapes";
-    const glm::vec3 red = Camera::current()->worldToScreenPoint({2, 0.5f, 0.25f});
-    const glm::vec3 green = Camera::current()->worldToScreenPoint({1, -0.8f, 0.2f});
-    EXPECT_GT(pixel(img, int(red.x), img.height - 1 - int(red.y)).r, 40) << "each copy at its own place";
-    EXPECT_GT(pixel(img, int(green.x), img.height - 1 - int(green.y)).g, 40);
+    EXPECT_GT(pixelAt(img, {2, 0.5f, 0.25f}).r, 40) << "each copy at its own place";
+    EXPECT_GT(pixelAt(img, {1, -0.8f, 0.2f}).g, 40);
 }
 
 TEST_F(RendererTest, PointLightBrightensOnlyWithinItsRange) {
@@ -288,10 +277,8 @@ TEST_F(RendererTest, PointLightBrightensOnlyWithinItsRange) {
         pl.range = 3;
     });
     const CpuImage img = frame();
-    Camera* cam = Camera::current();
-    const glm::vec3 near = cam->worldToScreenPoint({-2, 0, 0}), far = cam->worldToScreenPoint({2.5f, 0, 0});
-    const Rgb bright = pixel(img, int(near.x), img.height - 1 - int(near.y));
-    const Rgb dark = pixel(img, int(far.x), img.height - 1 - int(far.y));
+    const Rgb bright = pixelAt(img, {-2, 0, 0});
+    const Rgb dark = pixelAt(img, {2.5f, 0, 0});
     EXPECT_GT(bright.r, 120);
     EXPECT_LT(dark.r, 25);
 }
@@ -321,11 +308,7 @@ TEST_F(RendererTest, EachDrawIsLitByTheLampsThatReachIt) {
         }
     });
     const CpuImage img = frame();
-    Camera* cam = Camera::current();
-    auto at = [&](float x) {
-        const glm::vec3 p = cam->worldToScreenPoint({x, 0, 0});
-        return pixel(img, int(p.x), img.height - 1 - int(p.y));
-    };
+    auto at = [&](float x) { return pixelAt(img, {x, 0, 0}); };
     const Rgb a = at(-8), b = at(0), c = at(8);
     EXPECT_GT(a.r, 120);
     EXPECT_LT(std::max(a.g, a.b), 25);

@@ -24,13 +24,8 @@ bool isBackground(const CpuImage& img, int x, int y) {
 TEST(TextRendering, GlyphsLightThePixelsWhereTheTextStandsAndNowhereElse) {
     if (!test::XDisplay::available()) GTEST_SKIP() << "no X server for GL tests: " << test::XDisplay::reason();
     Log::setEchoToStderr(false);
-    WindowOptions o;
-    o.width = 480;
-    o.height = 270;
-    o.hidden = true;
-    o.vsync = false;
     std::string error;
-    auto win = Window::open(o, error);
+    auto win = test::hiddenWindow(480, 270, error);
     if (!win) GTEST_SKIP() << "no GL window: " << error;
     {
         Engine e;

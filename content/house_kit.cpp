@@ -54,8 +54,9 @@ void MeshBatch::emit(eng::Scene& s, eng::GameObject& parent, const std::string& 
         std::string name = prefix + surfaceName(key.surface);
         if (key.scale != 1.0f) name += std::to_string(++n);
         auto& go = s.create(name, &parent);
-        go.addComponent<eng::MeshRenderer>(eng::MeshBuilder::merge(parts),
-                                           eng::Material::textured(key.surface, glm::vec4(1.0f), key.scale));
+        auto& r = go.addComponent<eng::MeshRenderer>(eng::MeshBuilder::merge(parts),
+                                                     eng::Material::textured(key.surface, glm::vec4(1.0f), key.scale));
+        r.isStatic = true;  // batches hold what never moves: its lamp light is baked
     }
     parts_.clear();
 }

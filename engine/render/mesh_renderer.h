@@ -20,6 +20,10 @@ public:
     std::shared_ptr<const Mesh> mesh;
     Material material;
     bool castShadows = true;
+    // Never moves in play (the house's walls, floors and fittings): while it stands still the
+    // renderer works out its ambient and lamp light once, into its vertices, and lights only the
+    // sun per pixel. Something marked so that moves anyway is lit per pixel until it rests.
+    bool isStatic = false;
 
     // World-space bounding sphere (centre, radius), for culling.
     glm::vec4 worldBoundingSphere() const;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/platform/log.h"
@@ -14,6 +15,7 @@
 #include "engine/render/frustum.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gpu_resources.h"
+#include "engine/render/light_bake.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/point_light.h"
@@ -44,6 +46,11 @@ constexpr uint64_t kStillFrames = 30;
 // The shadowed box moves in steps of this share of its radius (and is that much larger than the
 // view's reach), so a walking camera redraws the still casters' map only now and then.
 constexpr float kShadowBoxStep = 0.25f;
+// Static meshes baked in one frame at most, so that a level's first frames stay as quick as they
+// were; the others are lit per pixel until their turn.
+constexpr int kBakesPerFrame = 4;
+// A baked mesh not drawn for this many frames gives its buffers back.
+constexpr uint64_t kBakeKeepFrames = 600;
 
 // FNV-1a, for telling whether a set of shadow casters is the one already in a map.
 uint64_t hashBytes(uint64_t h, const void* data, size_t n) {
@@ -61,8 +68,21 @@ struct Instance {
 };
 static_assert(sizeof(Instance) == 24 * sizeof(float));
 
+// A static mesh's lit copy (light_bake.h) in GL buffers: world-space vertices with their light.
+struct BakedDraw {
+    std::weak_ptr<const Mesh> mesh;  // what was baked, placed by `world`, in the light of `lightKey`
+    glm::mat4 world{0.0f};
+    uint64_t lightKey = 0;
+    bool ready = false;
+    uint64_t seenKey = 0, seenSince = 0;  // the light lately in force, and the frame it came
+    uint64_t usedFrame = 0;
+    GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    GLsizei indexCount = 0;
+};
+
 struct DrawItem {
-    const GpuMesh* mesh;  // shared by every mesh of equal contents
+    const GpuMesh* mesh;     // shared by every mesh of equal contents
+    const BakedDraw* baked;  // drawn with its baked light instead, when set
     TextureId texture;
     Instance instance;
     glm::vec4 sphere;  // world centre, radius
@@ -128,7 +148,10 @@ bool byBatch(const DrawItem* a, const DrawItem* b) {
 }  // namespace
 
 struct Renderer::Gl {
-    GlProgram lit, depth, sky, quad, ui;
+    GlProgram lit, baked, depth, sky, quad, ui;
+    std::unordered_map<const MeshRenderer*, BakedDraw> bakes;
+    std::vector<BakeLamp> allLamps;  // every usable lamp, for baking
+    std::vector<const DrawItem*> bakedOrder;
     GpuResources resources;
     GLuint instanceBuffer = 0, emptyVao = 0;
     GLuint quadVao = 0, quadBuffer = 0, uiVao = 0, uiBuffer = 0;
@@ -178,8 +201,19 @@ struct Renderer::Gl {
     void uiPass(int width, int height, Renderer::Stats& stats);
     void present();
     void drawShadowCasters(GLuint fbo, const std::vector<const DrawItem*>& casters, Renderer::Stats& stats);
+    const BakedDraw* bakedFor(const MeshRenderer& r, const glm::mat4& world, const glm::vec4& sphere,
+                              const FrameView& f, int& bakesLeft);
+    void uploadBake(BakedDraw& b, const BakedMesh& m);
+    void drawBaked(const std::vector<const DrawItem*>& sorted, Renderer::Stats& stats);
+    static void releaseBake(BakedDraw& b) {
+        glDeleteVertexArrays(1, &b.vao);
+        glDeleteBuffers(1, &b.vertexBuffer);
+        glDeleteBuffers(1, &b.indexBuffer);
+        b.vao = b.vertexBuffer = b.indexBuffer = 0;
+    }
 
     ~Gl() {
+        for (auto& [r, b] : bakes) releaseBake(b);
         glDeleteBuffers(1, &instanceBuffer);
         glDeleteBuffers(1, &quadBuffer);
         glDeleteBuffers(1, &uiBuffer);
@@ -199,7 +233,10 @@ struct Renderer::Gl {
     }
 
     bool init(const std::string& preamble, int shadowMapSize, std::string& error) {
-        if (!lit.build(preamble, shaders::kLitVertex, shaders::kLitFragment, "lit shader", error) ||
+        const std::string common = shaders::kLitFragmentCommon;
+        if (!lit.build(preamble, shaders::kLitVertex, (common + shaders::kLitFragment).c_str(), "lit shader", error) ||
+            !baked.build(preamble, shaders::kBakedVertex, (common + shaders::kBakedFragment).c_str(), "baked shader",
+                         error) ||
             !depth.build(preamble, shaders::kDepthVertex, shaders::kDepthFragment, "shadow shader", error) ||
             !sky.build(preamble, shaders::kSkyVertex, shaders::kSkyFragment, "sky shader", error) ||
             !quad.build(preamble, shaders::kQuadVertex, shaders::kQuadFragment, "sprite shader", error) ||
@@ -495,6 +532,12 @@ void Renderer::drawFrame(unsigned target, int fw, int fh) {
 // Every usable mesh renderer as a draw item with its world matrix and bounding sphere.
 void Renderer::Gl::gather(const FrameView& f) {
     items.clear();
+    allLamps.clear();
+    for (PointLight* p : PointLight::all()) {
+        if (!usable(*p) || p->range <= 0 || p->intensity <= 0) continue;
+        allLamps.push_back({p->transform().position(), p->range, p->color * p->intensity});
+    }
+    int bakesLeft = kBakesPerFrame;
     for (MeshRenderer* r : MeshRenderer::all()) {
         if (!isUsableMesh(*r)) continue;
         DrawItem item;
@@ -517,9 +560,132 @@ void Renderer::Gl::gather(const FrameView& f) {
             motion.seen = true;
         }
         item.moving = motion.movedFrame != 0 && f.frame - motion.movedFrame < kStillFrames;
+        item.baked =
+            r->isStatic && !item.transparent && !item.moving ? bakedFor(*r, m, item.sphere, f, bakesLeft) : nullptr;
         item.distance = glm::length(glm::vec3(item.sphere) - f.cameraPos);
         items.push_back(item);
     }
+    if (f.frame % kBakeKeepFrames == 0) {
+        for (auto it = bakes.begin(); it != bakes.end();) {
+            if (f.frame - it->second.usedFrame > kBakeKeepFrames) {
+                releaseBake(it->second);
+                it = bakes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+// The baked copy of a still static mesh, baked now if its light or place changed and this
+// frame's budget allows; nullptr while there is none for the light in force (drawn per pixel).
+// A light that keeps changing (a lamp that moves) leaves the mesh lit per pixel.
+const BakedDraw* Renderer::Gl::bakedFor(const MeshRenderer& r, const glm::mat4& world, const glm::vec4& sphere,
+                                        const FrameView& f, int& bakesLeft) {
+    const uint64_t frame = f.frame;
+    BakedDraw& b = bakes[&r];
+    b.usedFrame = frame;
+    if (b.world != world || b.mesh.lock() != r.mesh) {
+        b.ready = false;
+        b.world = world;
+        b.mesh = r.mesh;
+        b.seenKey = 0;
+    }
+    const RenderLook& look = f.look;
+    uint64_t key = hashBytes(kHashSeed, &look.ambientSky, sizeof look.ambientSky);
+    key = hashBytes(key, &look.ambientGround, sizeof look.ambientGround);
+    BakeLighting lighting;
+    lighting.ambientSky = look.ambientSky;
+    lighting.ambientGround = look.ambientGround;
+    for (const BakeLamp& l : allLamps) {
+        const glm::vec3 d = l.position - glm::vec3(sphere);
+        const float reach = l.range + sphere.w;
+        if (glm::dot(d, d) >= reach * reach) continue;
+        lighting.lamps.push_back(l);
+        key += hashBytes(kHashSeed, &l, sizeof l);  // a sum: the lamps' order does not matter
+    }
+    key |= 1;  // never 0, which stands for none seen
+    if (key != b.seenKey) {
+        b.seenKey = key;
+        b.seenSince = frame;
+    }
+    if (b.ready && b.lightKey == key) return &b;
+    // The light must have held for a frame: the level's first frame draws at once, and a lamp
+    // that moves every frame is not baked again and again.
+    if (frame == b.seenSince || bakesLeft <= 0) return nullptr;
+    --bakesLeft;
+    uploadBake(b, bakeLighting(*r.mesh, world, lighting));
+    b.lightKey = key;
+    b.ready = b.indexCount > 0;
+    return b.ready ? &b : nullptr;
+}
+
+// Interleaved: position 3, normal 3, uv 2, colour 4, light 3 floats; attributes 8 and 9 (colour
+// and emission of the instance) come from the instance buffer.
+void Renderer::Gl::uploadBake(BakedDraw& b, const BakedMesh& m) {
+    const size_t n = m.positions.size();
+    std::vector<float> data;
+    data.reserve(n * 15);
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec3 p = m.positions[i], nn = m.normals[i], l = m.light[i];
+        const glm::vec2 uv = m.uvs[i];
+        const glm::vec4 c = m.colors[i];
+        data.insert(data.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.r, c.g, c.b, c.a, l.r, l.g, l.b});
+    }
+    if (!b.vao) {
+        glGenVertexArrays(1, &b.vao);
+        glGenBuffers(1, &b.vertexBuffer);
+        glGenBuffers(1, &b.indexBuffer);
+    }
+    glBindVertexArray(b.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 15 * sizeof(float);
+    const struct {
+        GLuint location;
+        int size;
+        size_t offset;
+    } attributes[] = {{0, 3, 0}, {1, 3, 3}, {2, 2, 6}, {3, 4, 8}, {10, 3, 12}};
+    for (const auto& a : attributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(a.offset * sizeof(float)));
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
+                 GL_STATIC_DRAW);
+    b.indexCount = GLsizei(m.indices.size());
+    for (GLuint a : {8u, 9u}) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+}
+
+// The baked items of `sorted` (near to far), one call each, with the baked program in use.
+void Renderer::Gl::drawBaked(const std::vector<const DrawItem*>& sorted, Renderer::Stats& stats) {
+    if (sorted.empty()) return;
+    instances.clear();
+    for (const DrawItem* it : sorted) instances.push_back(it->instance);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        const BakedDraw& b = *sorted[i]->baked;
+        glBindVertexArray(b.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        for (GLuint a = 0; a < 2; ++a)
+            glVertexAttribPointer(
+                8 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                reinterpret_cast<void*>(i * sizeof(Instance) + offsetof(Instance, color) + a * 4 * sizeof(float)));
+        const GLuint tex = resources.texture(sorted[i]->texture, true);
+        baked.set("uHasTexture", tex ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        ++stats.drawCalls;
+    }
+    glBindVertexArray(0);
+    stats.meshesBaked += int(sorted.size());
 }
 
 // The dominant sun's depth map over the part of the view within the look's shadow distance.
@@ -646,19 +812,42 @@ void Renderer::Gl::opaquePass(const FrameView& f, Renderer::Stats& stats) {
 
     order.clear();
     blended.clear();
+    bakedOrder.clear();
     for (const DrawItem& it : items) {
         if (!f.frustum.intersectsSphere(glm::vec3(it.sphere), it.sphere.w)) {
             ++stats.meshesCulled;
             continue;
         }
-        (it.transparent ? blended : order).push_back(&it);
+        (it.transparent ? blended : it.baked ? bakedOrder : order).push_back(&it);
     }
-    stats.meshesDrawn = int(order.size() + blended.size());
+    stats.meshesDrawn = int(order.size() + blended.size() + bakedOrder.size());
     std::sort(order.begin(), order.end(), byBatch);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, f.shadowTexture);
+    // The baked house first, near to far: what it hides then costs the per-pixel lit shader nothing.
+    if (!bakedOrder.empty()) {
+        std::sort(bakedOrder.begin(), bakedOrder.end(),
+                  [](const DrawItem* a, const DrawItem* b) { return a->distance < b->distance; });
+        baked.use();
+        baked.set("uViewProjection", f.viewProjection);
+        baked.set("uLightViewProjection", f.lightViewProjection);
+        baked.set("uShadowNormalOffset", f.shadowTexelWorld * 1.5f);
+        baked.set("uAlbedo", 0);
+        baked.set("uShadowMap", 1);
+        baked.set("uShadows", f.shadows ? 1 : 0);
+        baked.set("uShadowTexel", 1.0f / float(shadowSize));
+        baked.set("uSunDirection", f.sun ? f.sun->direction() : glm::vec3(0, -1, 0));
+        baked.set("uSunColor", f.sun ? f.sun->color * f.sun->intensity : glm::vec3(0.0f));
+        baked.set("uCameraPos", f.cameraPos);
+        baked.set("uFog", f.look.fog ? 1 : 0);
+        baked.set("uFogColor", f.look.fogColor);
+        baked.set("uFogRange", glm::vec2(f.look.fogStart, f.look.fogEnd));
+        drawBaked(bakedOrder, stats);
+    }
     lit.use();
     lit.set("uViewProjection", f.viewProjection);
     lit.set("uLightViewProjection", f.lightViewProjection);

@@ -5,7 +5,8 @@
 //   Window must outlive the engine:  auto win = Window::open(opts, err);
 //                                    engine.addSubsystem<Renderer>(*win);
 // Each frame: shadow map from the dominant DirectionalLight, the sky, lit meshes (culled by
-// bounding sphere, instanced per mesh and texture, the 8 point lights nearest the camera, fog),
+// bounding sphere, instanced per mesh and texture, the 8 point lights nearest the camera, fog;
+// still MeshRenderer::isStatic meshes with their ambient and lamp light baked, light_bake.h),
 // sprites and particles, then the UI draw list, straight into the window's back buffer. The sun's
 // shadow map keeps still casters' depth between frames and redraws only what moved. A capture
 // draws the last frame again off screen.
@@ -58,6 +59,7 @@ public:
     static const char* passName(Pass p);
     struct Stats {
         int meshesDrawn = 0, meshesCulled = 0, drawCalls = 0;
+        int meshesBaked = 0;                  // of those drawn, lit by their baked light
         int shadowCasters = 0;                // in the shadowed box
         int shadowCastersDrawn = 0;           // drawn into a shadow map this frame (the others were kept)
         int sceneWidth = 0, sceneHeight = 0;  // pixels the 3D view was drawn at (RenderQuality)

@@ -2,6 +2,59 @@
 
 namespace eng::shaders {
 
+const char* const kLitFragmentCommon = R"(
+in vec3 vWorldPos;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vEmission;
+in vec4 vLightSpace;
+
+uniform sampler2D uAlbedo;
+uniform int uHasTexture;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform vec3 uCameraPos;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+
+layout(location = 0) out vec4 fragColor;
+
+float sunShadow() {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float d = p.z - 0.0015;
+    // Four bilinear comparisons: a 3×3-texel soft edge for sixteen texel reads.
+    float o = uShadowTexel * 0.5;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-o, -o), d));
+    s += texture(uShadowMap, vec3(p.xy + vec2(o, -o), d));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-o, o), d));
+    s += texture(uShadowMap, vec3(p.xy + vec2(o, o), d));
+    s *= 0.25;
+    // Fade out towards the map's rim so its edge never shows as a line.
+    vec2 rim = min(p.xy, 1.0 - p.xy);
+    float fade = clamp(min(rim.x, rim.y) * 20.0, 0.0, 1.0);
+    return mix(1.0, s, fade);
+}
+
+// Soft knee: values up to 0.8 stay as they are, brighter ones roll off instead of clipping,
+// so a sunlit white floor keeps its tiles and shadows. Then the fog.
+vec3 finish(vec3 color) {
+    vec3 over = max(color - 0.8, 0.0);
+    color = min(color, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+    if (uFog != 0) {
+        float dist = length(vWorldPos - uCameraPos);
+        float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        color = mix(color, uFogColor, f);
+    }
+    return color;
+}
+)";
+
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -43,49 +96,12 @@ void main() {
 )";
 
 const char* const kLitFragment = R"(
-in vec3 vWorldPos;
 in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vEmission;
-in vec4 vLightSpace;
-
-uniform sampler2D uAlbedo;
-uniform int uHasTexture;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform int uShadows;
-uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform int uPointCount;
 uniform vec4 uPointPosRange[8];
 uniform vec3 uPointColor[8];
-uniform vec3 uCameraPos;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-
-layout(location = 0) out vec4 fragColor;
-
-float sunShadow() {
-    if (uShadows == 0) return 1.0;
-    vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float d = p.z - 0.0015;
-    // Four bilinear comparisons: a 3×3-texel soft edge for sixteen texel reads.
-    float o = uShadowTexel * 0.5;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-o, -o), d));
-    s += texture(uShadowMap, vec3(p.xy + vec2(o, -o), d));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-o, o), d));
-    s += texture(uShadowMap, vec3(p.xy + vec2(o, o), d));
-    s *= 0.25;
-    // Fade out towards the map's rim so its edge never shows as a line.
-    vec2 rim = min(p.xy, 1.0 - p.xy);
-    float fade = clamp(min(rim.x, rim.y) * 20.0, 0.0, 1.0);
-    return mix(1.0, s, fade);
-}
 
 void main() {
     vec4 albedo = vColor;
@@ -107,17 +123,57 @@ void main() {
         float facing = clamp(dot(n, toLight / max(dist, 0.0001)) * 0.75 + 0.25, 0.0, 1.0);
         light += uPointColor[i] * (facing * falloff * falloff);
     }
-    vec3 color = albedo.rgb * light + vEmission;
-    // Soft knee: values up to 0.8 stay as they are, brighter ones roll off instead of clipping,
-    // so a sunlit white floor keeps its tiles and shadows.
-    vec3 over = max(color - 0.8, 0.0);
-    color = min(color, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
-    if (uFog != 0) {
-        float dist = length(vWorldPos - uCameraPos);
-        float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        color = mix(color, uFogColor, f);
-    }
-    fragColor = vec4(color, albedo.a);
+    fragColor = vec4(finish(albedo.rgb * light + vEmission), albedo.a);
+}
+)";
+
+// Geometry whose ambient and lamp light were baked into its vertices (light_bake.h), in world
+// space: the same instance attributes as the lit shader but no model matrix. Only the sun is
+// worked out here, per vertex for its angle and per pixel for its shadow.
+const char* const kBakedVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iEmission;
+layout(location = 10) in vec3 aLight;
+
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform float uShadowNormalOffset;
+uniform vec3 uSunDirection;
+
+out vec3 vWorldPos;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vEmission;
+out vec4 vLightSpace;
+out vec3 vLight;
+out float vSun;
+
+void main() {
+    vWorldPos = aPosition;
+    vUv = aUv * iEmission.w;
+    vColor = aColor * iColor;
+    vEmission = iEmission.rgb;
+    vLight = aLight;
+    vSun = max(dot(aNormal, -uSunDirection), 0.0);
+    vLightSpace = uLightViewProjection * vec4(aPosition + aNormal * uShadowNormalOffset, 1.0);
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kBakedFragment = R"(
+in vec3 vLight;
+in float vSun;
+
+void main() {
+    vec4 albedo = vColor;
+    if (uHasTexture != 0) albedo *= texture(uAlbedo, vUv);
+    vec3 light = vLight;
+    if (vSun > 0.0) light += uSunColor * (vSun * sunShadow());
+    fragColor = vec4(finish(albedo.rgb * light + vEmission), albedo.a);
 }
 )";
 

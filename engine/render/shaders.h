@@ -4,10 +4,17 @@
 // implicit conversions, attribute locations in the source, one fragment output.
 namespace eng::shaders {
 
+// What both lit fragment shaders begin with (their shared inputs, uniforms, the sun's shadow
+// lookup and the tone knee with fog): a lit fragment source is this followed by its own part.
+extern const char* const kLitFragmentCommon;
 // Lit, instanced meshes: per-vertex position/normal/uv/colour, per-instance model matrix,
 // colour and emission (w: texture scale).
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
+// Still geometry with its ambient and lamp light baked into world-space vertices (attribute 10),
+// the per-instance colour and emission as above; the sun and its shadow per pixel.
+extern const char* const kBakedVertex;
+extern const char* const kBakedFragment;
 // Depth only, for the shadow map; same vertex layout.
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;

@@ -318,6 +318,62 @@ TEST_F(RendererTest, EachDrawIsLitByTheLampsThatReachIt) {
     EXPECT_LT(std::max(c.r, c.g), 25);
 }
 
+// Static meshes are drawn with their lamp light baked once the level has drawn its first frame:
+// the baked ground still shows the lamp's pool of light and the shelf's sun shadow. A static
+// crate that moves is lit per pixel where it is, baked again once it rests, and a lamp switched
+// off is taken out of the baked light.
+TEST_F(RendererTest, StaticMeshesBakeTheirLampLightAndWhatMovesIsLitPerPixel) {
+    MeshRenderer* crate = nullptr;
+    PointLight* lamp = nullptr;
+    loadTestScene(*e, [&](Scene& s) {
+        RenderSettings& rs = s.create("Look").addComponent<RenderSettings>();
+        rs.look.ambientSky = rs.look.ambientGround = glm::vec3(0.05f);
+        rs.look.fog = false;
+        GameObject& sun = s.create("Sun");
+        sun.transform().setLocalEulerAngles({-90, 0, 0});  // straight down
+        sun.addComponent<DirectionalLight>().intensity = 0.4f;
+        Camera& cam = addCamera(s, "Cam", {0, 14, 6}, {0, 0, 0, 1});
+        cam.transform().lookAt({0, 0, 0});
+        GameObject& ground = s.create("Ground");
+        ground.addComponent<MeshRenderer>(MeshBuilder::plane(20, 20), Material::color({1, 1, 1, 1})).isStatic = true;
+        addBox(s, {3, 2, 0}, {1.5f, 0.2f, 1.5f}, {1, 1, 1, 1}).isStatic = true;  // a shelf shading the ground
+        crate = &addBox(s, {4, 0.25f, 4}, {0.5f, 0.5f, 0.5f}, {1, 1, 1, 1});
+        crate->isStatic = true;
+        GameObject& lampGo = s.create("Lamp");
+        lampGo.transform().setPosition({-4, 1, 0});
+        lamp = &lampGo.addComponent<PointLight>();
+        lamp->color = {1, 1, 1};
+        lamp->range = 3;
+    });
+    auto red = [&](const CpuImage& img, glm::vec3 world) { return pixelAt(img, world).r; };
+    const glm::vec3 pool{-4, 0, -1}, open{5, 0, -5}, shaded{3, 0, 0.5f};
+    CpuImage img = frame();
+    EXPECT_EQ(renderer->stats().meshesBaked, 0) << "the first frame draws without waiting for a bake";
+    const int poolPerPixel = red(img, pool);
+    img = frame();
+    EXPECT_EQ(renderer->stats().meshesBaked, 3);
+    EXPECT_NEAR(red(img, pool), poolPerPixel, 6) << "baked as it was lit per pixel";
+    EXPECT_GT(red(img, pool), red(img, open) + 50) << "the lamp's pool of light";
+    EXPECT_GT(red(img, open), red(img, shaded) + 50) << "the shelf's shadow";
+    const int crateFar = red(img, {4, 0.5f, 4});
+
+    crate->transform().setPosition({-4, 0.25f, 1.2f});
+    img = frame();
+    EXPECT_EQ(renderer->stats().meshesBaked, 2) << "the moving crate is lit per pixel";
+    const int crateNear = red(img, {-4, 0.5f, 1.2f});
+    EXPECT_GT(crateNear, crateFar + 40) << "by the lamp it came to";
+    for (int i = 0; i < 40; ++i) frame();
+    img = frame();
+    EXPECT_EQ(renderer->stats().meshesBaked, 3) << "baked again once still";
+    EXPECT_NEAR(red(img, {-4, 0.5f, 1.2f}), crateNear, 6);
+
+    lamp->intensity = 0;
+    frame();
+    img = frame();
+    EXPECT_EQ(renderer->stats().meshesBaked, 3);
+    EXPECT_LT(red(img, pool), red(img, open) + 6) << "the lamp's light is gone from the bake";
+}
+
 TEST_F(RendererTest, SpriteFlipXMirrorsTheImage) {
     CpuImage halves;
     halves.width = 2;

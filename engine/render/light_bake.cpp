@@ -1,0 +1,156 @@
+#include "engine/render/light_bake.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <unordered_map>
+
+namespace eng {
+namespace {
+
+constexpr uint32_t kNoSplit = ~0u;
+constexpr int kMaxPasses = 12;
+
+struct Vertex {
+    glm::vec3 position, normal;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+float lampFalloff(const BakeLamp& l, float dist) {
+    const float f = std::clamp(1.0f - (dist * dist) / (l.range * l.range), 0.0f, 1.0f);
+    return f * f;
+}
+
+// The lamps' light at `p` before the facing term: what the distance alone does.
+glm::vec3 lampReach(const BakeLighting& lighting, glm::vec3 p) {
+    glm::vec3 sum(0.0f);
+    for (const BakeLamp& l : lighting.lamps) sum += l.color * lampFalloff(l, glm::length(l.position - p));
+    return sum;
+}
+
+// Whether the edge a–b must be split: a function of the two positions alone and symmetric in
+// them (a + b, |a − b| and the sums below come out bit for bit the same either way round).
+bool mustSplit(const BakeLighting& lighting, const BakeOptions& o, glm::vec3 a, glm::vec3 b) {
+    const float len = glm::length(b - a);
+    if (len <= o.minEdge) return false;
+    const glm::vec3 mid = (a + b) * 0.5f;
+    bool reached = false;
+    for (const BakeLamp& l : lighting.lamps) {
+        const float d = glm::length(l.position - mid);
+        if (d >= l.range + len * 0.5f) continue;
+        reached = true;
+        // Near a lamp the direction to it swings fast along the edge, and the facing term with it.
+        if (len > 0.5f * d) return true;
+    }
+    if (!reached) return false;
+    if (len > o.maxEdge) return true;
+    const glm::vec3 err = lampReach(lighting, mid) - (lampReach(lighting, a) + lampReach(lighting, b)) * 0.5f;
+    return std::max({std::abs(err.x), std::abs(err.y), std::abs(err.z)}) > o.tolerance;
+}
+
+Vertex midpoint(const Vertex& a, const Vertex& b) {
+    Vertex m;
+    m.position = (a.position + b.position) * 0.5f;
+    const glm::vec3 n = a.normal + b.normal;
+    m.normal = glm::dot(n, n) > 1e-12f ? glm::normalize(n) : a.normal;
+    m.uv = (a.uv + b.uv) * 0.5f;
+    m.color = (a.color + b.color) * 0.5f;
+    return m;
+}
+
+}  // namespace
+
+glm::vec3 bakedLightAt(const BakeLighting& lighting, glm::vec3 position, glm::vec3 normal) {
+    glm::vec3 light = glm::mix(lighting.ambientGround, lighting.ambientSky, normal.y * 0.5f + 0.5f);
+    for (const BakeLamp& l : lighting.lamps) {
+        const glm::vec3 toLight = l.position - position;
+        const float dist = glm::length(toLight);
+        // Half-wrapped diffuse, as the lit shader does it.
+        const float facing =
+            std::clamp(glm::dot(normal, toLight / std::max(dist, 0.0001f)) * 0.75f + 0.25f, 0.0f, 1.0f);
+        light += l.color * (facing * lampFalloff(l, dist));
+    }
+    return light;
+}
+
+BakedMesh bakeLighting(const Mesh& mesh, const glm::mat4& world, const BakeLighting& lighting,
+                       const BakeOptions& options) {
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(world));
+    std::vector<Vertex> verts(mesh.positions.size());
+    for (size_t i = 0; i < verts.size(); ++i) {
+        Vertex& v = verts[i];
+        v.position = glm::vec3(world * glm::vec4(mesh.positions[i], 1.0f));
+        const glm::vec3 n = normalMatrix * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
+        v.normal = glm::dot(n, n) > 1e-12f ? glm::normalize(n) : glm::vec3(0, 1, 0);
+        v.uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
+        v.color = i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f);
+    }
+    std::vector<uint32_t> tris = mesh.indices;
+    tris.resize(tris.size() / 3 * 3);
+
+    std::vector<uint32_t> next;
+    std::unordered_map<uint64_t, uint32_t> mids;
+    for (int pass = 0; pass < kMaxPasses && !lighting.lamps.empty(); ++pass) {
+        mids.clear();
+        bool split = false;
+        auto midOf = [&](uint32_t a, uint32_t b) {
+            const uint64_t key = (uint64_t(std::min(a, b)) << 32) | std::max(a, b);
+            auto [it, fresh] = mids.try_emplace(key, kNoSplit);
+            if (fresh && mustSplit(lighting, options, verts[a].position, verts[b].position)) {
+                it->second = uint32_t(verts.size());
+                verts.push_back(midpoint(verts[a], verts[b]));
+                split = true;
+            }
+            return it->second;
+        };
+        next.clear();
+        for (size_t t = 0; t < tris.size(); t += 3) {
+            uint32_t v[3] = {tris[t], tris[t + 1], tris[t + 2]};
+            // m[i] splits the edge v[i] → v[i + 1].
+            uint32_t m[3] = {midOf(v[0], v[1]), midOf(v[1], v[2]), midOf(v[2], v[0])};
+            const int count = int(m[0] != kNoSplit) + int(m[1] != kNoSplit) + int(m[2] != kNoSplit);
+            auto rotate = [&] {
+                std::rotate(v, v + 1, v + 3);
+                std::rotate(m, m + 1, m + 3);
+            };
+            auto emit = [&](uint32_t a, uint32_t b, uint32_t c) { next.insert(next.end(), {a, b, c}); };
+            if (count == 0) {
+                emit(v[0], v[1], v[2]);
+            } else if (count == 3) {
+                emit(v[0], m[0], m[2]);
+                emit(m[0], v[1], m[1]);
+                emit(m[2], m[1], v[2]);
+                emit(m[0], m[1], m[2]);
+            } else if (count == 1) {
+                while (m[0] == kNoSplit) rotate();
+                emit(v[0], m[0], v[2]);
+                emit(m[0], v[1], v[2]);
+            } else {
+                while (m[2] != kNoSplit) rotate();  // the whole edge last: v[2] → v[0]
+                emit(m[0], v[1], m[1]);
+                emit(v[0], m[0], m[1]);
+                emit(v[0], m[1], v[2]);
+            }
+        }
+        tris.swap(next);
+        if (!split || tris.size() / 3 > options.maxTriangles) break;
+    }
+
+    BakedMesh out;
+    out.positions.reserve(verts.size());
+    out.normals.reserve(verts.size());
+    out.uvs.reserve(verts.size());
+    out.colors.reserve(verts.size());
+    out.light.reserve(verts.size());
+    for (const Vertex& v : verts) {
+        out.positions.push_back(v.position);
+        out.normals.push_back(v.normal);
+        out.uvs.push_back(v.uv);
+        out.colors.push_back(v.color);
+        out.light.push_back(bakedLightAt(lighting, v.position, v.normal));
+    }
+    out.indices = std::move(tris);
+    return out;
+}
+
+}  // namespace eng

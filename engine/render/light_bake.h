@@ -1,0 +1,54 @@
+#pragma once
+// Light for geometry that never moves, worked out once on the CPU instead of for every pixel of
+// every frame: the sky-to-ground ambient and every lamp that reaches, per vertex of a world-space
+// copy of the mesh. Triangles are split where the lamps' light bends across them, so that
+// blending between vertices stays close to what summing the lamps per pixel shows. The sun is
+// left to the shader, since its shadow needs the shadow map.
+//
+// Splits depend on an edge's two end positions alone, so faces that share an edge (the sides of
+// a box meeting at a corner) split it at the same points and no crack opens between them.
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/render/mesh.h"
+
+namespace eng {
+
+struct BakeLamp {
+    glm::vec3 position{0.0f};
+    float range = 0.0f;
+    glm::vec3 color{0.0f};  // colour × intensity
+};
+
+struct BakeLighting {
+    glm::vec3 ambientSky{0.0f}, ambientGround{0.0f};
+    std::vector<BakeLamp> lamps;
+};
+
+struct BakeOptions {
+    float maxEdge = 2.0f;      // metres: longer edges within a lamp's reach are always split
+    float minEdge = 0.2f;      // metres: shorter edges are never split
+    float tolerance = 0.015f;  // light units: the error a straight blend may make along an edge
+    size_t maxTriangles = 60000;
+};
+
+// World-space vertices with their baked light (ambient + lamps, to multiply the albedo by).
+struct BakedMesh {
+    std::vector<glm::vec3> positions, normals;
+    std::vector<glm::vec2> uvs;
+    std::vector<glm::vec4> colors;
+    std::vector<glm::vec3> light;
+    std::vector<uint32_t> indices;
+    size_t triangleCount() const { return indices.size() / 3; }
+};
+
+// The light a surface at `position` facing `normal` gets from the ambient and the lamps: the
+// same sum the lit shader makes per pixel, without the sun.
+glm::vec3 bakedLightAt(const BakeLighting& lighting, glm::vec3 position, glm::vec3 normal);
+
+// `mesh` placed by `world`, split where the lamps need it, with each vertex's light.
+BakedMesh bakeLighting(const Mesh& mesh, const glm::mat4& world, const BakeLighting& lighting,
+                       const BakeOptions& options = {});
+
+}  // namespace eng

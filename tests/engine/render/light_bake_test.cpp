@@ -1,0 +1,97 @@
+// Baked light on the CPU: vertex light that blends to what per-pixel lamps give, splits only
+// where lamps reach, and no cracks where faces meet.
+#include "engine/render/light_bake.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/mesh_builder.h"
+
+namespace eng {
+namespace {
+
+BakeLighting roomLight() {
+    BakeLighting l;
+    l.ambientSky = {0.5f, 0.54f, 0.62f};
+    l.ambientGround = {0.34f, 0.31f, 0.27f};
+    l.lamps.push_back({{1.0f, 1.2f, -0.5f}, 6.0f, {1.3f, 1.1f, 0.8f}});
+    return l;
+}
+
+float maxComponent(glm::vec3 v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+
+// The worst difference, over points spread inside every triangle, between the blended vertex
+// light and the light summed exactly at the point.
+float worstBlendError(const BakedMesh& m, const BakeLighting& l) {
+    float worst = 0.0f;
+    for (size_t t = 0; t < m.indices.size(); t += 3) {
+        const uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
+        for (int i = 0; i <= 4; ++i)
+            for (int j = 0; i + j <= 4; ++j) {
+                const float u = float(i) / 4, v = float(j) / 4, w = 1 - u - v;
+                const glm::vec3 p = m.positions[a] * u + m.positions[b] * v + m.positions[c] * w;
+                const glm::vec3 n = glm::normalize(m.normals[a] * u + m.normals[b] * v + m.normals[c] * w);
+                const glm::vec3 blended = m.light[a] * u + m.light[b] * v + m.light[c] * w;
+                worst = std::max(worst, maxComponent(blended - bakedLightAt(l, p, n)));
+            }
+    }
+    return worst;
+}
+
+TEST(LightBake, BlendedVertexLightFollowsTheLampAcrossABigFloor) {
+    const BakeLighting l = roomLight();
+    const auto floor = MeshBuilder::plane(12, 12);  // two triangles as built
+    const BakedMesh raw = bakeLighting(*floor, glm::mat4(1.0f), {l.ambientSky, l.ambientGround, {}});
+    EXPECT_EQ(raw.triangleCount(), floor->triangleCount()) << "no lamp: nothing to split";
+    const BakedMesh baked = bakeLighting(*floor, glm::mat4(1.0f), l);
+    EXPECT_GT(baked.triangleCount(), 50u);
+    EXPECT_LT(baked.triangleCount(), 5000u);
+    EXPECT_LT(worstBlendError(baked, l), 0.06f);
+    // The same floor left whole shows what the splits are for.
+    BakedMesh whole = raw;
+    for (size_t i = 0; i < whole.positions.size(); ++i)
+        whole.light[i] = bakedLightAt(l, whole.positions[i], whole.normals[i]);
+    EXPECT_GT(worstBlendError(whole, l), 0.3f);
+}
+
+TEST(LightBake, PlacesTheMeshInTheWorldAndLightsItThere) {
+    const BakeLighting l = roomLight();
+    // A box turned on its side, 30 m away from the lamp: its faces keep their own ambient only.
+    const glm::mat4 world = glm::rotate(glm::translate(glm::mat4(1.0f), {30, 0, 0}), glm::radians(90.0f), {0, 0, 1});
+    const auto box = MeshBuilder::box({1, 2, 1});
+    const BakedMesh m = bakeLighting(*box, world, l);
+    ASSERT_EQ(m.positions.size(), box->positions.size());
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+        EXPECT_NEAR(glm::length(m.positions[i] - glm::vec3(world * glm::vec4(box->positions[i], 1))), 0.0f, 1e-4f);
+        const glm::vec3 n = glm::vec3(world * glm::vec4(box->normals[i], 0));
+        EXPECT_NEAR(glm::dot(m.normals[i], n), 1.0f, 1e-4f);
+        const glm::vec3 ambient = glm::mix(l.ambientGround, l.ambientSky, n.y * 0.5f + 0.5f);
+        EXPECT_LT(maxComponent(m.light[i] - ambient), 1e-4f);
+    }
+}
+
+// A vertex lying inside another triangle's edge is a T-junction: the rasteriser may leave
+// single pixels open along it.
+TEST(LightBake, FacesMeetingAtAnEdgeSplitItAtTheSamePoints) {
+    const BakeLighting l = roomLight();
+    const BakedMesh m = bakeLighting(*MeshBuilder::box({3, 2.5f, 2}), glm::translate(glm::mat4(1.0f), {1, 0.5f, 0}), l);
+    ASSERT_GT(m.triangleCount(), 12u);
+    int tJunctions = 0;
+    for (size_t t = 0; t < m.indices.size(); t += 3)
+        for (int e = 0; e < 3; ++e) {
+            const glm::vec3 a = m.positions[m.indices[t + e]], b = m.positions[m.indices[t + (e + 1) % 3]];
+            const glm::vec3 ab = b - a;
+            const float len2 = glm::dot(ab, ab);
+            for (const glm::vec3& p : m.positions) {
+                const float s = glm::dot(p - a, ab) / len2;
+                if (s <= 1e-4f || s >= 1 - 1e-4f) continue;
+                if (glm::length(a + ab * s - p) < 1e-5f) ++tJunctions;
+            }
+        }
+    EXPECT_EQ(tJunctions, 0);
+}
+
+}  // namespace
+}  // namespace eng

@@ -2,6 +2,7 @@
 // sized for the player and the monsters.
 #include "content/house_steps.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/platform/data_paths.h"
 
 namespace house {
 namespace {
@@ -18,6 +19,11 @@ eng::NavMeshSettings navSettings() {
 
 }  // namespace
 
-void buildNavigation(eng::Scene& s) { eng::NavMesh::buildFromScene(s, navSettings()); }
+// The house is the same in every level: its mesh is built once and kept in the data directory,
+// so later loads, in this run or the next, take it from there.
+void buildNavigation(eng::Scene& s) {
+    const eng::DataPaths* data = eng::DataPaths::current();
+    eng::NavMesh::buildFromScene(s, navSettings(), data ? data->directory() + "/navigation.bin" : std::string());
+}
 
 }  // namespace house

@@ -1,9 +1,15 @@
 #include "engine/nav/nav_mesh.h"
 
+#include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <list>
+#include <mutex>
 
 #include "engine/nav/nav_mesh_builder.h"
 #include "engine/nav/nav_mesh_modifier.h"
@@ -13,6 +19,7 @@
 #include "engine/physics/character_capsule.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/log.h"
 #include "engine/scene/engine.h"
 
@@ -56,6 +63,154 @@ void collectGates(const GameObject& go, NavMeshGeometry& out) {
     for (auto& ch : go.children()) collectGates(*ch, out);
 }
 
+// The meshes built so far in this process, as Detour data before it was loaded (a loaded mesh
+// writes its links and flags into its data), keyed on everything the build reads: loading the
+// same level again (the house is the same every level) copies the data instead of voxelising the
+// whole yard again. The key is compared whole, so different geometry never shares a mesh.
+class BuildCache {
+public:
+    static BuildCache& shared() {
+        static BuildCache cache;
+        return cache;
+    }
+    static std::vector<unsigned char> keyOf(const NavMeshGeometry& g, const NavMeshSettings& s) {
+        std::vector<unsigned char> key;
+        auto put = [&key](const void* p, size_t n) {
+            const auto* b = static_cast<const unsigned char*>(p);
+            key.insert(key.end(), b, b + n);
+        };
+        auto count = [&put](size_t n) { put(&n, sizeof n); };
+        // What the data is laid out for and how it was made, so a file from another build of
+        // the game is not taken for this one's.
+        const uint32_t made[] = {kNavBuilderRevision, DT_NAVMESH_VERSION, uint32_t(sizeof(dtPolyRef)),
+                                 uint32_t(sizeof(dtPoly)), uint32_t(sizeof(dtMeshHeader))};
+        put(made, sizeof made);
+        put(&s, sizeof s);
+        count(g.vertices.size());
+        if (!g.vertices.empty()) put(g.vertices.data(), g.vertices.size() * sizeof(glm::vec3));
+        count(g.indices.size());
+        if (!g.indices.empty()) put(g.indices.data(), g.indices.size() * sizeof(int));
+        count(g.walkable.size());
+        for (bool w : g.walkable) key.push_back(w ? 1 : 0);
+        count(g.solids.size());
+        for (const auto& b : g.solids) put(&b, sizeof b);
+        count(g.gates.size());
+        for (const auto& gate : g.gates) {  // where they are; whether closed is set on each mesh
+            put(&gate.min, sizeof gate.min);
+            put(&gate.max, sizeof gate.max);
+        }
+        return key;
+    }
+    // A copy of the data built for `key`, allocated for Detour to own; false when there is none.
+    bool find(const std::vector<unsigned char>& key, NavMeshData& out) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->key != key) continue;
+            auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(it->data.size()), DT_ALLOC_PERM));
+            if (!copy) return false;
+            std::memcpy(copy, it->data.data(), it->data.size());
+            out = {copy, static_cast<int>(it->data.size()), it->polygons};
+            entries_.splice(entries_.begin(), entries_, it);  // most recently used first
+            ++reused_;
+            return true;
+        }
+        return false;
+    }
+    void keep(std::vector<unsigned char> key, const NavMeshData& data) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        entries_.push_front(
+            {std::move(key), std::vector<unsigned char>(data.data, data.data + data.size), data.polygons});
+        while (entries_.size() > kEntries) entries_.pop_back();
+    }
+    size_t reused() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return reused_;
+    }
+    void noteReused() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++reused_;
+    }
+    void clear() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        entries_.clear();
+    }
+
+private:
+    static constexpr size_t kEntries = 4;  // a few scenes' worth; the game has one house
+    struct Entry {
+        std::vector<unsigned char> key, data;
+        int polygons = 0;
+    };
+    std::mutex mutex_;
+    std::list<Entry> entries_;
+    size_t reused_ = 0;
+};
+
+// A build kept in a file, for the next run: a header, the key, the data, and a checksum of all
+// that comes before it. A file that is short, damaged, of another format or built from other
+// geometry is not used.
+constexpr char kFileMagic[8] = {'B', 'R', 'N', 'A', 'V', 'M', 'S', 'H'};
+constexpr uint32_t kFileVersion = 1;
+constexpr size_t kMaxFileBytes = size_t(256) << 20;
+
+struct FileHeader {
+    char magic[8];
+    uint32_t version;
+    int32_t polygons;
+    uint64_t keyBytes, dataBytes;
+};
+
+uint64_t checksum(const unsigned char* p, size_t n) {  // FNV-1a
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+bool readBuildFile(const std::string& path, const std::vector<unsigned char>& key, NavMeshData& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::vector<unsigned char> file;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < std::streamoff(sizeof(FileHeader) + sizeof(uint64_t)) || size_t(size) > kMaxFileBytes) return false;
+    in.seekg(0);
+    file.resize(size_t(size));
+    if (!in.read(reinterpret_cast<char*>(file.data()), size)) return false;
+    FileHeader h;
+    std::memcpy(&h, file.data(), sizeof h);
+    if (std::memcmp(h.magic, kFileMagic, sizeof kFileMagic) != 0 || h.version != kFileVersion || h.polygons <= 0 ||
+        h.keyBytes != key.size() || h.dataBytes == 0 || h.dataBytes > kMaxFileBytes ||
+        file.size() != sizeof h + h.keyBytes + h.dataBytes + sizeof(uint64_t))
+        return false;
+    const size_t body = file.size() - sizeof(uint64_t);
+    uint64_t sum;
+    std::memcpy(&sum, file.data() + body, sizeof sum);
+    if (sum != checksum(file.data(), body) || std::memcmp(file.data() + sizeof h, key.data(), key.size()) != 0)
+        return false;
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(h.dataBytes), DT_ALLOC_PERM));
+    if (!data) return false;
+    std::memcpy(data, file.data() + sizeof h + h.keyBytes, h.dataBytes);
+    out = {data, static_cast<int>(h.dataBytes), h.polygons};
+    return true;
+}
+
+void writeBuildFile(const std::string& path, const std::vector<unsigned char>& key, const NavMeshData& data) {
+    FileHeader h{};
+    std::memcpy(h.magic, kFileMagic, sizeof kFileMagic);
+    h.version = kFileVersion;
+    h.polygons = data.polygons;
+    h.keyBytes = key.size();
+    h.dataBytes = static_cast<uint64_t>(data.size);
+    std::string file(sizeof h, '\0');
+    std::memcpy(file.data(), &h, sizeof h);
+    file.append(reinterpret_cast<const char*>(key.data()), key.size());
+    file.append(reinterpret_cast<const char*>(data.data), size_t(data.size));
+    const uint64_t sum = checksum(reinterpret_cast<const unsigned char*>(file.data()), file.size());
+    file.append(reinterpret_cast<const char*>(&sum), sizeof sum);
+    std::string why;
+    if (!writeFileAtomically(path, file, why)) log("Navigation: the navigation mesh was not kept: " + why);
+}
+
 }  // namespace
 
 void NavMeshGeometry::add(const std::vector<glm::vec3>& verts, const std::vector<int>& idx, bool isWalkable) {
@@ -83,12 +238,21 @@ NavMesh::~NavMesh() {
 }
 
 std::shared_ptr<NavMesh> NavMesh::build(const NavMeshGeometry& geometry, const NavMeshSettings& settings,
-                                        std::string* error) {
-    std::string why;
+                                        std::string* error, const std::string& keepIn) {
+    std::vector<unsigned char> key = BuildCache::keyOf(geometry, settings);
     NavMeshData data;
-    if (!buildNavMeshData(geometry, settings, data, why)) {
-        if (error) *error = why;
-        return nullptr;
+    if (!BuildCache::shared().find(key, data)) {
+        if (!keepIn.empty() && readBuildFile(keepIn, key, data)) {
+            BuildCache::shared().noteReused();
+        } else {
+            std::string why;
+            if (!buildNavMeshData(geometry, settings, data, why)) {
+                if (error) *error = why;
+                return nullptr;
+            }
+            if (!keepIn.empty()) writeBuildFile(keepIn, key, data);
+        }
+        BuildCache::shared().keep(std::move(key), data);
     }
     std::shared_ptr<NavMesh> nav(new NavMesh());
     nav->settings_ = settings;
@@ -111,6 +275,10 @@ std::shared_ptr<NavMesh> NavMesh::build(const NavMeshGeometry& geometry, const N
     return nav;
 }
 
+size_t NavMesh::reusedBuilds() { return BuildCache::shared().reused(); }
+
+void NavMesh::forgetBuilds() { BuildCache::shared().clear(); }
+
 NavMeshGeometry NavMesh::collect(const Scene& scene) {
     NavMeshGeometry g;
     for (auto& root : scene.roots()) {
@@ -120,9 +288,9 @@ NavMeshGeometry NavMesh::collect(const Scene& scene) {
     return g;
 }
 
-bool NavMesh::buildFromScene(Scene& scene, const NavMeshSettings& settings) {
+bool NavMesh::buildFromScene(Scene& scene, const NavMeshSettings& settings, const std::string& keepIn) {
     std::string why;
-    auto nav = build(collect(scene), settings, &why);
+    auto nav = build(collect(scene), settings, &why, keepIn);
     if (!nav) {
         log("Navigation: no navigation mesh for " + scene.name() + ": " + why);
         return false;

@@ -52,14 +52,22 @@ public:
     NavMesh& operator=(const NavMesh&) = delete;
 
     // Builds from triangles; nullptr (with the reason in `error`) when nothing walkable results.
+    // Geometry and settings equal to those of a recent build in this process reuse its result.
+    // With `keepIn`, a file: read when it holds a build of the same geometry and settings (an
+    // earlier run's), else written with the new build.
     static std::shared_ptr<NavMesh> build(const NavMeshGeometry& geometry, const NavMeshSettings& settings,
-                                          std::string* error = nullptr);
+                                          std::string* error = nullptr, const std::string& keepIn = {});
     // The static solid colliders of the scene's objects active in the hierarchy (see
     // NavMeshModifier), as triangles.
     static NavMeshGeometry collect(const Scene& scene);
     // Builds the scene's mesh and hands it to the navigation service for that scene (at once
-    // when the scene is already the current one). Logs and returns false when it fails.
-    static bool buildFromScene(Scene& scene, const NavMeshSettings& settings = {});
+    // when the scene is already the current one), reusing an earlier build as build() does.
+    // Logs and returns false when it fails.
+    static bool buildFromScene(Scene& scene, const NavMeshSettings& settings = {}, const std::string& keepIn = {});
+    // Builds served from an earlier build's result (this process's or a file's).
+    static size_t reusedBuilds();
+    // Lets go of the results this process keeps for reuse.
+    static void forgetBuilds();
     // The mesh agents walk on now, or nullptr.
     static NavMesh* current();
 

@@ -1,8 +1,10 @@
 #include <cmath>
+#include <functional>
 
 #include "engine/nav/nav_mesh_modifier.h"
 #include "engine/platform/log.h"
 #include "nav_test_scene.h"
+#include "tests/engine/platform/temp_dir.h"
 
 namespace nav_test {
 namespace {
@@ -26,6 +28,110 @@ TEST_F(NavScene, PathGoesAroundAWall) {
         }
     }
     EXPECT_GT(pathLength(path), 2.0f * std::sqrt(9.0f + 36.0f) - 0.5f);
+}
+
+// Loading the same scene again reuses the mesh built the first time, and finds exactly the
+// same paths; a scene that differs in anything the build reads is built anew.
+TEST_F(NavScene, TheSameGeometryReusesItsMeshAndAnyChangeBuildsAnew) {
+    const glm::vec3 from(-3, 0, 0), to(3, 0, 0);
+    load([](eng::Scene& s) { wall(s); }, "First");
+    const std::vector<glm::vec3> first = mesh().findPath(from, to);
+    const int polygons = mesh().polygonCount();
+    ASSERT_GE(first.size(), 3u);
+
+    size_t reused = eng::NavMesh::reusedBuilds();
+    load([](eng::Scene& s) { wall(s); }, "Again");
+    EXPECT_EQ(eng::NavMesh::reusedBuilds(), reused + 1);
+    EXPECT_EQ(mesh().polygonCount(), polygons);
+    const std::vector<glm::vec3> again = mesh().findPath(from, to);
+    ASSERT_EQ(again.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(again[i], first[i]) << "corner " << i;
+
+    struct Change {
+        const char* what;
+        std::function<void(eng::Scene&)> build;
+        float radius;
+    };
+    const Change changes[] = {
+        {"the wall moved 1 m east",
+         [](eng::Scene& s) {
+             wall(s).transform().setPosition({1, 1.5f, 0});
+         },
+         0.5f},
+        {"a longer wall",
+         [](eng::Scene& s) {
+             box(s, "Wall", {0, 1.5f, 0}, {0.4f, 3, 14});
+         },
+         0.5f},
+        {"a wider agent", [](eng::Scene& s) { wall(s); }, 0.8f},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        settings.agentRadius = c.radius;
+        reused = eng::NavMesh::reusedBuilds();
+        load(c.build, c.what);
+        EXPECT_EQ(eng::NavMesh::reusedBuilds(), reused) << "built anew";
+        EXPECT_NE(mesh().findPath(from, to), first);
+    }
+}
+
+// A build kept in a file serves the next run (here: after the process forgot its own builds)
+// with the same mesh; a damaged file or one of other geometry is built anew and written again.
+TEST_F(NavScene, ABuildKeptInAFileServesTheNextRunUnlessTheFileIsDamagedOrOfOtherGeometry) {
+    test::TempDir dir;
+    const std::string file = dir / "navigation.bin";
+    const glm::vec3 from(-3, 0, 0), to(3, 0, 0);
+    load([](eng::Scene& s) { wall(s).transform().setPosition({0.5f, 1.5f, 0.25f}); });
+    const eng::NavMeshGeometry geometry = eng::NavMesh::collect(*engine.scenes().activeScene());
+    const std::vector<glm::vec3> expected = mesh().findPath(from, to);
+    ASSERT_GE(expected.size(), 3u);
+
+    // Reuse counted, and the path found on the mesh that came back.
+    auto buildFresh = [&](const eng::NavMeshGeometry& g, bool& reused) {
+        eng::NavMesh::forgetBuilds();
+        const size_t before = eng::NavMesh::reusedBuilds();
+        auto m = eng::NavMesh::build(g, settings, nullptr, file);
+        reused = eng::NavMesh::reusedBuilds() != before;
+        return m ? m->findPath(from, to) : std::vector<glm::vec3>{};
+    };
+    bool reused = true;
+    EXPECT_EQ(buildFresh(geometry, reused), expected);
+    EXPECT_FALSE(reused) << "no file yet";
+    const std::string good = test::readFile(file);
+    ASSERT_GT(good.size(), 1000u);
+    EXPECT_EQ(buildFresh(geometry, reused), expected);
+    EXPECT_TRUE(reused) << "taken from the file";
+
+    struct Damage {
+        const char* what;
+        std::string contents;
+    };
+    std::string flippedData = good, flippedKey = good, flippedSum = good;
+    flippedData[good.size() - 200] ^= 0x40;
+    flippedKey[40] ^= 0x01;
+    flippedSum[good.size() - 1] ^= 0x80;
+    const Damage damages[] = {
+        {"empty", ""},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"one byte more", good + "x"},
+        {"a byte of the data changed", flippedData},
+        {"a byte of the key changed", flippedKey},
+        {"the checksum changed", flippedSum},
+        {"not a kept build", std::string(good.size(), 'n')},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        test::writeFile(file, d.contents);
+        EXPECT_EQ(buildFresh(geometry, reused), expected);
+        EXPECT_FALSE(reused);
+        EXPECT_EQ(test::readFile(file), good) << "written again";
+    }
+
+    eng::NavMeshGeometry moved = geometry;
+    for (glm::vec3& v : moved.vertices) v.x += v.x > 0.0f && v.x < 1.0f ? 0.2f : 0.0f;  // the wall moves
+    EXPECT_FALSE(buildFresh(moved, reused).empty());
+    EXPECT_FALSE(reused) << "other geometry";
+    EXPECT_NE(test::readFile(file), good);
 }
 
 TEST_F(NavScene, ModifiersLeaveOutOrBlockGeometry) {

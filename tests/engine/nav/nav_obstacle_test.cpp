@@ -54,6 +54,29 @@ TEST_F(ObstacleScene, PathsGoRoundTheDoorWhileItIsOnAndThroughItOnceItIsOff) {
     EXPECT_LT(glm::distance(p.back(), kEast), 0.25f) << "all the way, to within a voxel of the floor";
 }
 
+// A second load of the same room takes the first build's result: its door starts as its own
+// build says, and closing or opening one mesh's door leaves the other mesh alone.
+TEST_F(ObstacleScene, AMeshReusedFromAnEarlierBuildKeepsItsDoorToItself) {
+    eng::NavMeshObstacle& door = build(true);
+    const eng::NavMeshGeometry geometry = eng::NavMesh::collect(*engine.scenes().activeScene());
+    door.setEnabled(false);  // opens the current mesh's door
+    EXPECT_LT(way(), kStraight);
+
+    const size_t reused = eng::NavMesh::reusedBuilds();
+    auto second = eng::NavMesh::build(geometry, settings);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(eng::NavMesh::reusedBuilds(), reused + 1);
+    EXPECT_EQ(second->polygonCount(), mesh().polygonCount());
+    EXPECT_TRUE(second->isBlocked(door)) << "closed, as the door was at the build";
+    EXPECT_GT(pathLength(second->findPath(kWest, kEast)), kRound);
+    EXPECT_LT(way(), kStraight) << "the current mesh's door is still open";
+
+    second->setBlocked(door, false);
+    mesh().setBlocked(door, true);
+    EXPECT_LT(pathLength(second->findPath(kWest, kEast)), kStraight);
+    EXPECT_GT(way(), kRound);
+}
+
 TEST_F(ObstacleScene, AnObstacleThatStartsOffIsKnownAndClosesWhenSwitchedOn) {
     for (bool viaObject : {true, false}) {
         SCOPED_TRACE(viaObject ? "object inactive at the build" : "component disabled at the build");

@@ -3,7 +3,9 @@
 // drawn" log line), median of ten launches, and the resident memory at the main menu and in
 // level play (a scripted walk through the menus into GamePlay). Figures only; nothing is asserted.
 //
-//   bench_startup_bench [--runs N]
+//   bench_startup_bench [--runs N] [--game PATH]
+//
+// --game runs another build of the game (an older one, to compare in alternating runs).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -38,13 +40,14 @@ long statusKb(pid_t pid, const char* field) {
 struct Launch {
     double firstFrameMs = -1;  // -1: never drawn
     long menuKb = 0, playKb = 0, peakKb = 0;
+    long playAnonKb = 0, playFileKb = 0;  // of playKb: private memory, and mapped files (libraries)
     std::string failure;
 };
 
 // Runs the game with `script`; watches its standard error for the log line of the first frame,
 // and samples its memory when the script's dumps `menuMark` and `playMark` appear (the script
 // waits a little after each).
-Launch launch(const std::string& dataDir, const std::string& scriptPath, double timeoutSeconds,
+Launch launch(const char* game, const std::string& dataDir, const std::string& scriptPath, double timeoutSeconds,
               const std::string& menuMark = "", const std::string& playMark = "") {
     Launch out;
     int err[2];
@@ -61,8 +64,8 @@ Launch launch(const std::string& dataDir, const std::string& scriptPath, double 
         dup2(devnull, 1);
         close(err[0]);
         close(err[1]);
-        execl(BR_GAME_BINARY, BR_GAME_BINARY, "--window", "1280x720", "--no-vsync", "--ad-fill", "0", "--data-dir",
-              dataDir.c_str(), "--script", scriptPath.c_str(), static_cast<char*>(nullptr));
+        execl(game, game, "--window", "1280x720", "--no-vsync", "--ad-fill", "0", "--data-dir", dataDir.c_str(),
+              "--script", scriptPath.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(err[1]);
@@ -79,6 +82,8 @@ Launch launch(const std::string& dataDir, const std::string& scriptPath, double 
         if (!playMark.empty() && !out.playKb && std::filesystem::exists(playMark)) {
             out.playKb = statusKb(pid, "VmRSS:");
             out.peakKb = statusKb(pid, "VmHWM:");
+            out.playAnonKb = statusKb(pid, "RssAnon:");
+            out.playFileKb = statusKb(pid, "RssFile:");
         }
         pollfd p{err[0], POLLIN, 0};
         if (poll(&p, 1, std::min(20, int(left * 1000) + 1)) <= 0) continue;
@@ -110,11 +115,14 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     int runs = 10;
+    const char* game = BR_GAME_BINARY;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
+        } else if (!std::strcmp(argv[i], "--game") && i + 1 < argc) {
+            game = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--game PATH]\n", argv[0]);
             return 2;
         }
     }
@@ -151,7 +159,7 @@ int main(int argc, char** argv) {
                                      "quit\n";
     std::vector<double> first;
     for (int i = 0; i < runs; ++i) {
-        const Launch l = launch((root / "data").string(), quickScript, 30);
+        const Launch l = launch(game, (root / "data").string(), quickScript, 30);
         if (l.firstFrameMs >= 0) first.push_back(l.firstFrameMs);
         if (!l.failure.empty()) std::printf("start-up run %d: %s\n", i + 1, l.failure.c_str());
     }
@@ -160,10 +168,12 @@ int main(int argc, char** argv) {
     if (!first.empty())
         std::printf("          fastest %.1f ms, slowest %.1f ms\n", *std::min_element(first.begin(), first.end()),
                     *std::max_element(first.begin(), first.end()));
-    const Launch play = launch((root / "data").string(), playScript, 120, menuMark, playMark);
+    const Launch play = launch(game, (root / "data").string(), playScript, 120, menuMark, playMark);
     if (!play.failure.empty()) std::printf("memory run: %s\n", play.failure.c_str());
     std::printf("memory: resident at the main menu %.1f MB, in level play %.1f MB, peak %.1f MB (target 150 MB)\n",
                 double(play.menuKb) / 1024.0, double(play.playKb) / 1024.0, double(play.peakKb) / 1024.0);
+    std::printf("        in play: %.1f MB allocated, %.1f MB of mapped files (libraries, the driver's among them)\n",
+                double(play.playAnonKb) / 1024.0, double(play.playFileKb) / 1024.0);
     fs::remove_all(root);
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// What plays sound for the AudioSystem: the SDL_mixer device, or the silent recorder used headless
-// and in tests. Each play request starts one voice; a voice ends by itself when a non-looping clip
-// runs out, or when it is stopped. Main thread only.
+// What plays sound for the AudioSystem: the audio device fed by the game's own mixer, or the
+// silent recorder used headless and in tests. Each play request starts one voice; a voice ends by
+// itself when a non-looping clip runs out, or when it is stopped. Main thread only.
 #include <cstdint>
 
 #include "engine/audio/audio_clip.h"

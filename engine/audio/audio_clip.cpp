@@ -9,15 +9,27 @@
 #include <mutex>
 
 namespace eng {
+namespace {
 
-AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples, int sampleRate)
+// Whole frames of `samples` as 16-bit PCM: a trailing partial frame would desynchronise the
+// channels, so it is dropped.
+std::vector<int16_t> toPcm(const std::vector<float>& samples, int channels) {
+    std::vector<int16_t> out(samples.size() - samples.size() % static_cast<size_t>(channels));
+    for (size_t i = 0; i < out.size(); ++i) {
+        const float v = std::isfinite(samples[i]) ? samples[i] * AudioClip::kFullScale : 0.0f;
+        out[i] = static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
+    }
+    return out;
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int channels, const std::vector<float>& samples, int sampleRate)
     : name_(std::move(name)),
       channels_(channels == 2 ? 2 : 1),
       sampleRate_(sampleRate > 0 ? sampleRate : kDefaultSampleRate),
-      samples_(std::move(samples)) {
+      pcm_(toPcm(samples, channels_)) {
     assert(channels == 1 || channels == 2);
-    // A trailing partial frame would desynchronise the channels: drop it.
-    samples_.resize(samples_.size() - samples_.size() % static_cast<size_t>(channels_));
 }
 
 // Shared by copies of a deferred clip, so whichever reads first makes them for all.
@@ -25,9 +37,9 @@ struct AudioClip::Pending {
     std::mutex mutex;
     std::atomic<bool> done{false};
     std::function<std::vector<float>()> make;
-    std::shared_future<void> after;       // what a worker started by prepare() waits for first
-    std::future<std::vector<float>> job;  // valid when started on a worker
-    std::vector<float> samples;
+    std::shared_future<void> after;         // what a worker started by prepare() waits for first
+    std::future<std::vector<int16_t>> job;  // valid when started on a worker
+    std::vector<int16_t> pcm;
 };
 
 AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::shared_ptr<Pending> pending)
@@ -41,8 +53,9 @@ AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::shared
 std::shared_ptr<AudioClip> AudioClip::deferred(std::string name, int channels, std::function<std::vector<float>()> make,
                                                bool startNow, int sampleRate) {
     auto pending = std::make_shared<Pending>();
+    const int ch = channels == 2 ? 2 : 1;
     if (startNow && make)
-        pending->job = std::async(std::launch::async, std::move(make));
+        pending->job = std::async(std::launch::async, [make = std::move(make), ch] { return toPcm(make(), ch); });
     else
         pending->make = std::move(make);
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), channels, sampleRate, std::move(pending)));
@@ -66,9 +79,9 @@ void AudioClip::prepare() const {
         p.done.store(true, std::memory_order_release);
         return;
     }
-    p.job = std::async(std::launch::async, [make = std::move(p.make), after = std::move(p.after)] {
+    p.job = std::async(std::launch::async, [make = std::move(p.make), after = std::move(p.after), ch = channels_] {
         if (after.valid()) after.wait();
-        return make();
+        return toPcm(make(), ch);
     });
     p.make = nullptr;
 }
@@ -79,53 +92,42 @@ bool AudioClip::ready() const {
     return pending_->job.valid() && pending_->job.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
-const std::vector<float>& AudioClip::samples() const {
-    if (!pending_) return samples_;
+const std::vector<int16_t>& AudioClip::pcm() const {
+    if (!pending_) return pcm_;
     Pending& p = *pending_;
-    if (p.done.load(std::memory_order_acquire)) return p.samples;
+    if (p.done.load(std::memory_order_acquire)) return p.pcm;
     std::lock_guard<std::mutex> lock(p.mutex);
     if (!p.done.load(std::memory_order_relaxed)) {
         if (p.job.valid())
-            p.samples = p.job.get();
+            p.pcm = p.job.get();
         else if (p.make)
-            p.samples = p.make();
+            p.pcm = toPcm(p.make(), channels_);
         p.make = nullptr;
-        // A trailing partial frame would desynchronise the channels: drop it.
-        p.samples.resize(p.samples.size() - p.samples.size() % static_cast<size_t>(channels_));
         p.done.store(true, std::memory_order_release);
     }
-    return p.samples;
+    return p.pcm;
 }
 
-std::shared_ptr<AudioClip> AudioClip::fromPcm16(std::string name, int channels, const std::vector<int16_t>& pcm,
+std::shared_ptr<AudioClip> AudioClip::fromPcm16(std::string name, int channels, std::vector<int16_t> pcm,
                                                 int sampleRate) {
-    std::vector<float> f(pcm.size());
-    for (size_t i = 0; i < pcm.size(); ++i) f[i] = static_cast<float>(pcm[i]) / 32768.0f;
-    return std::make_shared<AudioClip>(std::move(name), channels, std::move(f), sampleRate);
-}
-
-std::vector<int16_t> AudioClip::toPcm16() const {
-    const std::vector<float>& samples = this->samples();
-    std::vector<int16_t> out(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i) {
-        const float v = std::clamp(samples[i], -1.0f, 1.0f);
-        out[i] = static_cast<int16_t>(std::lround(v * 32767.0f));
-    }
-    return out;
+    auto clip = std::make_shared<AudioClip>(std::move(name), channels, std::vector<float>{}, sampleRate);
+    pcm.resize(pcm.size() - pcm.size() % static_cast<size_t>(clip->channels_));
+    clip->pcm_ = std::move(pcm);
+    return clip;
 }
 
 float AudioClip::peak() const {
-    float p = 0.0f;
-    for (float s : samples()) p = std::max(p, std::fabs(s));
-    return p;
+    int p = 0;
+    for (int16_t s : pcm()) p = std::max(p, std::abs(static_cast<int>(s)));
+    return static_cast<float>(p) / kFullScale;
 }
 
 float AudioClip::rms() const {
-    const std::vector<float>& samples = this->samples();
-    if (samples.empty()) return 0.0f;
+    const std::vector<int16_t>& pcm = this->pcm();
+    if (pcm.empty()) return 0.0f;
     double sum = 0.0;
-    for (float s : samples) sum += static_cast<double>(s) * s;
-    return static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
+    for (int16_t s : pcm) sum += static_cast<double>(s) * s;
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(pcm.size())) / kFullScale);
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
-// AudioClip: a named, immutable block of sample data held in memory. Samples are float in -1..1,
+// AudioClip: a named, immutable block of sample data held in memory. Samples are made as float in
+// -1..1 and kept as 16-bit PCM (half the memory: the music clips are most of the game's sound),
 // interleaved when stereo. Clips are shared (std::shared_ptr<const AudioClip>) between the sources
 // that play them and the backend's device-format caches, so a clip lives as long as anyone plays it.
 // A deferred clip knows its name and channels at once and makes its samples on a worker thread
@@ -18,10 +19,14 @@ class AudioClip {
 public:
     static constexpr int kDefaultSampleRate = 44100;
 
-    // `channels` is 1 (mono) or 2 (stereo); `samples.size()` must be a multiple of it.
-    AudioClip(std::string name, int channels, std::vector<float> samples, int sampleRate = kDefaultSampleRate);
+    // Full scale of the stored samples: a sample of kFullScale is 1.0.
+    static constexpr float kFullScale = 32768.0f;
+
+    // `channels` is 1 (mono) or 2 (stereo); `samples.size()` must be a multiple of it. Samples
+    // beyond -1..1 are clamped.
+    AudioClip(std::string name, int channels, const std::vector<float>& samples, int sampleRate = kDefaultSampleRate);
     // From 16-bit signed PCM.
-    static std::shared_ptr<AudioClip> fromPcm16(std::string name, int channels, const std::vector<int16_t>& pcm,
+    static std::shared_ptr<AudioClip> fromPcm16(std::string name, int channels, std::vector<int16_t> pcm,
                                                 int sampleRate = kDefaultSampleRate);
     // Samples from `make`: started on a worker thread now when `startNow`, else made on the
     // thread that first reads them. `make` may be empty (a silent clip).
@@ -44,12 +49,13 @@ public:
     int channels() const { return channels_; }
     int sampleRate() const { return sampleRate_; }
     // Sample frames (one sample per channel each).
-    size_t frames() const { return samples().size() / static_cast<size_t>(channels_); }
+    size_t frames() const { return pcm().size() / static_cast<size_t>(channels_); }
     // Seconds.
     double length() const { return static_cast<double>(frames()) / sampleRate_; }
-    const std::vector<float>& samples() const;
-    // The samples as 16-bit signed PCM, clamped to the representable range.
-    std::vector<int16_t> toPcm16() const;
+    // The samples, interleaved 16-bit PCM.
+    const std::vector<int16_t>& pcm() const;
+    // Sample `i` of pcm() in -1..1.
+    float sample(size_t i) const { return static_cast<float>(pcm()[i]) / kFullScale; }
 
     // Largest absolute sample value, and root mean square over every sample.
     float peak() const;
@@ -61,7 +67,7 @@ private:
     std::string name_;
     int channels_;
     int sampleRate_;
-    std::vector<float> samples_;
+    std::vector<int16_t> pcm_;
     std::shared_ptr<Pending> pending_;  // deferred clips only; holds their samples once made
 };
 

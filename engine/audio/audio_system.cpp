@@ -5,7 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/headless_audio_backend.h"
 #include "engine/audio/late_device_backend.h"
-#include "engine/audio/sdl_mixer_backend.h"
+#include "engine/audio/sdl_audio_backend.h"
 #include "engine/platform/log.h"
 #include "engine/scene/engine.h"
 
@@ -27,7 +27,7 @@ AudioSystem::~AudioSystem() {
 std::unique_ptr<AudioBackend> AudioSystem::makeBackend(bool headless) {
     if (headless) return std::make_unique<HeadlessAudioBackend>();
     std::string why;
-    if (auto device = SdlMixerBackend::open(&why)) {
+    if (auto device = SdlAudioBackend::open(&why)) {
         log("[Audio] device open: " + std::to_string(device->deviceFrequency()) + " Hz, " +
             std::to_string(device->deviceChannels()) + " channels");
         return device;

@@ -1,5 +1,5 @@
 #pragma once
-// AudioSystem: the audio service of the frame loop. It owns the backend (the SDL_mixer device, or
+// AudioSystem: the audio service of the frame loop. It owns the backend (the audio device, or
 // the silent recorder headless and in tests), knows every live AudioSource, remembers each effect
 // played since launch and answers the state dump's "sound" member:
 //   { "music": clip of the looping source that plays, "musicPlaying": bool, "effects": [...] }

@@ -28,10 +28,10 @@ const Expect kExpected[] = {
 
 // Largest absolute sample among the first (or last) `frames` frames.
 float edgePeak(const AudioClip& c, size_t frames, bool atEnd) {
-    const auto& s = c.samples();
-    const size_t n = std::min(s.size(), frames * static_cast<size_t>(c.channels()));
+    const size_t size = c.pcm().size();
+    const size_t n = std::min(size, frames * static_cast<size_t>(c.channels()));
     float p = 0.0f;
-    for (size_t i = 0; i < n; ++i) p = std::max(p, std::fabs(atEnd ? s[s.size() - 1 - i] : s[i]));
+    for (size_t i = 0; i < n; ++i) p = std::max(p, std::fabs(c.sample(atEnd ? size - 1 - i : i)));
     return p;
 }
 
@@ -52,7 +52,6 @@ TEST(GameSounds, EverySoundIsAudibleUnclippedAndOfItsLength) {
         EXPECT_GT(c->rms(), 0.03f) << "audible";
         EXPECT_LT(c->peak(), 0.95f) << "headroom, no clipping";
         EXPECT_GT(c->peak(), 0.5f) << "loud enough";
-        EXPECT_TRUE(std::all_of(c->samples().begin(), c->samples().end(), [](float v) { return std::isfinite(v); }));
         EXPECT_EQ(clips.find(c->name()), c);
     }
     EXPECT_EQ(names.size(), GameSounds::kCount) << "every clip has a name of its own";
@@ -66,9 +65,9 @@ TEST(GameSounds, MusicLoopsStartAndEndAtRestWithSoundAllThroughout) {
         EXPECT_LT(edgePeak(c, 32, true), 0.02f) << "ends near zero, so the loop point does not click";
         // No gap in the music: every second of it carries sound.
         const size_t window = 44100 * 2;
-        for (size_t at = 0; at + window <= c.samples().size(); at += window) {
+        for (size_t at = 0; at + window <= c.pcm().size(); at += window) {
             double sum = 0.0;
-            for (size_t i = at; i < at + window; ++i) sum += c.samples()[i] * c.samples()[i];
+            for (size_t i = at; i < at + window; ++i) sum += c.sample(i) * c.sample(i);
             EXPECT_GT(std::sqrt(sum / window), 0.03) << "second " << at / window;
         }
     }
@@ -80,7 +79,7 @@ TEST(GameSounds, EffectsStartAtRestAndDieAway) {
         if (GameSounds::isMusic(s)) continue;
         const AudioClip& c = *GameSounds::shared().get(s);
         SCOPED_TRACE(c.name());
-        EXPECT_LT(std::fabs(c.samples().front()), 0.05f);
+        EXPECT_LT(std::fabs(c.sample(0)), 0.05f);
         EXPECT_LT(edgePeak(c, 16, true), 0.02f);
     }
 }
@@ -90,7 +89,7 @@ TEST(GameSounds, EffectsStartAtRestAndDieAway) {
 TEST(GameSounds, TheLevelThemeIsMadeOnlyWhenAskedFor) {
     const GameSounds sounds = GameSounds::build();
     for (size_t i = 0; i < GameSounds::kCount; ++i)
-        if (static_cast<GameSound>(i) != GameSound::LevelMusic) sounds.get(static_cast<GameSound>(i))->samples();
+        if (static_cast<GameSound>(i) != GameSound::LevelMusic) sounds.get(static_cast<GameSound>(i))->pcm();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const AudioClipPtr& theme = sounds.get(GameSound::LevelMusic);
     EXPECT_FALSE(theme->ready()) << "made at start-up";

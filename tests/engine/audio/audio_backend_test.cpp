@@ -7,7 +7,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/headless_audio_backend.h"
-#include "engine/audio/sdl_mixer_backend.h"
+#include "engine/audio/sdl_audio_backend.h"
 #include "engine/platform/log.h"
 
 using namespace eng;
@@ -39,10 +39,10 @@ TEST(HeadlessAudioBackend, VoicesPlayForTheClipLengthOnItsClock) {
 }
 
 // The device backend on SDL's dummy driver: a real mixer that plays into nothing.
-TEST(SdlMixerBackend, OverlappingVoicesOnTheDummyDevice) {
+TEST(SdlAudioBackend, OverlappingVoicesOnTheDummyDevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string why;
-    auto b = SdlMixerBackend::open(&why);
+    auto b = SdlAudioBackend::open(&why);
     if (!b) GTEST_SKIP() << "no dummy audio driver here: " << why;
 
     const AudioClipPtr shot = tone("shot", 0.4f);
@@ -74,7 +74,7 @@ TEST(AudioBackends, AClipStillBeingMadeStartsOnceMadeWithoutHoldingThePlayer) {
     double now = 5.0;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string why;
-    std::unique_ptr<AudioBackend> device = SdlMixerBackend::open(&why);
+    std::unique_ptr<AudioBackend> device = SdlAudioBackend::open(&why);
     unsetenv("SDL_AUDIODRIVER");
     std::vector<std::unique_ptr<AudioBackend>> backends;
     backends.push_back(std::make_unique<HeadlessAudioBackend>([&now] { return now; }));
@@ -101,7 +101,7 @@ TEST(AudioBackends, AClipStillBeingMadeStartsOnceMadeWithoutHoldingThePlayer) {
         b->stop(stopped);
         EXPECT_FALSE(b->isPlaying(stopped)) << "stopped before it could start";
         release.set_value();
-        slow->samples();
+        slow->pcm();
         b->update();
         EXPECT_TRUE(b->isPlaying(v)) << "started once made";
         EXPECT_FALSE(b->isPlaying(stopped)) << "a stopped voice does not start later";

@@ -30,8 +30,8 @@ TEST(SynthesisedClips, MakesEveryRecipeEntryInItsOrder) {
     EXPECT_EQ(clips.at(0)->channels(), 2);
     EXPECT_NEAR(clips.at(0)->length(), 0.1, 1e-6);
     EXPECT_EQ(clips.at(1)->name(), "short");
-    EXPECT_FLOAT_EQ(clips.at(1)->samples().at(0), -0.25f);
-    EXPECT_TRUE(clips.at(2)->samples().empty()) << "an entry without a maker is a silent clip";
+    EXPECT_FLOAT_EQ(clips.at(1)->sample(0), -0.25f);
+    EXPECT_TRUE(clips.at(2)->pcm().empty()) << "an entry without a maker is a silent clip";
     EXPECT_EQ(clips.find("short"), clips.at(1));
     EXPECT_EQ(clips.find("missing"), nullptr);
     EXPECT_GE(clips.buildSeconds(), 0.0);
@@ -63,7 +63,7 @@ TEST(SynthesisedClips, ReturnsAtOnceAndMakesLaterEntriesAfterTheOthers) {
     const AudioClip copy = *clips.at(1);
     EXPECT_EQ(copy.frames(), 4u) << "reading first makes it at once";
     EXPECT_TRUE(clips.at(1)->ready());
-    EXPECT_FLOAT_EQ(clips.at(1)->samples().at(0), 0.2f);
+    EXPECT_NEAR(clips.at(1)->sample(0), 0.2f, 1.0f / AudioClip::kFullScale);
     release.set_value();
     EXPECT_EQ(clips.at(0)->frames(), 100u);
     EXPECT_EQ(laterCalls.load(), 1) << "made once, shared by the copy";

@@ -14,7 +14,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/output_limiter.h"
-#include "engine/audio/sdl_mixer_backend.h"
+#include "engine/audio/sdl_audio_backend.h"
 
 namespace eng {
 namespace {
@@ -55,11 +55,10 @@ TEST(DeviceMix, ABusyMenuSessionHasNoFullScaleSample) {
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     std::string why;
-    auto backend = SdlMixerBackend::open(&why);
+    auto backend = SdlAudioBackend::open(&why);
     ::unsetenv("SDL_AUDIODRIVER");
     ::unsetenv("SDL_DISKAUDIOFILE");
     if (!backend) GTEST_SKIP() << "SDL's file audio driver is not available: " << why;
-    ASSERT_TRUE(backend->floatMix());
 
     // The menu music peaks at -3 dBFS and a click at -1 dBFS, as the game's own clips do.
     auto music = tone("MainMenuClip", 220.0, 0.708f, 2.0);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/data_dir_lock.h"
 #include "engine/platform/data_paths.h"
+#include "engine/platform/http_client.h"
 #include "engine/platform/log.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/platform/regular_file.h"
@@ -27,6 +29,7 @@
 #include "engine/render/window.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/screen.h"
+#include "game/monetization/ad_settings.h"
 
 #ifndef BR_VERSION
 #define BR_VERSION "dev"
@@ -138,6 +141,7 @@ private:
     eng::Engine engine_;
     std::unique_ptr<GameHost> game_;
     std::optional<eng::DataDirLock> dataDirLock_;
+    std::shared_future<bool> networkLoaded_;
     bool quit_ = false;
     bool background_ = false;
     std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
@@ -206,6 +210,10 @@ bool Program::shutdown() {
 }
 
 int Program::run() {
+    // The first scene fetches the advert configuration before its first frame is drawn: the
+    // network library loads on a worker meanwhile, while the window opens.
+    const std::string adsUrl = opts_.adsConfigUrl.empty() ? AdMediation::adSettings().configUrl : opts_.adsConfigUrl;
+    if (!adsUrl.empty()) networkLoaded_ = eng::HttpClient::preload();
     std::string error;
     auto paths = eng::DataPaths::open(eng::DataPaths::Sources::fromEnvironment(opts_.dataDir), error);
     if (!paths) {

@@ -325,6 +325,10 @@ HttpResult HttpClient::perform(const Request& request) {
     return result;
 }
 
+std::shared_future<bool> HttpClient::preload() {
+    return std::async(std::launch::async, [] { return curlApi().error.empty(); }).share();
+}
+
 void HttpClient::getAsync(const std::string& url, const HttpOptions& options, MainThreadExecutor& executor,
                           Callback done) {
     reapFinishedWorkers();

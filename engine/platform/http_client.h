@@ -7,9 +7,12 @@
 // runs the request on a worker thread and posts the callback to the caller's MainThreadExecutor,
 // so the callback runs on the main thread at the executor's next drain. The executor must outlive
 // the client; destroying the client cancels requests still running (their callbacks never run).
+//
+// libcurl is loaded with the first transfer (or by preload()), not when the program starts.
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -56,6 +59,11 @@ public:
 
     // Async requests whose worker has not finished yet.
     size_t pendingAsync() const;
+
+    // Loads libcurl on a worker thread now, so that a transfer soon to come does not wait for it
+    // on its own thread; true once it is loaded (false, with the reason in the log of the first
+    // transfer, when it cannot be). Waiting for the result is not needed.
+    static std::shared_future<bool> preload();
 
 private:
     struct Request;

@@ -82,6 +82,17 @@ TEST(HttpClient, RefusedConnection) {
     EXPECT_FALSE(eng::Log::contains("s3cret"));
 }
 
+// The network library is loaded on demand: a preload from two threads at once loads it once, and
+// a transfer right after it uses what was loaded.
+TEST(HttpClient, PreloadedFromAWorkerTheLibraryServesTheNextTransfer) {
+    auto first = HttpClient::preload();
+    auto second = HttpClient::preload();
+    ASSERT_TRUE(first.get());
+    EXPECT_TRUE(second.get());
+    HttpClient client;
+    EXPECT_EQ(client.get("http://127.0.0.1:1/none", quick()).error, "connection refused");
+}
+
 TEST(HttpClient, ServerThatNeverAnswersTimesOut) {
     test::LoopbackServer server;
     HttpClient client;

@@ -14,6 +14,7 @@ struct Vertex {
     glm::vec3 position, normal;
     glm::vec2 uv;
     glm::vec4 color;
+    glm::vec3 reach;  // lampReach() at the position
 };
 
 float lampFalloff(const BakeLamp& l, float dist) {
@@ -28,9 +29,10 @@ glm::vec3 lampReach(const BakeLighting& lighting, glm::vec3 p) {
     return sum;
 }
 
-// Whether the edge a–b must be split: a function of the two positions alone and symmetric in
-// them (a + b, |a − b| and the sums below come out bit for bit the same either way round).
-bool mustSplit(const BakeLighting& lighting, const BakeOptions& o, glm::vec3 a, glm::vec3 b) {
+// Whether the edge a–b must be split: a function of the two end positions alone and symmetric
+// in them (a + b, |a − b| and the sums below come out bit for bit the same either way round).
+bool mustSplit(const BakeLighting& lighting, const BakeOptions& o, const Vertex& va, const Vertex& vb) {
+    const glm::vec3 a = va.position, b = vb.position;
     const float len = glm::length(b - a);
     if (len <= o.minEdge) return false;
     const glm::vec3 mid = (a + b) * 0.5f;
@@ -40,21 +42,22 @@ bool mustSplit(const BakeLighting& lighting, const BakeOptions& o, glm::vec3 a, 
         if (d >= l.range + len * 0.5f) continue;
         reached = true;
         // Near a lamp the direction to it swings fast along the edge, and the facing term with it.
-        if (len > 0.5f * d) return true;
+        if (len > 0.75f * d) return true;
     }
     if (!reached) return false;
     if (len > o.maxEdge) return true;
-    const glm::vec3 err = lampReach(lighting, mid) - (lampReach(lighting, a) + lampReach(lighting, b)) * 0.5f;
+    const glm::vec3 err = lampReach(lighting, mid) - (va.reach + vb.reach) * 0.5f;
     return std::max({std::abs(err.x), std::abs(err.y), std::abs(err.z)}) > o.tolerance;
 }
 
-Vertex midpoint(const Vertex& a, const Vertex& b) {
+Vertex midpoint(const BakeLighting& lighting, const Vertex& a, const Vertex& b) {
     Vertex m;
     m.position = (a.position + b.position) * 0.5f;
     const glm::vec3 n = a.normal + b.normal;
     m.normal = glm::dot(n, n) > 1e-12f ? glm::normalize(n) : a.normal;
     m.uv = (a.uv + b.uv) * 0.5f;
     m.color = (a.color + b.color) * 0.5f;
+    m.reach = lampReach(lighting, m.position);
     return m;
 }
 
@@ -84,6 +87,7 @@ BakedMesh bakeLighting(const Mesh& mesh, const glm::mat4& world, const BakeLight
         v.normal = glm::dot(n, n) > 1e-12f ? glm::normalize(n) : glm::vec3(0, 1, 0);
         v.uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
         v.color = i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f);
+        v.reach = lampReach(lighting, v.position);
     }
     std::vector<uint32_t> tris = mesh.indices;
     tris.resize(tris.size() / 3 * 3);
@@ -96,9 +100,9 @@ BakedMesh bakeLighting(const Mesh& mesh, const glm::mat4& world, const BakeLight
         auto midOf = [&](uint32_t a, uint32_t b) {
             const uint64_t key = (uint64_t(std::min(a, b)) << 32) | std::max(a, b);
             auto [it, fresh] = mids.try_emplace(key, kNoSplit);
-            if (fresh && mustSplit(lighting, options, verts[a].position, verts[b].position)) {
+            if (fresh && mustSplit(lighting, options, verts[a], verts[b])) {
                 it->second = uint32_t(verts.size());
-                verts.push_back(midpoint(verts[a], verts[b]));
+                verts.push_back(midpoint(lighting, verts[a], verts[b]));
                 split = true;
             }
             return it->second;

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <glm/gtc/matrix_transform.hpp>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -46,9 +48,9 @@ constexpr uint64_t kStillFrames = 30;
 // The shadowed box moves in steps of this share of its radius (and is that much larger than the
 // view's reach), so a walking camera redraws the still casters' map only now and then.
 constexpr float kShadowBoxStep = 0.25f;
-// Static meshes baked in one frame at most, so that a level's first frames stay as quick as they
-// were; the others are lit per pixel until their turn.
-constexpr int kBakesPerFrame = 4;
+// Bakes run on worker threads, this many at a time; a static mesh is lit per pixel until its
+// bake is in, so no frame waits for one.
+constexpr int kBakesInFlight = 3;
 // A baked mesh not drawn for this many frames gives its buffers back.
 constexpr uint64_t kBakeKeepFrames = 600;
 
@@ -70,12 +72,16 @@ static_assert(sizeof(Instance) == 24 * sizeof(float));
 
 // A static mesh's lit copy (light_bake.h) in GL buffers: world-space vertices with their light.
 struct BakedDraw {
-    std::weak_ptr<const Mesh> mesh;  // what was baked, placed by `world`, in the light of `lightKey`
-    glm::mat4 world{0.0f};
-    uint64_t lightKey = 0;
+    uint64_t lightKey = 0;           // the mesh, its place and the light it was baked for
+    std::weak_ptr<const Mesh> mesh;  // the mesh baked (its address alone could be a new one's)
+    std::shared_ptr<const Mesh> pendingMesh;
     bool ready = false;
     uint64_t seenKey = 0, seenSince = 0;  // the light lately in force, and the frame it came
     uint64_t usedFrame = 0;
+    std::future<BakedMesh> pending;  // a bake under way on a worker, for the light `pendingKey`
+    uint64_t pendingKey = 0;
+    std::optional<BakedMesh> done;  // a finished bake not taken up yet
+
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     GLsizei indexCount = 0;
 };
@@ -202,7 +208,8 @@ struct Renderer::Gl {
     void present();
     void drawShadowCasters(GLuint fbo, const std::vector<const DrawItem*>& casters, Renderer::Stats& stats);
     const BakedDraw* bakedFor(const MeshRenderer& r, const glm::mat4& world, const glm::vec4& sphere,
-                              const FrameView& f, int& bakesLeft);
+                              const FrameView& f);
+    int bakesInFlight = 0;
     void uploadBake(BakedDraw& b, const BakedMesh& m);
     void drawBaked(const std::vector<const DrawItem*>& sorted, Renderer::Stats& stats);
     static void releaseBake(BakedDraw& b) {
@@ -532,12 +539,16 @@ void Renderer::drawFrame(unsigned target, int fw, int fh) {
 // Every usable mesh renderer as a draw item with its world matrix and bounding sphere.
 void Renderer::Gl::gather(const FrameView& f) {
     items.clear();
+    for (auto& [r, b] : bakes)
+        if (b.pending.valid() && b.pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            b.done = b.pending.get();
+            --bakesInFlight;
+        }
     allLamps.clear();
     for (PointLight* p : PointLight::all()) {
         if (!usable(*p) || p->range <= 0 || p->intensity <= 0) continue;
         allLamps.push_back({p->transform().position(), p->range, p->color * p->intensity});
     }
-    int bakesLeft = kBakesPerFrame;
     for (MeshRenderer* r : MeshRenderer::all()) {
         if (!isUsableMesh(*r)) continue;
         DrawItem item;
@@ -560,14 +571,13 @@ void Renderer::Gl::gather(const FrameView& f) {
             motion.seen = true;
         }
         item.moving = motion.movedFrame != 0 && f.frame - motion.movedFrame < kStillFrames;
-        item.baked =
-            r->isStatic && !item.transparent && !item.moving ? bakedFor(*r, m, item.sphere, f, bakesLeft) : nullptr;
+        item.baked = r->isStatic && !item.transparent && !item.moving ? bakedFor(*r, m, item.sphere, f) : nullptr;
         item.distance = glm::length(glm::vec3(item.sphere) - f.cameraPos);
         items.push_back(item);
     }
     if (f.frame % kBakeKeepFrames == 0) {
         for (auto it = bakes.begin(); it != bakes.end();) {
-            if (f.frame - it->second.usedFrame > kBakeKeepFrames) {
+            if (f.frame - it->second.usedFrame > kBakeKeepFrames && !it->second.pending.valid()) {
                 releaseBake(it->second);
                 it = bakes.erase(it);
             } else {
@@ -577,22 +587,21 @@ void Renderer::Gl::gather(const FrameView& f) {
     }
 }
 
-// The baked copy of a still static mesh, baked now if its light or place changed and this
-// frame's budget allows; nullptr while there is none for the light in force (drawn per pixel).
-// A light that keeps changing (a lamp that moves) leaves the mesh lit per pixel.
+// The baked copy of a still static mesh for the light in force, or nullptr while there is none
+// (drawn per pixel meanwhile): a bake starts on a worker when the light or the place changed and
+// has held for a frame, and its result is taken up in the first frame after it is done. A light
+// that keeps changing (a lamp that moves) leaves the mesh lit per pixel.
 const BakedDraw* Renderer::Gl::bakedFor(const MeshRenderer& r, const glm::mat4& world, const glm::vec4& sphere,
-                                        const FrameView& f, int& bakesLeft) {
+                                        const FrameView& f) {
     const uint64_t frame = f.frame;
     BakedDraw& b = bakes[&r];
     b.usedFrame = frame;
-    if (b.world != world || b.mesh.lock() != r.mesh) {
-        b.ready = false;
-        b.world = world;
-        b.mesh = r.mesh;
-        b.seenKey = 0;
-    }
     const RenderLook& look = f.look;
-    uint64_t key = hashBytes(kHashSeed, &look.ambientSky, sizeof look.ambientSky);
+    // The key covers the mesh and its place as well as the light.
+    const Mesh* mesh = r.mesh.get();
+    uint64_t key = hashBytes(kHashSeed, &mesh, sizeof mesh);
+    key = hashBytes(key, &world, sizeof world);
+    key = hashBytes(key, &look.ambientSky, sizeof look.ambientSky);
     key = hashBytes(key, &look.ambientGround, sizeof look.ambientGround);
     BakeLighting lighting;
     lighting.ambientSky = look.ambientSky;
@@ -609,15 +618,29 @@ const BakedDraw* Renderer::Gl::bakedFor(const MeshRenderer& r, const glm::mat4& 
         b.seenKey = key;
         b.seenSince = frame;
     }
-    if (b.ready && b.lightKey == key) return &b;
-    // The light must have held for a frame: the level's first frame draws at once, and a lamp
-    // that moves every frame is not baked again and again.
-    if (frame == b.seenSince || bakesLeft <= 0) return nullptr;
-    --bakesLeft;
-    uploadBake(b, bakeLighting(*r.mesh, world, lighting));
-    b.lightKey = key;
-    b.ready = b.indexCount > 0;
-    return b.ready ? &b : nullptr;
+    if (b.done) {
+        // A bake for an old place or light is dropped; the next one is started below.
+        if (b.pendingKey == key && b.pendingMesh == r.mesh && !b.done->indices.empty()) {
+            uploadBake(b, *b.done);
+            b.lightKey = key;
+            b.mesh = b.pendingMesh;
+            b.ready = true;
+        }
+        b.done.reset();
+        b.pendingMesh.reset();
+    }
+    if (b.ready && b.lightKey == key && b.mesh.lock() == r.mesh) return &b;
+    // The light must have held for a frame, so that a lamp that moves every frame is not baked
+    // again and again.
+    if (!b.pending.valid() && !b.done && frame != b.seenSince && bakesInFlight < kBakesInFlight) {
+        ++bakesInFlight;
+        b.pendingKey = key;
+        b.pendingMesh = r.mesh;
+        b.pending = std::async(std::launch::async, [mesh = r.mesh, world, lighting = std::move(lighting)] {
+            return bakeLighting(*mesh, world, lighting);
+        });
+    }
+    return nullptr;
 }
 
 // Interleaved: position 3, normal 3, uv 2, colour 4, light 3 floats; attributes 8 and 9 (colour

@@ -2,8 +2,10 @@
 // no display is present) and checks pixels of the result.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -346,12 +348,21 @@ TEST_F(RendererTest, StaticMeshesBakeTheirLampLightAndWhatMovesIsLitPerPixel) {
         lamp->range = 3;
     });
     auto red = [&](const CpuImage& img, glm::vec3 world) { return pixelAt(img, world).r; };
+    // Bakes run on workers: frames go on until `count` meshes draw baked (or plainly never will).
+    auto frameWithBaked = [&](int count) {
+        CpuImage img = frame();
+        for (int i = 0; i < 400 && renderer->stats().meshesBaked != count; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            img = frame();
+        }
+        EXPECT_EQ(renderer->stats().meshesBaked, count);
+        return img;
+    };
     const glm::vec3 pool{-4, 0, -1}, open{5, 0, -5}, shaded{3, 0, 0.5f};
     CpuImage img = frame();
     EXPECT_EQ(renderer->stats().meshesBaked, 0) << "the first frame draws without waiting for a bake";
     const int poolPerPixel = red(img, pool);
-    img = frame();
-    EXPECT_EQ(renderer->stats().meshesBaked, 3);
+    img = frameWithBaked(3);
     EXPECT_NEAR(red(img, pool), poolPerPixel, 6) << "baked as it was lit per pixel";
     EXPECT_GT(red(img, pool), red(img, open) + 50) << "the lamp's pool of light";
     EXPECT_GT(red(img, open), red(img, shaded) + 50) << "the shelf's shadow";
@@ -363,14 +374,15 @@ TEST_F(RendererTest, StaticMeshesBakeTheirLampLightAndWhatMovesIsLitPerPixel) {
     const int crateNear = red(img, {-4, 0.5f, 1.2f});
     EXPECT_GT(crateNear, crateFar + 40) << "by the lamp it came to";
     for (int i = 0; i < 40; ++i) frame();
-    img = frame();
-    EXPECT_EQ(renderer->stats().meshesBaked, 3) << "baked again once still";
+    img = frameWithBaked(3);  // baked again once still
     EXPECT_NEAR(red(img, {-4, 0.5f, 1.2f}), crateNear, 6);
 
     lamp->intensity = 0;
-    frame();
     img = frame();
-    EXPECT_EQ(renderer->stats().meshesBaked, 3);
+    EXPECT_EQ(renderer->stats().meshesBaked, 1) << "the shelf, out of the lamp's reach, keeps its bake; the "
+                                                   "others are lit per pixel until baked for the new light";
+    EXPECT_LT(red(img, pool), red(img, open) + 6);
+    img = frameWithBaked(3);
     EXPECT_LT(red(img, pool), red(img, open) + 6) << "the lamp's light is gone from the bake";
 }
 

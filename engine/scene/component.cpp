@@ -9,7 +9,8 @@
 namespace eng {
 
 // A copy has its own identity and binds its own operations (they capture `this`).
-Component::Component(const Component& other) : Tracked(other), enabled_(other.enabled_) {}
+// The copy's type is the source's or a base of it, whose hooks are among the source's.
+Component::Component(const Component& other) : Tracked(other), enabled_(other.enabled_), hooks_(other.hooks_) {}
 
 Component::~Component() = default;
 

@@ -1,6 +1,7 @@
 #pragma once
 // Component: a piece of behaviour attached to a GameObject. The engine calls the lifecycle hooks
 // below on the main thread, in the frame order written down in engine/scene/engine.h.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,15 @@ class GameObject;
 class Transform;
 class Routine;
 class RoutineHandle;
+
+// The per-frame hooks a component type overrides. The frame loop walks only the components that
+// have a hook, so a scene full of components without one costs nothing a frame.
+enum ComponentHook : unsigned {
+    kHookUpdate = 1u << 0,
+    kHookLateUpdate = 1u << 1,
+    kHookFixedUpdate = 1u << 2,
+    kAllHooks = kHookUpdate | kHookLateUpdate | kHookFixedUpdate,
+};
 
 // The argument of an operation called by name (a button's bound value, or none).
 struct OpArg {
@@ -108,8 +118,34 @@ public:
     // Lifecycle bookkeeping, read by the engine.
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
+    // The ComponentHook bits of this component's type; every hook for a component not added
+    // through addComponent<T>() (the engine cannot see its type, so it calls them all).
+    unsigned hooks() const { return hooks_; }
+
+    // The hooks type T overrides, found at compile time: a hook is overridden when the name
+    // found in T is not Component's own. Whatever cannot be told counts as overridden.
+    template <class T>
+    static constexpr unsigned hooksOf() {
+        return (declares<T, kHookUpdate>() ? kHookUpdate : 0u) |
+               (declares<T, kHookLateUpdate>() ? kHookLateUpdate : 0u) |
+               (declares<T, kHookFixedUpdate>() ? kHookFixedUpdate : 0u);
+    }
 
 private:
+    template <class T, unsigned Hook>
+    static constexpr bool declares() {
+        if constexpr (Hook == kHookUpdate) {
+            if constexpr (requires { &T::update; }) return !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+        } else if constexpr (Hook == kHookLateUpdate) {
+            if constexpr (requires { &T::lateUpdate; })
+                return !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
+        } else {
+            if constexpr (requires { &T::fixedUpdate; })
+                return !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
+        }
+        return true;
+    }
+
     friend class GameObject;
     friend class Engine;
     GameObject* owner_ = nullptr;
@@ -118,6 +154,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
     bool operationsBound_ = false;
+    unsigned hooks_ = kAllHooks;
+    uint64_t order_ = 0;  // when the engine was told of it: components run in this order
     std::unordered_map<std::string, std::function<void(OpArg)>> operations_;
 };
 

@@ -53,6 +53,7 @@ void logException(const Component& c, const char* what, const char* message) {
 }
 
 void Engine::registerComponent(Component& c) {
+    c.order_ = ++registered_;
     addedComponents_.emplace_back(&c);
     componentsVersion_ = ++g_componentsVersions;
 }
@@ -69,6 +70,8 @@ void Engine::awakeAndEnable(Component& c) {
     }
     if (c.alive() && c.enabled_ && !c.enabledCalled_ && c.owner_->activeInHierarchy()) {
         c.enabledCalled_ = true;
+        // Enabled is how a component comes to be started: it waits for the next start walk.
+        if (!c.started_) queueStart(c);
         guarded(c, "OnEnable", [&] { c.onEnable(); });
     }
 }
@@ -84,13 +87,19 @@ void Engine::compactComponents() {
     // freed outside the engine, with a scene that was never loaded, goes at the next sweep.)
     if (componentsDied_) {
         componentsDied_ = false;
-        components_.erase(
-            std::remove_if(components_.begin(), components_.end(), [](const Ref<Component>& r) { return !r; }),
-            components_.end());
+        for (auto* list : {&components_, &updating_, &lateUpdating_, &fixedUpdating_})
+            list->erase(std::remove_if(list->begin(), list->end(), [](const Ref<Component>& r) { return !r; }),
+                        list->end());
     }
     if (!addedComponents_.empty()) {
-        for (auto& r : addedComponents_)
-            if (r) components_.push_back(std::move(r));
+        for (auto& r : addedComponents_) {
+            Component* c = r.get();
+            if (!c) continue;
+            if (c->hooks_ & kHookUpdate) updating_.push_back(r);
+            if (c->hooks_ & kHookLateUpdate) lateUpdating_.push_back(r);
+            if (c->hooks_ & kHookFixedUpdate) fixedUpdating_.push_back(r);
+            components_.push_back(std::move(r));
+        }
         addedComponents_.clear();
     }
 }
@@ -100,17 +109,49 @@ namespace {
 inline bool runnable(const Component& c) { return c.awoken() && c.enabled() && c.gameObject().activeInHierarchy(); }
 }  // namespace
 
-void Engine::runUpdates() {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i].get();
-        if (c && !c->started_ && runnable(*c)) {
-            c->started_ = true;
-            guarded(*c, "Start", [&] { c->start(); });
+namespace {
+// The heap's order: the earliest made on top.
+constexpr auto laterMade = [](const auto& a, const auto& b) { return a.order > b.order; };
+}  // namespace
+
+void Engine::queueStart(Component& c) {
+    toStart_.push_back({c.order_, Ref<Component>(&c)});
+    std::push_heap(toStart_.begin(), toStart_.end(), laterMade);
+}
+
+void Engine::runStarts() {
+    // As a walk over every component in the order made would: one enabled by a start before it
+    // in that order waits for the next frame, one after it starts in this walk, and one made
+    // during the walk waits too. Those not runnable now are queued again when next enabled.
+    const uint64_t madeBefore = registered_;
+    uint64_t at = 0;
+    while (!toStart_.empty()) {
+        std::pop_heap(toStart_.begin(), toStart_.end(), laterMade);
+        ToStart next = std::move(toStart_.back());
+        toStart_.pop_back();
+        Component* c = next.component.get();
+        if (!c || c->started_) continue;
+        if (next.order < at || next.order > madeBefore) {
+            startLater_.push_back(std::move(next));
+            continue;
         }
+        at = next.order;
+        if (!runnable(*c)) continue;
+        c->started_ = true;
+        guarded(*c, "Start", [&] { c->start(); });
     }
+    for (auto& later : startLater_) {
+        toStart_.push_back(std::move(later));
+        std::push_heap(toStart_.begin(), toStart_.end(), laterMade);
+    }
+    startLater_.clear();
+}
+
+void Engine::runUpdates() {
+    runStarts();
+    const size_t n = updating_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i].get();
+        Component* c = updating_[i].get();
         if (c && c->started_ && runnable(*c)) guarded(*c, "Update", [&] { c->update(); });
     }
 }
@@ -123,9 +164,9 @@ void Engine::runFixedSteps(float scaledDt) {
         fixedAccumulator_ -= step;
         ++steps;
         time_.fixedTime += step;
-        const size_t n = components_.size();
+        const size_t n = fixedUpdating_.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i].get();
+            Component* c = fixedUpdating_[i].get();
             if (c && c->started_ && runnable(*c)) guarded(*c, "FixedUpdate", [&] { c->fixedUpdate(); });
         }
         for (auto& s : subsystems_) s.ptr->fixedStep(step);
@@ -135,9 +176,9 @@ void Engine::runFixedSteps(float scaledDt) {
 }
 
 void Engine::runLateUpdates() {
-    const size_t n = components_.size();
+    const size_t n = lateUpdating_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i].get();
+        Component* c = lateUpdating_[i].get();
         if (c && c->started_ && runnable(*c)) guarded(*c, "LateUpdate", [&] { c->lateUpdate(); });
     }
 }

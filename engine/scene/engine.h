@@ -145,6 +145,8 @@ public:
     void subsystemsSceneActivated(Scene& s);
 
 private:
+    void queueStart(Component& c);
+    void runStarts();
     void runUpdates();
     void runFixedSteps(float scaledDt);
     void runLateUpdates();
@@ -166,8 +168,22 @@ private:
         std::unique_ptr<Subsystem> ptr;
     };
     std::vector<Entry> subsystems_;
+    // Every component, in the order made; the lists below are the parts of it each phase walks,
+    // in the same order: those whose type has that frame hook.
     std::vector<Ref<Component>> components_;
+    std::vector<Ref<Component>> updating_;
+    std::vector<Ref<Component>> lateUpdating_;
+    std::vector<Ref<Component>> fixedUpdating_;
     std::vector<Ref<Component>> addedComponents_;
+    // Components enabled and not yet started, as a heap with the earliest made on top: the start
+    // walk goes through them in the order made, as if it walked every component.
+    struct ToStart {
+        uint64_t order;
+        Ref<Component> component;
+    };
+    std::vector<ToStart> toStart_;
+    std::vector<ToStart> startLater_;
+    uint64_t registered_ = 0;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     // Set when a component is destroyed, so the next compaction sweeps the list for dead entries.

@@ -106,6 +106,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     Scene* target = newParent ? newParent->scene_ : scene_;
     auto& to = newParent ? newParent->children_ : target->roots_;
     parent_ = newParent;
+    transform_.touch();  // the world pose now comes through another chain
     to.push_back(std::move(self));
     if (target != scene_) setSceneRecursive(target);
 

@@ -55,6 +55,7 @@ public:
     T& addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        static_cast<Component&>(ref).hooks_ = Component::hooksOf<T>();
         attach(std::move(c));
         return ref;
     }

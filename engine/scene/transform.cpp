@@ -1,5 +1,6 @@
 #include "engine/scene/transform.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -44,7 +45,10 @@ glm::vec3 Transform::toEuler(glm::quat q) {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return toEuler(localRotation_); }
-void Transform::setLocalEulerAngles(glm::vec3 degrees) { localRotation_ = fromEuler(degrees); }
+void Transform::setLocalEulerAngles(glm::vec3 degrees) {
+    localRotation_ = fromEuler(degrees);
+    touch();
+}
 glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
 void Transform::setEulerAngles(glm::vec3 degrees) { setRotation(fromEuler(degrees)); }
 
@@ -67,6 +71,7 @@ glm::vec3 Transform::position() const {
 void Transform::setPosition(glm::vec3 world) {
     Transform* p = parent();
     localPosition_ = p ? glm::vec3(p->worldToLocal() * glm::vec4(world, 1.0f)) : world;
+    touch();
 }
 
 glm::quat Transform::rotation() const {
@@ -77,6 +82,7 @@ glm::quat Transform::rotation() const {
 void Transform::setRotation(glm::quat world) {
     Transform* p = parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    touch();
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -86,6 +92,13 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::rotate(glm::vec3 localEulerDegrees) {
     localRotation_ = glm::normalize(localRotation_ * fromEuler(localEulerDegrees));
+    touch();
+}
+
+uint64_t Transform::worldStamp() const {
+    uint64_t latest = stamp_;
+    for (const GameObject* o = owner_.parent(); o; o = o->parent()) latest = std::max(latest, o->transform().stamp_);
+    return latest;
 }
 
 void Transform::lookAt(glm::vec3 target, glm::vec3 worldUp) {

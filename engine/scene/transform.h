@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a GameObject, local to its parent.
 // Axes: +Y up, -Z forward, +X right (OpenGL's convention). Angles in degrees at the API.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -18,11 +19,20 @@ public:
     Transform* parent() const;
 
     glm::vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void setLocalPosition(glm::vec3 p) {
+        localPosition_ = p;
+        touch();
+    }
     glm::quat localRotation() const { return localRotation_; }
-    void setLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(glm::quat q) {
+        localRotation_ = glm::normalize(q);
+        touch();
+    }
     glm::vec3 localScale() const { return localScale_; }
-    void setLocalScale(glm::vec3 s) { localScale_ = s; }
+    void setLocalScale(glm::vec3 s) {
+        localScale_ = s;
+        touch();
+    }
 
     // Euler angles in degrees: x pitch, y yaw, z roll; applied roll, then pitch, then yaw.
     glm::vec3 localEulerAngles() const;
@@ -55,11 +65,22 @@ public:
     static glm::quat fromEuler(glm::vec3 degrees);
     static glm::vec3 toEuler(glm::quat q);
 
+    // Change stamps, for whoever keeps something worked out from a world pose (the physics world
+    // does): every change of this transform's local pose, or of its parent, takes a new stamp from
+    // one clock that only counts up. worldStamp() is the latest stamp on the way to the root, so
+    // while it reads the same, position(), rotation() and lossyScale() give what they gave.
+    uint64_t stamp() const { return stamp_; }
+    uint64_t worldStamp() const;
+    // Takes a new stamp (the object moved to another parent).
+    void touch() { stamp_ = ++clock_; }
+
 private:
+    static inline uint64_t clock_ = 0;
     GameObject& owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1.0f};
+    uint64_t stamp_ = ++clock_;
 };
 
 }  // namespace eng

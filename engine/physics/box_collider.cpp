@@ -10,4 +10,8 @@ ColliderShape BoxCollider::shape() const {
     return s;
 }
 
+bool BoxCollider::hasShape(const ColliderShape& s) const {
+    return s.kind == ColliderShape::Kind::Box && s.center == center && s.size == size;
+}
+
 }  // namespace eng

@@ -9,6 +9,7 @@ class BoxCollider : public Collider {
 public:
     glm::vec3 size{1.0f};
     ColliderShape shape() const override;
+    bool hasShape(const ColliderShape& s) const override;
 };
 
 }  // namespace eng

@@ -12,4 +12,9 @@ ColliderShape CapsuleCollider::shape() const {
     return s;
 }
 
+bool CapsuleCollider::hasShape(const ColliderShape& s) const {
+    return s.kind == ColliderShape::Kind::Capsule && s.center == center && s.radius == radius && s.height == height &&
+           s.axis == direction;
+}
+
 }  // namespace eng

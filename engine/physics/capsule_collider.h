@@ -11,6 +11,7 @@ public:
     float height = 2.0f;
     int direction = 1;  // 0 x, 1 y, 2 z
     ColliderShape shape() const override;
+    bool hasShape(const ColliderShape& s) const override;
 };
 
 }  // namespace eng

@@ -37,6 +37,9 @@ public:
     glm::vec3 center{0.0f};
 
     virtual ColliderShape shape() const = 0;
+    // Whether shape() would give `s` now: the world asks this of every collider each step, so
+    // it compares the fields in place instead of making a shape.
+    virtual bool hasShape(const ColliderShape& s) const = 0;
     // Appends the shape's surface as world-space triangles (navigation building, debug views).
     void appendTriangles(std::vector<glm::vec3>& vertices, std::vector<int>& indices) const;
     // The world-space centre of the shape.

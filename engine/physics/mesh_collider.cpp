@@ -10,4 +10,8 @@ ColliderShape MeshCollider::shape() const {
     return s;
 }
 
+bool MeshCollider::hasShape(const ColliderShape& s) const {
+    return s.kind == ColliderShape::Kind::Mesh && s.center == center && s.mesh == mesh;
+}
+
 }  // namespace eng

@@ -13,6 +13,7 @@ class MeshCollider : public Collider {
 public:
     std::shared_ptr<const TriangleMesh> mesh;
     ColliderShape shape() const override;
+    bool hasShape(const ColliderShape& s) const override;
 };
 
 }  // namespace eng

@@ -116,15 +116,25 @@ void PhysicsWorld::Impl::readTransforms() {
             it = objects.erase(it);
             continue;
         }
+        // Most of the house stands still: its pose is worked out only when a transform on its
+        // way to the root has changed since the last read.
         Transform& tr = go->transform();
-        const glm::vec3 pos = tr.position(), scale = tr.lossyScale();
-        const glm::quat rot = tr.rotation();
+        const uint64_t stamp = tr.worldStamp();
+        const bool moved = stamp != it->second.poseStamp;
+        glm::vec3 pos{0.0f}, scale{1.0f};
+        glm::quat rot{1, 0, 0, 0};
+        if (moved) {
+            pos = tr.position();
+            scale = tr.lossyScale();
+            rot = tr.rotation();
+            it->second.poseStamp = stamp;
+        }
         bool needRebuild = false;
         for (auto& ep : it->second.entries) {
             PhysicsEntry& e = *ep;
-            if (differs(scale, e.scale)) needRebuild = true;
+            if (moved && differs(scale, e.scale)) needRebuild = true;
             for (size_t i = 0; i < e.colliders.size(); ++i)
-                if (!(e.colliders[i]->shape() == e.shapes[i]) || e.colliders[i]->isTrigger != e.trigger)
+                if (!e.colliders[i]->hasShape(e.shapes[i]) || e.colliders[i]->isTrigger != e.trigger)
                     needRebuild = true;
             if (e.body && e.key == e.body &&
                 (e.body->kinematicChanged_ || (e.type == Type::Dynamic) == e.body->isKinematic()))
@@ -136,9 +146,8 @@ void PhysicsWorld::Impl::readTransforms() {
             if (e.type == Type::Character) {
                 if (e.capsule->radius != e.shapes[0].radius || e.capsule->height != e.shapes[0].height)
                     needRebuild = true;
-                glm::vec3 c = pos + e.capsule->center;
-                if (differs(pos, e.position)) {
-                    e.bullet->setWorldTransform(poseOf(c, glm::quat(1, 0, 0, 0)));
+                if (moved && differs(pos, e.position)) {
+                    e.bullet->setWorldTransform(poseOf(pos + e.capsule->center, glm::quat(1, 0, 0, 0)));
                     world.updateSingleAabb(e.bullet.get());
                     e.position = pos;
                 }
@@ -179,7 +188,7 @@ void PhysicsWorld::Impl::readTransforms() {
                     body->setAngularVelocity(toBt(rb->angularVelocity_) * body->getAngularFactor());
                     body->activate(true);
                 }
-                if (differs(pos, e.position) || differs(rot, e.rotation)) {  // moved by hand: teleport
+                if (moved && (differs(pos, e.position) || differs(rot, e.rotation))) {  // moved by hand: teleport
                     btTransform t = poseOf(pos, rot);
                     body->setWorldTransform(t);
                     body->setInterpolationWorldTransform(t);
@@ -191,7 +200,7 @@ void PhysicsWorld::Impl::readTransforms() {
                 }
                 continue;
             }
-            if (differs(pos, e.position) || differs(rot, e.rotation)) {
+            if (moved && (differs(pos, e.position) || differs(rot, e.rotation))) {
                 btTransform t = poseOf(pos, rot);
                 e.bullet->setWorldTransform(t);
                 if (e.motion) e.motion->setWorldTransform(t);

@@ -77,6 +77,9 @@ struct PhysicsWorld::Impl {
     struct ObjectEntries {
         Ref<GameObject> object;
         std::vector<std::unique_ptr<PhysicsEntry>> entries;
+        // The transform's world stamp when its pose was last read (0: never): while it holds,
+        // the pose is what the entries last saw and need not be worked out again.
+        uint64_t poseStamp = 0;
     };
     std::unordered_map<GameObject*, ObjectEntries> objects;
     std::vector<Ref<GameObject>> pending;

@@ -10,4 +10,8 @@ ColliderShape SphereCollider::shape() const {
     return s;
 }
 
+bool SphereCollider::hasShape(const ColliderShape& s) const {
+    return s.kind == ColliderShape::Kind::Sphere && s.center == center && s.radius == radius;
+}
+
 }  // namespace eng

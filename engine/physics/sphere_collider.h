@@ -9,6 +9,7 @@ class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
     ColliderShape shape() const override;
+    bool hasShape(const ColliderShape& s) const override;
 };
 
 }  // namespace eng

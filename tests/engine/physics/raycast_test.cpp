@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "engine/physics/physics.h"
 #include "engine/platform/log.h"
@@ -100,6 +102,72 @@ TEST_F(RaycastScene, SphereOverlapListsTouchedObjects) {
     EXPECT_EQ(names(world.overlapSphere({0, 0, -3.5f}, 1.2f, eng::Physics::kAllLayers, QueryTriggers::Collide)),
               (std::vector<std::string>{"Near", "Volume"}));
     EXPECT_TRUE(world.overlapSphere({0, 0, -7.5f}, 1.0f).empty());
+}
+
+// The world keeps what it read of a still collider until something on the collider's way to the
+// root changes, or one of its fields does: each change below is seen by the next frame's rays.
+TEST_F(RaycastScene, SeesEveryChangeOfAStillColliderInTheNextFrame) {
+    eng::Scene& s = *engine.scenes().activeScene();
+    eng::GameObject& holder = s.create("Holder");
+    eng::GameObject& arm = s.create("Arm", &holder);
+    eng::GameObject& hand = box(s, "Hand", {0, 0, 0}, {1, 1, 1});
+    hand.setParent(&arm, false);
+    holder.transform().setPosition({20, 0, 0});  // beside the line of the rays to begin with
+    frames(1);
+    auto nearest = [&](glm::vec3 origin) {
+        RaycastHit hit;
+        const bool got = world.raycast(origin, {0, 0, -1}, 100, hit);
+        return got ? hit.gameObject->name() + " " + std::to_string(static_cast<int>(std::lround(hit.distance * 10)))
+                   : std::string("nothing");
+    };
+    auto& collider = *hand.getComponent<eng::BoxCollider>();
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        glm::vec3 origin;
+        const char* expected;  // the object hit and the distance in tenths
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, {30, 0, 5}, "nothing"},
+        {"the grandparent moves",
+         [&] {
+             holder.transform().setPosition({30, 0, 0});
+         },
+         {30, 0, 5},
+         "Hand 45"},
+        {"the parent moves",
+         [&] {
+             arm.transform().setLocalPosition({0, 0, -2});
+         },
+         {30, 0, 5},
+         "Hand 65"},
+        {"the box grows",
+         [&] {
+             collider.size = {1, 1, 3};
+         },
+         {30, 0, 5},
+         "Hand 55"},
+        {"its centre shifts",
+         [&] {
+             collider.center = {0, 0, 1};
+         },
+         {30, 0, 5},
+         "Hand 45"},
+        {"it becomes a volume", [&] { collider.isTrigger = true; }, {30, 0, 5}, "nothing"},
+        {"it is solid again", [&] { collider.isTrigger = false; }, {30, 0, 5}, "Hand 45"},
+        {"the parent is scaled",
+         [&] {
+             arm.transform().setLocalScale({1, 1, 2});
+         },
+         {30, 0, 5},
+         "Hand 20"},
+        {"it moves to the root, its local pose kept", [&] { hand.setParent(nullptr, false); }, {0, 0, 5}, "Hand 25"},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        frames(1);
+        EXPECT_EQ(nearest(c.origin), c.expected) << c.change;
+    }
 }
 
 // A query in an engine without a physics world finds nothing and says why, once for each engine:

@@ -31,6 +31,7 @@ struct Scene500 {
     int widgets = 0;
 
     Scene500() {
+        engine.setHeadless(false);  // with a window, as the frame benchmark draws it
         eng::Screen::setSize(1920, 1080);
         engine.scenes().registerScene("Bench", [](eng::SceneRecipe&) {});
         engine.scenes().loadSceneNow("Bench");

@@ -20,7 +20,8 @@ void UiSystem::endFrame() {
     layoutNow();
     UiDrawList& list = frameUiDrawList();
     list.clear();
-    tree_.draw(list);
+    // Headless, nothing draws the list: the layout above is what taps and the state dump use.
+    if (!engine_.headless()) tree_.draw(list);
 }
 
 bool UiSystem::pointerDown(int pointerId, glm::vec2 px) { return router_.down(layoutNow(), pointerId, px); }

@@ -1,7 +1,8 @@
 #pragma once
 // UiSystem: the UI service in the frame loop, added by the app in windowed and headless runs.
 //   - endFrame (after tweens and the destroy queue, right before rendering): lays out every
-//     canvas and fills eng::frameUiDrawList() back to front, in window pixels.
+//     canvas and fills eng::frameUiDrawList() back to front, in window pixels. A headless engine
+//     (Engine::headless()) draws nothing, so its list stays empty; the layout is made all the same.
 //   - pointerDown / pointerMove / pointerUp: called by the input layer for each finger or the
 //     mouse, in window pixels (top-left origin); they return whether the UI took the pointer, so
 //     the input layer does not also use it to look around.

@@ -20,7 +20,10 @@ float area(const UiBatch& b) {
 
 class DrawListTest : public UiFixture {
 protected:
-    DrawListTest() { Screen::setSize(1920, 1080); }  // scale 1: canvas units are pixels
+    DrawListTest() {
+        engine.setHeadless(false);    // a window is there to draw the list
+        Screen::setSize(1920, 1080);  // scale 1: canvas units are pixels
+    }
     const UiDrawList& frame() {
         engine.runFrame(1.0f / 60);
         return frameUiDrawList();
@@ -44,6 +47,20 @@ TEST_F(DrawListTest, CanvasesDrawBackToFrontBySortOrder) {
 
     bottom.getComponent<Canvas>()->setEnabled(false);
     EXPECT_EQ(frame().batches[0].vertices.size(), 6u) << "a disabled canvas draws nothing";
+}
+
+// Headless, nothing draws the list, so none is made; the layout and taps go on as with a window.
+TEST_F(DrawListTest, AHeadlessFrameDrawsNothingAndStillTakesTaps) {
+    GameObject& root = canvas("Canvas");
+    Button& b = button("Ok", root, {0.5f, 0.5f}, {200, 100}, counter(), "Hit");
+    ASSERT_FALSE(frame().batches.empty());
+    engine.setHeadless(true);
+    EXPECT_TRUE(frame().batches.empty()) << "last frame's list is not left for a renderer to draw";
+    const UiNode* node = ui.tree().nodeOf(b.gameObject());
+    ASSERT_NE(node, nullptr) << "laid out all the same";
+    EXPECT_NEAR(node->windowBounds.min.x, 860, 0.01f);
+    tapPx({960, 540});
+    EXPECT_EQ(counter().hits, 1);
 }
 
 TEST_F(DrawListTest, FillAmountCutsTheShape) {

@@ -851,6 +851,16 @@ void Renderer::Gl::opaquePass(const FrameView& f, Renderer::Stats& stats) {
     glCullFace(GL_BACK);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, f.shadowTexture);
+    // The depth of what is lit per pixel first, without colour: the lit shader then shades each of
+    // its pixels once instead of once for every surface drawn over it (both programs keep
+    // gl_Position invariant, so the lit pass meets the depth it left exactly).
+    if (!order.empty()) {
+        depth.use();
+        depth.set("uLightViewProjection", f.viewProjection);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        stats.drawCalls += drawInstanced(order, nullptr);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
     // The baked house first, near to far: what it hides then costs the per-pixel lit shader nothing.
     if (!bakedOrder.empty()) {
         std::sort(bakedOrder.begin(), bakedOrder.end(),

@@ -77,6 +77,7 @@ out vec2 vUv;
 out vec4 vColor;
 out vec3 vEmission;
 out vec4 vLightSpace;
+invariant gl_Position;
 
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -184,6 +185,7 @@ layout(location = 5) in vec4 iModel1;
 layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 uniform mat4 uLightViewProjection;
+invariant gl_Position;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     gl_Position = uLightViewProjection * (model * vec4(aPosition, 1.0));

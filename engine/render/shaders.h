@@ -15,7 +15,8 @@ extern const char* const kLitFragment;
 // the per-instance colour and emission as above; the sun and its shadow per pixel.
 extern const char* const kBakedVertex;
 extern const char* const kBakedFragment;
-// Depth only, for the shadow map; same vertex layout.
+// Depth only, for the shadow map and the depth of what is lit per pixel; same vertex layout, and
+// gl_Position invariant with the lit shader's.
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 // The sky gradient on a full-screen triangle, drawn after opaque geometry where it left gaps.

@@ -259,7 +259,7 @@ TEST_F(RendererTest, EqualMeshesBuiltApartDrawAsOneBatch) {
     });
     const CpuImage img = frame();
     EXPECT_EQ(renderer->stats().meshesDrawn, 8);
-    EXPECT_EQ(renderer->stats().drawCalls, 2) << "one call for each of the two shapes";
+    EXPECT_EQ(renderer->stats().drawCalls, 4) << "for each of the two shapes one depth call and one lit call";
     EXPECT_GT(pixelAt(img, {2, 0.5f, 0.25f}).r, 40) << "each copy at its own place";
     EXPECT_GT(pixelAt(img, {1, -0.8f, 0.2f}).g, 40);
 }

@@ -5,7 +5,9 @@
 #include "content/house_kit.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/rig.h"
+#include "engine/render/detail_levels.h"
 #include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/characters/character_animators.h"
 
 namespace characters {
@@ -40,12 +42,13 @@ eng::GameObject& figureRoot(eng::Scene& s, eng::GameObject* parent, const std::s
     return go;
 }
 
-// Two eyes with pupils looking ahead, on a head part whose front is -Z at `front`.
-void eyes(std::vector<eng::MeshPart>& face, float front, float spread, float size, float y) {
+// Two eyes with pupils looking ahead, on a head part whose front is -Z at `front`; `coarse` for
+// a face seen only from afar.
+void eyes(std::vector<eng::MeshPart>& face, float front, float spread, float size, float y, bool coarse = false) {
     for (float x : {-spread, spread}) {
-        face.push_back({MeshBuilder::sphere(size, 10, 8), place({x, y, front}), kEyeWhite});
-        face.push_back(
-            {MeshBuilder::sphere(size * 0.5f, 8, 6), place({x * 1.05f, y - 0.01f, front - size * 0.85f}), kBlack});
+        face.push_back({MeshBuilder::sphere(size, coarse ? 6 : 10, coarse ? 4 : 8), place({x, y, front}), kEyeWhite});
+        face.push_back({MeshBuilder::sphere(size * 0.5f, coarse ? 6 : 8, coarse ? 4 : 6),
+                        place({x * 1.05f, y - 0.01f, front - size * 0.85f}), kBlack});
     }
 }
 
@@ -143,6 +146,58 @@ eng::GameObject& beast(eng::Scene& s, eng::GameObject* parent, const std::string
     return go;
 }
 
+// Where a monster changes to its coarse meshes, and where it stops casting a shadow (metres from
+// the camera). From 12 m on a pixel spans two centimetres or more, more than the coarse meshes
+// stray from the detailed ones.
+constexpr float kMonsterCoarseFrom = 12.0f;
+constexpr float kMonsterShadowsTo = 0.0f;
+
+// A sausage monster's meshes at one level of detail, the rig's parts each with what rides on it.
+// Every monster draws the same ones (the little one is scaled by its object), so they are made once.
+struct SausageMeshes {
+    std::shared_ptr<const eng::Mesh> body, marks, face, arm, hand, leg, shoe;
+};
+
+SausageMeshes makeSausageMeshes(bool coarse) {
+    SausageMeshes m;
+    m.body = pivoted(MeshBuilder::capsule(0.42f, 1.55f, coarse ? 10 : 18, coarse ? 4 : 8), {0, 0.7f, 0});
+    // Grill marks across the back and the belly, so it reads as a sausage from any side.
+    std::vector<eng::MeshPart> marks;
+    for (int i = 0; i < 3; ++i)
+        for (float z : {-0.405f, 0.405f})
+            marks.push_back(
+                {MeshBuilder::box({0.5f, 0.05f, 0.04f}), place({0.0f, 0.3f + 0.24f * i, z}, {0, 0, 20}), kSausageDark});
+    // The twisted ends of a sausage link: a knot on top.
+    marks.push_back({MeshBuilder::cone(0.12f, 0.2f, coarse ? 6 : 10), place({0, 1.5f, 0}), kSausageDark});
+    m.marks = MeshBuilder::merge(marks);
+
+    std::vector<eng::MeshPart> face;
+    eyes(face, -0.34f, 0.15f, 0.11f, 0.08f, coarse);
+    for (float x : {-0.15f, 0.15f})  // angry brows slanting down to the middle
+        face.push_back({MeshBuilder::box({0.2f, 0.05f, 0.05f}),
+                        place({x, 0.23f, -0.38f}, {0, 0, x > 0 ? 22.0f : -22.0f}), kBlack});
+    face.push_back({MeshBuilder::sphere(0.12f, coarse ? 6 : 10, coarse ? 4 : 6),
+                    place({0, -0.16f, -0.36f}, {}, {1.4f, 0.5f, 0.6f}),
+                    {0.35f, 0.05f, 0.05f, 1}});
+    for (float x : {-0.09f, -0.03f, 0.03f, 0.09f})  // a row of pointed teeth
+        face.push_back(
+            {MeshBuilder::cone(0.025f, 0.07f, coarse ? 3 : 6), place({x, -0.12f, -0.43f}, {180, 0, 0}), kEyeWhite});
+    m.face = MeshBuilder::merge(face);
+
+    m.arm = pivoted(MeshBuilder::capsule(0.09f, 0.66f, coarse ? 6 : 10, coarse ? 2 : 4), {0, -0.28f, 0});
+    m.hand = MeshBuilder::sphere(0.13f, coarse ? 6 : 10, coarse ? 4 : 8);
+    m.leg = pivoted(MeshBuilder::capsule(0.11f, 0.5f, coarse ? 6 : 10, coarse ? 2 : 4), {0, -0.2f, 0});
+    // Black shoes: a single bevel shades as round as three, at a fifth of the triangles.
+    m.shoe =
+        coarse ? MeshBuilder::box({0.22f, 0.14f, 0.32f}) : MeshBuilder::roundedBox({0.22f, 0.14f, 0.32f}, 0.06f, 1);
+    return m;
+}
+
+const SausageMeshes& sausageMeshes(bool coarse) {
+    static const SausageMeshes detailed = makeSausageMeshes(false), rough = makeSausageMeshes(true);
+    return coarse ? rough : detailed;
+}
+
 }  // namespace
 
 eng::GameObject& dog(eng::Scene& s, eng::GameObject* parent, const std::string& name) {
@@ -174,45 +229,36 @@ eng::AnimatorController singleMotion(const std::string& name, eng::Motion motion
 }
 
 eng::GameObject& sausageMonster(eng::Scene& s, eng::GameObject* parent, const std::string& name, float scale) {
+    const SausageMeshes& near = sausageMeshes(false);
+    const SausageMeshes& far = sausageMeshes(true);
     auto& m = figureRoot(s, parent, name, scale);
+    auto& lod = m.addComponent<eng::DetailLevels>();
+    lod.farFrom = kMonsterCoarseFrom;
+    lod.shadowsTo = kMonsterShadowsTo;
+    // Each part with its detailed and its coarse mesh. The face and the grill marks lie on the
+    // body's outline, so their shadows would only repeat the body's.
+    auto part = [&](eng::GameObject& go, std::shared_ptr<const eng::Mesh> SausageMeshes::*mesh, bool shadow) {
+        auto& r = *go.getComponent<eng::MeshRenderer>();
+        lod.add(r, near.*mesh, far.*mesh, shadow, shadow);
+    };
     auto& root = s.create("Root", &m);
-    auto& body = meshObject(s, root, "Body", pivoted(MeshBuilder::capsule(0.42f, 1.55f, 18, 8), {0, 0.7f, 0}),
-                            monsterSkin(), {0, 0.5f, 0});
-    // Grill marks across the back and the belly, so it reads as a sausage from any side.
-    std::vector<eng::MeshPart> marks;
-    for (int i = 0; i < 3; ++i)
-        for (float z : {-0.405f, 0.405f})
-            marks.push_back(
-                {MeshBuilder::box({0.5f, 0.05f, 0.04f}), place({0.0f, 0.3f + 0.24f * i, z}, {0, 0, 20}), kSausageDark});
-    // The twisted ends of a sausage link: a knot on top.
-    marks.push_back({MeshBuilder::cone(0.12f, 0.2f, 10), place({0, 1.5f, 0}), kSausageDark});
-    mergedObject(s, body, "GrillMarks", marks, white());
-
+    auto& body = meshObject(s, root, "Body", near.body, monsterSkin(), {0, 0.5f, 0});
+    part(body, &SausageMeshes::body, true);
+    part(meshObject(s, body, "GrillMarks", near.marks, white(), {0, 0, 0}), &SausageMeshes::marks, false);
     // The face sits on the head part, so it nods with it.
-    std::vector<eng::MeshPart> face;
-    eyes(face, -0.34f, 0.15f, 0.11f, 0.08f);
-    for (float x : {-0.15f, 0.15f})  // angry brows slanting down to the middle
-        face.push_back({MeshBuilder::box({0.2f, 0.05f, 0.05f}),
-                        place({x, 0.23f, -0.38f}, {0, 0, x > 0 ? 22.0f : -22.0f}), kBlack});
-    face.push_back({MeshBuilder::sphere(0.12f, 10, 6),
-                    place({0, -0.16f, -0.36f}, {}, {1.4f, 0.5f, 0.6f}),
-                    {0.35f, 0.05f, 0.05f, 1}});
-    for (float x : {-0.09f, -0.03f, 0.03f, 0.09f})  // a row of pointed teeth
-        face.push_back({MeshBuilder::cone(0.025f, 0.07f, 6), place({x, -0.12f, -0.43f}, {180, 0, 0}), kEyeWhite});
     auto& head = s.create("Head", &body);
     head.transform().setLocalPosition({0, 1.25f, 0});
-    mergedObject(s, head, "Face", face, white());
+    part(meshObject(s, head, "Face", near.face, white(), {0, 0, 0}), &SausageMeshes::face, false);
 
     for (float side : {-1.0f, 1.0f}) {
         const std::string n = side < 0 ? "Left" : "Right";
-        auto& arm = meshObject(s, body, n + "Arm", pivoted(MeshBuilder::capsule(0.09f, 0.66f, 10, 4), {0, -0.28f, 0}),
-                               monsterSkin(), {side * 0.45f, 0.92f, 0});
+        auto& arm = meshObject(s, body, n + "Arm", near.arm, monsterSkin(), {side * 0.45f, 0.92f, 0});
         arm.transform().setLocalEulerAngles({0, 0, side * 12.0f});
-        meshObject(s, arm, n + "Hand", MeshBuilder::sphere(0.13f, 10, 8), mat(kEyeWhite), {0, -0.6f, 0});
-        auto& leg = meshObject(s, root, n + "Leg", pivoted(MeshBuilder::capsule(0.11f, 0.5f, 10, 4), {0, -0.2f, 0}),
-                               monsterSkin(), {side * 0.2f, 0.55f, 0});
-        meshObject(s, leg, n + "Shoe", MeshBuilder::roundedBox({0.22f, 0.14f, 0.32f}, 0.06f), mat(kBlack),
-                   {0, -0.44f, -0.05f});
+        part(arm, &SausageMeshes::arm, true);
+        part(meshObject(s, arm, n + "Hand", near.hand, mat(kEyeWhite), {0, -0.6f, 0}), &SausageMeshes::hand, true);
+        auto& leg = meshObject(s, root, n + "Leg", near.leg, monsterSkin(), {side * 0.2f, 0.55f, 0});
+        part(leg, &SausageMeshes::leg, true);
+        part(meshObject(s, leg, n + "Shoe", near.shoe, mat(kBlack), {0, -0.44f, -0.05f}), &SausageMeshes::shoe, true);
     }
     m.addComponent<eng::Rig>();
     m.addComponent<eng::Animator>(monsterAnimator());

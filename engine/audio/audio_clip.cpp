@@ -7,6 +7,9 @@
 #include <cmath>
 #include <future>
 #include <mutex>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace eng {
 namespace {
@@ -20,6 +23,17 @@ std::vector<int16_t> toPcm(const std::vector<float>& samples, int channels) {
         out[i] = static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
     }
     return out;
+}
+
+// The samples `make` makes, as PCM. A long clip's float samples are the largest block the game
+// allocates: once converted, their pages go back to the system, or the allocator keeps them and
+// the 16-bit copy saves nothing.
+std::vector<int16_t> makePcm(const std::function<std::vector<float>()>& make, int channels) {
+    std::vector<int16_t> pcm = toPcm(make(), channels);
+#if defined(__GLIBC__)
+    if (pcm.size() * sizeof(float) >= (size_t{1} << 20)) malloc_trim(0);
+#endif
+    return pcm;
 }
 
 }  // namespace
@@ -55,7 +69,7 @@ std::shared_ptr<AudioClip> AudioClip::deferred(std::string name, int channels, s
     auto pending = std::make_shared<Pending>();
     const int ch = channels == 2 ? 2 : 1;
     if (startNow && make)
-        pending->job = std::async(std::launch::async, [make = std::move(make), ch] { return toPcm(make(), ch); });
+        pending->job = std::async(std::launch::async, [make = std::move(make), ch] { return makePcm(make, ch); });
     else
         pending->make = std::move(make);
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), channels, sampleRate, std::move(pending)));
@@ -73,22 +87,26 @@ std::shared_ptr<AudioClip> AudioClip::onRequest(std::string name, int channels,
 void AudioClip::prepare() const {
     if (!pending_ || pending_->done.load(std::memory_order_acquire)) return;
     Pending& p = *pending_;
-    std::lock_guard<std::mutex> lock(p.mutex);
-    if (p.done.load(std::memory_order_relaxed) || p.job.valid()) return;
+    // Held: a reader is making the samples, or another caller is starting them; either way they
+    // are on their way, and the caller (the frame) must not wait.
+    std::unique_lock<std::mutex> lock(p.mutex, std::try_to_lock);
+    if (!lock.owns_lock() || p.done.load(std::memory_order_relaxed) || p.job.valid()) return;
     if (!p.make) {  // nothing to make: a silent clip, ready now
         p.done.store(true, std::memory_order_release);
         return;
     }
     p.job = std::async(std::launch::async, [make = std::move(p.make), after = std::move(p.after), ch = channels_] {
         if (after.valid()) after.wait();
-        return toPcm(make(), ch);
+        return makePcm(make, ch);
     });
     p.make = nullptr;
 }
 
 bool AudioClip::ready() const {
     if (!pending_ || pending_->done.load(std::memory_order_acquire)) return true;
-    std::lock_guard<std::mutex> lock(pending_->mutex);
+    // A reader making the samples holds the lock for as long as that takes: they are not there.
+    std::unique_lock<std::mutex> lock(pending_->mutex, std::try_to_lock);
+    if (!lock.owns_lock()) return false;
     return pending_->job.valid() && pending_->job.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
@@ -101,7 +119,7 @@ const std::vector<int16_t>& AudioClip::pcm() const {
         if (p.job.valid())
             p.pcm = p.job.get();
         else if (p.make)
-            p.pcm = toPcm(p.make(), channels_);
+            p.pcm = makePcm(p.make, channels_);
         p.make = nullptr;
         p.done.store(true, std::memory_order_release);
     }

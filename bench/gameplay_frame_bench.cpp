@@ -11,10 +11,12 @@
 // Figures only; nothing is asserted.
 //
 // --all-lamps gives every draw all of the frame's lamps, as the renderer did before it picked the
-// lamps that reach each draw, for comparing the two in one session.
+// lamps that reach each draw, for comparing the two in one session. The house's navigation mesh is
+// the one baked with the game, as the program hands it over; --no-shipped-navigation leaves it out,
+// so the first load voxelises the yard as a build without the bake does.
 //
 //   bench_gameplay_frame_bench [--frames N] [--monsters 0,1,8,32,128] [--quality 0|1|2] [--all-lamps]
-//                              [--shot-dir DIR]
+//                              [--no-shipped-navigation] [--shot-dir DIR]
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -27,10 +29,13 @@
 #include <vector>
 
 #include "bench/busiest_level.h"
+#include "content/bake/shipped_navigation.h"
 #include "content/game_scenes.h"
+#include "content/house_navigation.h"
 #include "engine/audio/audio_system.h"
 #include "engine/controls/player_controls.h"
 #include "engine/input/input_system.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
@@ -173,7 +178,7 @@ int main(int argc, char** argv) {
     std::vector<int> counts = {0, 1, 8, 32, 128};
     std::string shotDir;
     int quality = PictureQuality::High;
-    bool allLamps = false;
+    bool allLamps = false, shippedNavigation = true;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
             frames = std::max(2, std::atoi(argv[++i]));
@@ -181,15 +186,17 @@ int main(int argc, char** argv) {
             counts = parseList(argv[++i]);
         else if (!std::strcmp(argv[i], "--all-lamps"))
             allLamps = true;
+        else if (!std::strcmp(argv[i], "--no-shipped-navigation"))
+            shippedNavigation = false;
         else if (!std::strcmp(argv[i], "--quality") && i + 1 < argc)
             quality = std::clamp(std::atoi(argv[++i]), 0, 2);
         else if (!std::strcmp(argv[i], "--shot-dir") && i + 1 < argc)
             shotDir = argv[++i];
         else {
-            std::fprintf(
-                stderr,
-                "usage: %s [--frames N] [--monsters 0,1,8,32,128] [--quality 0|1|2] [--all-lamps] [--shot-dir DIR]\n",
-                argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--frames N] [--monsters 0,1,8,32,128] [--quality 0|1|2] [--all-lamps] "
+                         "[--no-shipped-navigation] [--shot-dir DIR]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -197,6 +204,7 @@ int main(int argc, char** argv) {
         std::printf("gameplay frames: skipped, no X server: %s\n", eng::test::XDisplay::reason().c_str());
         return 0;
     }
+    if (shippedNavigation) house::useShippedNavigation(house::shippedNavigation());
     eng::Log::setEchoToStderr(false);
     eng::WindowOptions opts;
     opts.width = kWidth;
@@ -241,6 +249,10 @@ int main(int argc, char** argv) {
                 engine.scenes().loadSceneNow("GamePlay");
                 levelIndex = bench::busiestLevel(engine, levelMonsters);
                 std::printf("level %d, %d monsters of its own\n", levelIndex + 1, levelMonsters);
+                // The press below is then a fresh start's first: its navigation mesh is the one
+                // the game ships, not the one this count built; later rows copy it, as later
+                // levels of a run do.
+                eng::NavMesh::forgetBuilds();
             }
             if (GameManager::instance) GameManager::instance->LevelSelected = levelIndex;
             window->swap();

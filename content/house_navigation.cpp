@@ -1,5 +1,7 @@
 // The navigation step of the house: the walkable mesh over everything static built before it,
 // sized for the player and the monsters.
+#include "content/house_navigation.h"
+
 #include "content/house_steps.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/platform/data_paths.h"
@@ -17,13 +19,19 @@ eng::NavMeshSettings navSettings() {
     return s;
 }
 
+std::span<const unsigned char> shipped;
+
 }  // namespace
 
-// The house is the same in every level: its mesh is built once and kept in the data directory,
-// so later loads, in this run or the next, take it from there.
+void useShippedNavigation(std::span<const unsigned char> bytes) { shipped = bytes; }
+
+// The house is the same in every level: its mesh comes baked with the game, and when that does
+// not fit (the house changed after the bake) it is built once and kept in the data directory, so
+// later loads, in this run or the next, take it from there.
 void buildNavigation(eng::Scene& s) {
     const eng::DataPaths* data = eng::DataPaths::current();
-    eng::NavMesh::buildFromScene(s, navSettings(), data ? data->directory() + "/navigation.bin" : std::string());
+    eng::NavMesh::buildFromScene(s, navSettings(),
+                                 {.shipped = shipped, .file = data ? data->directory() + "/navigation.bin" : ""});
 }
 
 }  // namespace house

@@ -111,7 +111,7 @@ public:
             std::memcpy(copy, it->data.data(), it->data.size());
             out = {copy, static_cast<int>(it->data.size()), it->polygons};
             entries_.splice(entries_.begin(), entries_, it);  // most recently used first
-            ++reused_;
+            ++counts_.copied;
             return true;
         }
         return false;
@@ -122,13 +122,13 @@ public:
             {std::move(key), std::vector<unsigned char>(data.data, data.data + data.size), data.polygons});
         while (entries_.size() > kEntries) entries_.pop_back();
     }
-    size_t reused() {
+    NavMeshBuildCounts counts() {
         std::lock_guard<std::mutex> lock(mutex_);
-        return reused_;
+        return counts_;
     }
-    void noteReused() {
+    void count(size_t NavMeshBuildCounts::*source) {
         std::lock_guard<std::mutex> lock(mutex_);
-        ++reused_;
+        ++(counts_.*source);
     }
     void clear() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -143,7 +143,7 @@ private:
     };
     std::mutex mutex_;
     std::list<Entry> entries_;
-    size_t reused_ = 0;
+    NavMeshBuildCounts counts_;
 };
 
 // A build kept in a file, for the next run: a header, the key, the data, and a checksum of all
@@ -166,32 +166,37 @@ uint64_t checksum(const unsigned char* p, size_t n) {  // FNV-1a
     return h;
 }
 
+// The data of a kept build in `bytes` (a file's contents or the shipped build), when it is whole
+// and was made for `key`.
+bool parseKeptBuild(const unsigned char* bytes, size_t size, const std::vector<unsigned char>& key, NavMeshData& out) {
+    if (size < sizeof(FileHeader) + sizeof(uint64_t) || size > kMaxFileBytes) return false;
+    FileHeader h;
+    std::memcpy(&h, bytes, sizeof h);
+    if (std::memcmp(h.magic, kFileMagic, sizeof kFileMagic) != 0 || h.version != kFileVersion || h.polygons <= 0 ||
+        h.keyBytes != key.size() || h.dataBytes == 0 || h.dataBytes > kMaxFileBytes ||
+        size != sizeof h + h.keyBytes + h.dataBytes + sizeof(uint64_t))
+        return false;
+    const size_t body = size - sizeof(uint64_t);
+    uint64_t sum;
+    std::memcpy(&sum, bytes + body, sizeof sum);
+    if (sum != checksum(bytes, body) || std::memcmp(bytes + sizeof h, key.data(), key.size()) != 0) return false;
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(h.dataBytes), DT_ALLOC_PERM));
+    if (!data) return false;
+    std::memcpy(data, bytes + sizeof h + h.keyBytes, h.dataBytes);
+    out = {data, static_cast<int>(h.dataBytes), h.polygons};
+    return true;
+}
+
 bool readBuildFile(const std::string& path, const std::vector<unsigned char>& key, NavMeshData& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::vector<unsigned char> file;
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     if (size < std::streamoff(sizeof(FileHeader) + sizeof(uint64_t)) || size_t(size) > kMaxFileBytes) return false;
     in.seekg(0);
-    file.resize(size_t(size));
+    std::vector<unsigned char> file(static_cast<size_t>(size));
     if (!in.read(reinterpret_cast<char*>(file.data()), size)) return false;
-    FileHeader h;
-    std::memcpy(&h, file.data(), sizeof h);
-    if (std::memcmp(h.magic, kFileMagic, sizeof kFileMagic) != 0 || h.version != kFileVersion || h.polygons <= 0 ||
-        h.keyBytes != key.size() || h.dataBytes == 0 || h.dataBytes > kMaxFileBytes ||
-        file.size() != sizeof h + h.keyBytes + h.dataBytes + sizeof(uint64_t))
-        return false;
-    const size_t body = file.size() - sizeof(uint64_t);
-    uint64_t sum;
-    std::memcpy(&sum, file.data() + body, sizeof sum);
-    if (sum != checksum(file.data(), body) || std::memcmp(file.data() + sizeof h, key.data(), key.size()) != 0)
-        return false;
-    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(h.dataBytes), DT_ALLOC_PERM));
-    if (!data) return false;
-    std::memcpy(data, file.data() + sizeof h + h.keyBytes, h.dataBytes);
-    out = {data, static_cast<int>(h.dataBytes), h.polygons};
-    return true;
+    return parseKeptBuild(file.data(), file.size(), key, out);
 }
 
 void writeBuildFile(const std::string& path, const std::vector<unsigned char>& key, const NavMeshData& data) {
@@ -238,21 +243,33 @@ NavMesh::~NavMesh() {
 }
 
 std::shared_ptr<NavMesh> NavMesh::build(const NavMeshGeometry& geometry, const NavMeshSettings& settings,
-                                        std::string* error, const std::string& keepIn) {
+                                        std::string* error, const NavMeshStore& store) {
     std::vector<unsigned char> key = BuildCache::keyOf(geometry, settings);
     NavMeshData data;
-    if (!BuildCache::shared().find(key, data)) {
-        if (!keepIn.empty() && readBuildFile(keepIn, key, data)) {
-            BuildCache::shared().noteReused();
-        } else {
+    BuildCache& cache = BuildCache::shared();
+    if (!cache.find(key, data)) {
+        bool found = false;
+        if (!store.shipped.empty()) {
+            found = parseKeptBuild(store.shipped.data(), store.shipped.size(), key, data);
+            if (found)
+                cache.count(&NavMeshBuildCounts::shipped);
+            else  // a build of the game whose geometry changed after the bake
+                log("Navigation: the shipped navigation mesh is not of this geometry");
+        }
+        if (!found && !store.file.empty() && readBuildFile(store.file, key, data)) {
+            found = true;
+            cache.count(&NavMeshBuildCounts::kept);
+        }
+        if (!found) {
             std::string why;
+            cache.count(&NavMeshBuildCounts::voxelised);
             if (!buildNavMeshData(geometry, settings, data, why)) {
                 if (error) *error = why;
                 return nullptr;
             }
-            if (!keepIn.empty()) writeBuildFile(keepIn, key, data);
+            if (!store.file.empty()) writeBuildFile(store.file, key, data);
         }
-        BuildCache::shared().keep(std::move(key), data);
+        cache.keep(std::move(key), data);
     }
     std::shared_ptr<NavMesh> nav(new NavMesh());
     nav->settings_ = settings;
@@ -275,7 +292,7 @@ std::shared_ptr<NavMesh> NavMesh::build(const NavMeshGeometry& geometry, const N
     return nav;
 }
 
-size_t NavMesh::reusedBuilds() { return BuildCache::shared().reused(); }
+NavMeshBuildCounts NavMesh::buildCounts() { return BuildCache::shared().counts(); }
 
 void NavMesh::forgetBuilds() { BuildCache::shared().clear(); }
 
@@ -288,9 +305,9 @@ NavMeshGeometry NavMesh::collect(const Scene& scene) {
     return g;
 }
 
-bool NavMesh::buildFromScene(Scene& scene, const NavMeshSettings& settings, const std::string& keepIn) {
+bool NavMesh::buildFromScene(Scene& scene, const NavMeshSettings& settings, const NavMeshStore& store) {
     std::string why;
-    auto nav = build(collect(scene), settings, &why, keepIn);
+    auto nav = build(collect(scene), settings, &why, store);
     if (!nav) {
         log("Navigation: no navigation mesh for " + scene.name() + ": " + why);
         return false;

@@ -6,8 +6,10 @@
 //
 // The mesh belongs to that scene: agents use it once the scene is the current one, and it goes
 // when another scene replaces it.
+#include <cstddef>
 #include <glm/glm.hpp>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,24 @@ struct NavMeshGeometry {
     void addSolid(const std::vector<glm::vec3>& verts);
 };
 
+// Where build() looks for a finished build of the same geometry and settings before voxelising
+// them, after the builds made earlier in this process: a build shipped with the program, then a
+// file kept by an earlier run (written with each build made here). Both hold the same bytes, a
+// kept build as that file has it, and each is used only when it was made from exactly this
+// geometry with these settings; anything else is passed over.
+struct NavMeshStore {
+    std::span<const unsigned char> shipped;
+    std::string file;
+};
+
+// Where the builds of this process came from.
+struct NavMeshBuildCounts {
+    size_t copied = 0;     // a build made earlier in this process
+    size_t shipped = 0;    // the build shipped with the program
+    size_t kept = 0;       // the file kept by an earlier run
+    size_t voxelised = 0;  // made from the geometry
+};
+
 class NavMesh {
 public:
     ~NavMesh();
@@ -52,20 +72,18 @@ public:
     NavMesh& operator=(const NavMesh&) = delete;
 
     // Builds from triangles; nullptr (with the reason in `error`) when nothing walkable results.
-    // Geometry and settings equal to those of a recent build in this process reuse its result.
-    // With `keepIn`, a file: read when it holds a build of the same geometry and settings (an
-    // earlier run's), else written with the new build.
+    // Geometry and settings equal to those of a recent build in this process reuse its result;
+    // else those of `store` are tried, in its order.
     static std::shared_ptr<NavMesh> build(const NavMeshGeometry& geometry, const NavMeshSettings& settings,
-                                          std::string* error = nullptr, const std::string& keepIn = {});
+                                          std::string* error = nullptr, const NavMeshStore& store = {});
     // The static solid colliders of the scene's objects active in the hierarchy (see
     // NavMeshModifier), as triangles.
     static NavMeshGeometry collect(const Scene& scene);
     // Builds the scene's mesh and hands it to the navigation service for that scene (at once
     // when the scene is already the current one), reusing an earlier build as build() does.
     // Logs and returns false when it fails.
-    static bool buildFromScene(Scene& scene, const NavMeshSettings& settings = {}, const std::string& keepIn = {});
-    // Builds served from an earlier build's result (this process's or a file's).
-    static size_t reusedBuilds();
+    static bool buildFromScene(Scene& scene, const NavMeshSettings& settings = {}, const NavMeshStore& store = {});
+    static NavMeshBuildCounts buildCounts();
     // Lets go of the results this process keeps for reuse.
     static void forgetBuilds();
     // The mesh agents walk on now, or nullptr.

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 #include "engine/nav/nav_mesh_modifier.h"
@@ -39,9 +40,10 @@ TEST_F(NavScene, TheSameGeometryReusesItsMeshAndAnyChangeBuildsAnew) {
     const int polygons = mesh().polygonCount();
     ASSERT_GE(first.size(), 3u);
 
-    size_t reused = eng::NavMesh::reusedBuilds();
+    eng::NavMeshBuildCounts before = eng::NavMesh::buildCounts();
     load([](eng::Scene& s) { wall(s); }, "Again");
-    EXPECT_EQ(eng::NavMesh::reusedBuilds(), reused + 1);
+    EXPECT_EQ(eng::NavMesh::buildCounts().copied, before.copied + 1);
+    EXPECT_EQ(eng::NavMesh::buildCounts().voxelised, before.voxelised);
     EXPECT_EQ(mesh().polygonCount(), polygons);
     const std::vector<glm::vec3> again = mesh().findPath(from, to);
     ASSERT_EQ(again.size(), first.size());
@@ -68,9 +70,10 @@ TEST_F(NavScene, TheSameGeometryReusesItsMeshAndAnyChangeBuildsAnew) {
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
         settings.agentRadius = c.radius;
-        reused = eng::NavMesh::reusedBuilds();
+        before = eng::NavMesh::buildCounts();
         load(c.build, c.what);
-        EXPECT_EQ(eng::NavMesh::reusedBuilds(), reused) << "built anew";
+        EXPECT_EQ(eng::NavMesh::buildCounts().copied, before.copied);
+        EXPECT_EQ(eng::NavMesh::buildCounts().voxelised, before.voxelised + 1) << "built anew";
         EXPECT_NE(mesh().findPath(from, to), first);
     }
 }
@@ -89,9 +92,9 @@ TEST_F(NavScene, ABuildKeptInAFileServesTheNextRunUnlessTheFileIsDamagedOrOfOthe
     // Reuse counted, and the path found on the mesh that came back.
     auto buildFresh = [&](const eng::NavMeshGeometry& g, bool& reused) {
         eng::NavMesh::forgetBuilds();
-        const size_t before = eng::NavMesh::reusedBuilds();
-        auto m = eng::NavMesh::build(g, settings, nullptr, file);
-        reused = eng::NavMesh::reusedBuilds() != before;
+        const size_t before = eng::NavMesh::buildCounts().kept;
+        auto m = eng::NavMesh::build(g, settings, nullptr, {.shipped = {}, .file = file});
+        reused = eng::NavMesh::buildCounts().kept != before;
         return m ? m->findPath(from, to) : std::vector<glm::vec3>{};
     };
     bool reused = true;
@@ -132,6 +135,75 @@ TEST_F(NavScene, ABuildKeptInAFileServesTheNextRunUnlessTheFileIsDamagedOrOfOthe
     EXPECT_FALSE(buildFresh(moved, reused).empty());
     EXPECT_FALSE(reused) << "other geometry";
     EXPECT_NE(test::readFile(file), good);
+}
+
+// A build shipped with the program serves a load before the kept file and without voxelising;
+// one of other geometry or settings, or damaged, is passed over for the file or a fresh build.
+// Every way gives the same paths.
+TEST_F(NavScene, AShippedBuildServesALoadUnlessItIsOfOtherGeometryOrDamaged) {
+    test::TempDir dir;
+    const glm::vec3 from(-3, 0, 0), to(3, 0, 0);
+    load([](eng::Scene& s) { wall(s).transform().setPosition({0.5f, 1.5f, 0.25f}); });
+    const eng::NavMeshGeometry geometry = eng::NavMesh::collect(*engine.scenes().activeScene());
+    const std::vector<glm::vec3> expected = mesh().findPath(from, to);
+    ASSERT_GE(expected.size(), 3u);
+
+    // What the build step ships is the file a build keeps.
+    auto bakeOf = [&](const eng::NavMeshGeometry& g, const eng::NavMeshSettings& s, const std::string& name) {
+        eng::NavMesh::forgetBuilds();
+        EXPECT_NE(eng::NavMesh::build(g, s, nullptr, {.shipped = {}, .file = dir / name}), nullptr);
+        return test::readFile(dir / name);
+    };
+    const std::string good = bakeOf(geometry, settings, "good.bin");
+    eng::NavMeshGeometry moved = geometry;
+    for (glm::vec3& v : moved.vertices) v.z += v.x > 0.0f && v.x < 1.0f ? 0.3f : 0.0f;  // the wall moves
+    const std::string otherGeometry = bakeOf(moved, settings, "moved.bin");
+    eng::NavMeshSettings wider = settings;
+    wider.agentRadius += 0.1f;
+    const std::string otherSettings = bakeOf(geometry, wider, "wider.bin");
+    std::string damaged = good;
+    damaged[damaged.size() / 2] ^= 0x10;
+
+    enum Source { Shipped, Kept, Voxelised };
+    struct Case {
+        const char* what;
+        const std::string& shipped;
+        bool fileKept;
+        Source expect;
+    };
+    const Case cases[] = {
+        {"the shipped build", good, false, Shipped},
+        {"the shipped build before the kept file", good, true, Shipped},
+        {"shipped for other geometry, the kept file", otherGeometry, true, Kept},
+        {"shipped for other geometry, no file", otherGeometry, false, Voxelised},
+        {"shipped for other settings", otherSettings, false, Voxelised},
+        {"shipped damaged", damaged, false, Voxelised},
+    };
+    const std::string file = dir / "navigation.bin";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file);
+        if (c.fileKept) test::writeFile(file, good);
+        eng::NavMesh::forgetBuilds();
+        eng::Log::clear();
+        const eng::NavMeshBuildCounts before = eng::NavMesh::buildCounts();
+        const auto* bytes = reinterpret_cast<const unsigned char*>(c.shipped.data());
+        auto m = eng::NavMesh::build(geometry, settings, nullptr, {.shipped = {bytes, c.shipped.size()}, .file = file});
+        ASSERT_NE(m, nullptr);
+        const eng::NavMeshBuildCounts after = eng::NavMesh::buildCounts();
+        EXPECT_EQ(after.shipped - before.shipped, c.expect == Shipped ? 1u : 0u);
+        EXPECT_EQ(after.kept - before.kept, c.expect == Kept ? 1u : 0u);
+        EXPECT_EQ(after.voxelised - before.voxelised, c.expect == Voxelised ? 1u : 0u);
+        EXPECT_EQ(m->findPath(from, to), expected);
+        EXPECT_EQ(std::filesystem::exists(file), c.expect != Shipped || c.fileKept) << "kept only when built here";
+        if (c.expect == Voxelised) {
+            EXPECT_EQ(test::readFile(file), good) << "this build kept";
+        }
+        bool passedOver = false;
+        for (const std::string& line : eng::Log::lines())
+            passedOver |= line.find("shipped navigation mesh is not of this geometry") != std::string::npos;
+        EXPECT_EQ(passedOver, c.expect != Shipped);
+    }
 }
 
 TEST_F(NavScene, ModifiersLeaveOutOrBlockGeometry) {

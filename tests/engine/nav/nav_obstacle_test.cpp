@@ -62,10 +62,10 @@ TEST_F(ObstacleScene, AMeshReusedFromAnEarlierBuildKeepsItsDoorToItself) {
     door.setEnabled(false);  // opens the current mesh's door
     EXPECT_LT(way(), kStraight);
 
-    const size_t reused = eng::NavMesh::reusedBuilds();
+    const size_t copied = eng::NavMesh::buildCounts().copied;
     auto second = eng::NavMesh::build(geometry, settings);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(eng::NavMesh::reusedBuilds(), reused + 1);
+    EXPECT_EQ(eng::NavMesh::buildCounts().copied, copied + 1);
     EXPECT_EQ(second->polygonCount(), mesh().polygonCount());
     EXPECT_TRUE(second->isBlocked(door)) << "closed, as the door was at the build";
     EXPECT_GT(pathLength(second->findPath(kWest, kEast)), kRound);

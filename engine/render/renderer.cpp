@@ -203,6 +203,7 @@ struct Renderer::Gl {
     void gather(const FrameView& f);
     void shadowPass(FrameView& f, Renderer::Stats& stats);
     void opaquePass(const FrameView& f, Renderer::Stats& stats);
+    void setSunShadowAndFog(GlProgram& program, const FrameView& f);
     void particlePass(const FrameView& f, Renderer::Stats& stats);
     void uiPass(int width, int height, Renderer::Stats& stats);
     void present();
@@ -804,6 +805,23 @@ void Renderer::Gl::drawShadowCasters(GLuint fbo, const std::vector<const DrawIte
 }
 
 // Clear, the lit opaque meshes, the sky where they left gaps, then see-through meshes far to near.
+// What the baked and the per-pixel lit shaders both take: the view, the sun with its shadow map, fog.
+void Renderer::Gl::setSunShadowAndFog(GlProgram& program, const FrameView& f) {
+    program.set("uViewProjection", f.viewProjection);
+    program.set("uLightViewProjection", f.lightViewProjection);
+    program.set("uShadowNormalOffset", f.shadowTexelWorld * 1.5f);
+    program.set("uAlbedo", 0);
+    program.set("uShadowMap", 1);
+    program.set("uShadows", f.shadows ? 1 : 0);
+    program.set("uShadowTexel", 1.0f / float(shadowSize));
+    program.set("uSunDirection", f.sun ? f.sun->direction() : glm::vec3(0, -1, 0));
+    program.set("uSunColor", f.sun ? f.sun->color * f.sun->intensity : glm::vec3(0.0f));
+    program.set("uCameraPos", f.cameraPos);
+    program.set("uFog", f.look.fog ? 1 : 0);
+    program.set("uFogColor", f.look.fogColor);
+    program.set("uFogRange", glm::vec2(f.look.fogStart, f.look.fogEnd));
+}
+
 void Renderer::Gl::opaquePass(const FrameView& f, Renderer::Stats& stats) {
     const Camera& cam = *f.camera;
     const bool skyClear = cam.clearMode == Camera::ClearMode::Sky;
@@ -866,37 +884,13 @@ void Renderer::Gl::opaquePass(const FrameView& f, Renderer::Stats& stats) {
         std::sort(bakedOrder.begin(), bakedOrder.end(),
                   [](const DrawItem* a, const DrawItem* b) { return a->distance < b->distance; });
         baked.use();
-        baked.set("uViewProjection", f.viewProjection);
-        baked.set("uLightViewProjection", f.lightViewProjection);
-        baked.set("uShadowNormalOffset", f.shadowTexelWorld * 1.5f);
-        baked.set("uAlbedo", 0);
-        baked.set("uShadowMap", 1);
-        baked.set("uShadows", f.shadows ? 1 : 0);
-        baked.set("uShadowTexel", 1.0f / float(shadowSize));
-        baked.set("uSunDirection", f.sun ? f.sun->direction() : glm::vec3(0, -1, 0));
-        baked.set("uSunColor", f.sun ? f.sun->color * f.sun->intensity : glm::vec3(0.0f));
-        baked.set("uCameraPos", f.cameraPos);
-        baked.set("uFog", f.look.fog ? 1 : 0);
-        baked.set("uFogColor", f.look.fogColor);
-        baked.set("uFogRange", glm::vec2(f.look.fogStart, f.look.fogEnd));
+        setSunShadowAndFog(baked, f);
         drawBaked(bakedOrder, stats);
     }
     lit.use();
-    lit.set("uViewProjection", f.viewProjection);
-    lit.set("uLightViewProjection", f.lightViewProjection);
-    lit.set("uShadowNormalOffset", f.shadowTexelWorld * 1.5f);
-    lit.set("uAlbedo", 0);
-    lit.set("uShadowMap", 1);
-    lit.set("uShadows", f.shadows ? 1 : 0);
-    lit.set("uShadowTexel", 1.0f / float(shadowSize));
-    lit.set("uSunDirection", f.sun ? f.sun->direction() : glm::vec3(0, -1, 0));
-    lit.set("uSunColor", f.sun ? f.sun->color * f.sun->intensity : glm::vec3(0.0f));
+    setSunShadowAndFog(lit, f);
     lit.set("uAmbientSky", f.look.ambientSky);
     lit.set("uAmbientGround", f.look.ambientGround);
-    lit.set("uCameraPos", f.cameraPos);
-    lit.set("uFog", f.look.fog ? 1 : 0);
-    lit.set("uFogColor", f.look.fogColor);
-    lit.set("uFogRange", glm::vec2(f.look.fogStart, f.look.fogEnd));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, f.shadowTexture);
     drawLamps = &frameLamps;

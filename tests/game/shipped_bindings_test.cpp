@@ -5,32 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "content/game_scenes.h"
-#include "engine/controls/player_controls.h"
-#include "engine/input/input_system.h"
-#include "engine/nav/navigation_system.h"
-#include "engine/physics/physics_world.h"
 #include "engine/ui/button.h"
-#include "engine/ui/ui_system.h"
-#include "tests/game/game_test_support.h"
+#include "tests/game/program_world.h"
 
 namespace {
 
-// The program's services, as the app adds them, without a window.
-class ShippedSceneWorld : public GameWorld {
-public:
-    ShippedSceneWorld() {
-        engine.addSubsystem<eng::InputSystem>();
-        engine.addSubsystem<eng::UiSystem>();
-        engine.addSubsystem<eng::PhysicsWorld>();
-        engine.addSubsystem<eng::NavigationSystem>();
-        eng::installPlayerControls(engine);
-        registerGameScenes(engine.scenes());
-    }
-};
-
 std::vector<std::string> shippedSceneNames() {
-    ShippedSceneWorld w;
+    ProgramWorld w;
     return w.engine.scenes().sceneNames();
 }
 
@@ -40,7 +21,7 @@ TEST(ShippedBindings, EveryButtonOfEverySceneReachesAnOperationOfItsTarget) {
     int bound = 0;
     for (const std::string& name : names) {
         SCOPED_TRACE("scene " + name);
-        ShippedSceneWorld w;
+        ProgramWorld w;
         w.load(name);
         ASSERT_EQ(w.sceneName(), name);
         for (eng::Button* b : w.engine.findObjectsOfType<eng::Button>(true)) {

@@ -6,29 +6,18 @@
 
 #include <vector>
 
-#include "content/game_scenes.h"
 #include "content/house_layout.h"
 #include "content/house_navigation.h"
-#include "engine/controls/player_controls.h"
-#include "engine/input/input_system.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/navigation_system.h"
-#include "engine/physics/physics_world.h"
-#include "engine/ui/ui_system.h"
-#include "tests/game/game_test_support.h"
+#include "tests/game/program_world.h"
 
 namespace {
 
 // The game's subsystems and scenes, GamePlay loaded as a level press loads it.
-class Level : public GameWorld {
+class Level : public ProgramWorld {
 public:
     Level() {
-        engine.addSubsystem<eng::InputSystem>();
-        engine.addSubsystem<eng::UiSystem>();
-        engine.addSubsystem<eng::PhysicsWorld>();
-        engine.addSubsystem<eng::NavigationSystem>();
-        eng::installPlayerControls(engine);
-        registerGameScenes(engine.scenes());
         load(firstSceneName());
         frames(1);
         load("GamePlay");

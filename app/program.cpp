@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <SDL.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,13 +42,24 @@ namespace {
 // A script is a few thousand lines at most; a link to an endless source must not fill memory.
 constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
 
+// A stop signal may be taken by any of the process's threads (a worker loading a library, say), so
+// the read cannot count on being interrupted: it waits in short polls and looks at the stop flag.
 bool readStandardInput(std::string& text, std::string& error) {
+    constexpr int kStopCheckMs = 100;
+    const char* const stopped = "stopped while reading the script from standard input";
     char buf[65536];
     for (;;) {
+        pollfd in{0, POLLIN, 0};
+        const int ready = ::poll(&in, 1, kStopCheckMs);
+        if (eng::StopRequest::requested()) {
+            error = stopped;
+            return false;
+        }
+        if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
         ssize_t n = ::read(0, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR && !eng::StopRequest::requested()) continue;
-            error = errno == EINTR ? "stopped while reading the script from standard input"
+            error = errno == EINTR ? stopped
                                    : std::string("cannot read the script from standard input: ") + std::strerror(errno);
             return false;
         }

@@ -5,7 +5,8 @@
 // and 95th percentile ms a frame, the draw calls, and the median ms of each renderer pass (timed in
 // a separate lap of the path, since timing a pass waits for the GL). "cpu" is the median CPU time a
 // frame of the whole process, the rasteriser's threads included, which a busy machine disturbs
-// less than the wall clock. "load" is the level load as a press starts it: GamePlay built and its
+// less than the wall clock; "main" is the CPU time of the thread that runs the frame, the part the
+// rasteriser's threads cannot share. "load" is the level load as a press starts it: GamePlay built and its
 // first frame drawn and finished. The busiest level (the most monsters) is drawn at the "High"
 // picture preset, pinned so that the first launch's quality probe cannot change it between rows.
 // Figures only; nothing is asserted.
@@ -83,9 +84,9 @@ Key along(float t) {  // t in 0..1 over the whole path
 
 // CPU seconds of the whole process, the rasteriser's threads included: on a busy machine the
 // wall clock says more about the neighbours than about the frame.
-double processCpuMs() {
+double cpuMs(clockid_t clock) {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
 }
 
@@ -98,7 +99,7 @@ double percentile(std::vector<double> v, double p) {
 
 struct Run {
     int monsters = 0;
-    double medianMs = 0, p95Ms = 0, cpuMs = 0, loadMs = 0;
+    double medianMs = 0, p95Ms = 0, cpuMs = 0, mainMs = 0, loadMs = 0;
     int drawCalls = 0, drawn = 0, casters = 0;
     double passMs[eng::Renderer::PassCount] = {};
 };
@@ -137,19 +138,20 @@ void setMonsterCount(eng::Scene& scene, eng::Engine& engine, int wanted) {
 Run runPath(eng::Engine& engine, eng::Window& window, eng::Renderer& renderer, eng::GameObject& eye, int frames,
             bool timePasses, const std::string& shotPrefix) {
     Run r;
-    std::vector<double> ms, cpu;
+    std::vector<double> ms, cpu, main;
     std::vector<double> pass[eng::Renderer::PassCount];
     for (int f = 0; f < frames; ++f) {
         const Key k = along(float(f) / float(std::max(frames - 1, 1)));
         eye.transform().setPosition(k.eye);
         eye.transform().setEulerAngles({k.pitch, k.yaw, 0.0f});
         const auto t0 = std::chrono::steady_clock::now();
-        const double c0 = processCpuMs();
+        const double c0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID), m0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         engine.runFrame(kStep);
         window.swap();  // as the program does after every frame
         glFinish();     // count the rasteriser's work, not just its queueing
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        cpu.push_back(processCpuMs() - c0);
+        cpu.push_back(cpuMs(CLOCK_PROCESS_CPUTIME_ID) - c0);
+        main.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - m0);
         const auto& s = renderer.stats();
         r.drawCalls = std::max(r.drawCalls, s.drawCalls);
         r.drawn = std::max(r.drawn, s.meshesDrawn);
@@ -166,6 +168,7 @@ Run runPath(eng::Engine& engine, eng::Window& window, eng::Renderer& renderer, e
     r.medianMs = percentile(ms, 0.5);
     r.p95Ms = percentile(ms, 0.95);
     r.cpuMs = percentile(cpu, 0.5);
+    r.mainMs = percentile(main, 0.5);
     if (timePasses)
         for (int p = 0; p < eng::Renderer::PassCount; ++p) r.passMs[p] = percentile(pass[p], 0.5);
     return r;
@@ -221,8 +224,8 @@ int main(int argc, char** argv) {
     std::printf("gameplay frames at %dx%d, %d frames a lap, picture preset %s%s (%s)\n", kWidth, kHeight, frames,
                 PictureQuality::name(quality), allLamps ? ", every lamp in every draw" : "",
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    std::printf("%8s %9s %9s %9s %6s %6s %7s %7s  ms by pass:", "monsters", "median", "p95", "cpu", "calls", "drawn",
-                "casters", "load");
+    std::printf("%8s %9s %9s %9s %6s %6s %6s %7s %7s  ms by pass:", "monsters", "median", "p95", "cpu", "main", "calls",
+                "drawn", "casters", "load");
     for (int p = 0; p < eng::Renderer::PassCount; ++p)
         std::printf(" %s", eng::Renderer::passName(eng::Renderer::Pass(p)));
     std::printf("\n");
@@ -278,8 +281,9 @@ int main(int argc, char** argv) {
             Run r = runPath(engine, *window, renderer, eye, frames, timed == 1, prefix);
             r.loadMs = loadMs;
             if (!timed) {
-                std::printf("%8s %9.2f %9.2f %9.2f %6d %6d %7d %7.1f", count ? std::to_string(count).c_str() : "scene",
-                            r.medianMs, r.p95Ms, r.cpuMs, r.drawCalls, r.drawn, r.casters, r.loadMs);
+                std::printf("%8s %9.2f %9.2f %9.2f %6.2f %6d %6d %7d %7.1f",
+                            count ? std::to_string(count).c_str() : "scene", r.medianMs, r.p95Ms, r.cpuMs, r.mainMs,
+                            r.drawCalls, r.drawn, r.casters, r.loadMs);
             } else {
                 std::printf("  ");
                 for (int p = 0; p < eng::Renderer::PassCount; ++p) std::printf(" %.2f", r.passMs[p]);

@@ -25,6 +25,15 @@ void AdDispatcher::post(double delaySeconds, std::function<void()> fn) {
 
 void AdDispatcher::wake() { wakeWorker_.notify_all(); }
 
+bool AdDispatcher::wakeIfDue() {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_ || queue_.empty() || queue_.begin()->first.first > clock_->now()) return false;
+    }
+    wakeWorker_.notify_all();
+    return true;
+}
+
 bool AdDispatcher::dueWorkLocked(double now) const {
     return running_ || (!queue_.empty() && queue_.begin()->first.first <= now);
 }

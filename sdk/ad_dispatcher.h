@@ -29,6 +29,9 @@ public:
     void waitIdle();
     // Wakes the worker so it re-reads the clock (a manual clock moved).
     void wake();
+    // Wakes the worker only when a callback has fallen due by the clock's time, so a frame with
+    // nothing due costs no thread wake-up. true when it woke the worker.
+    bool wakeIfDue();
     // Stops the worker; callbacks not yet delivered are dropped.
     void stop();
     size_t pending() const;

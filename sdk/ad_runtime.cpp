@@ -51,6 +51,7 @@ AdRuntime::AdRuntime(eng::Engine& engine, AdRuntimeSettings settings, std::share
     : core_(std::make_shared<AdCore>(std::move(settings), std::move(clock), &engine.executor())) {
     screen_ = std::make_unique<AdScreen>(*core_);
     core_->screen_ = screen_.get();
+    frameClock_ = dynamic_cast<FrameAdClock*>(&core_->clock());
     if (auto* manual = dynamic_cast<ManualAdClock*>(&core_->clock())) {
         std::weak_ptr<AdCore> weak = core_;
         manual->setOnAdvance([weak] {
@@ -82,10 +83,11 @@ AdRuntime& AdRuntime::ensure() {
 
 void AdRuntime::beginFrame() {
     // Answers due by this frame's time are delivered before the frame runs, so that a run with a
-    // fixed step sees every callback in the same frame each time.
-    if (auto* frameClock = dynamic_cast<FrameAdClock*>(&core_->clock())) {
-        frameClock->set(eng::engine().time().unscaledTime);
-        core_->dispatcher().wake();
+    // fixed step sees every callback in the same frame each time. The worker is woken only when
+    // something has fallen due: most frames have nothing for it.
+    if (frameClock_) {
+        frameClock_->set(eng::engine().time().unscaledTime);
+        core_->dispatcher().wakeIfDue();
     }
     core_->dispatcher().waitIdle();
     screen_->holdGameTime();

@@ -97,6 +97,7 @@ public:
 private:
     std::shared_ptr<AdCore> core_;
     std::unique_ptr<AdScreen> screen_;
+    FrameAdClock* frameClock_ = nullptr;  // the core's clock when it is the frame loop's
 };
 
 // The current runtime's core (made on first use). Main thread.

@@ -260,3 +260,39 @@ TEST(AdClock, FrameClockUtcIsTheSystemClock) {
     EXPECT_GE(utc, before);
     EXPECT_LE(utc, after);
 }
+
+// On the frame loop's clock the worker is only woken when a callback is due; a callback still
+// arrives in the first frame whose time reaches its due time, before that frame's game code.
+TEST(AdClock, CallbackOnTheFrameClockArrivesInItsDueFrame) {
+    eng::Engine engine;
+    sdk::AdRuntime& runtime = sdk::AdRuntime::install(engine, SdkWorld::defaults());
+    engine.runFrame(SdkWorld::kStep);
+    std::atomic<long long> firedAt{-1};
+    const double due = engine.time().unscaledTime + 0.51;
+    runtime.core()->dispatcher().post(0.51, [&] { firedAt = static_cast<long long>(engine.time().frameCount); });
+    long long dueFrame = -1;
+    for (int i = 0; i < 60 && dueFrame < 0; ++i) {
+        // The frame about to run: it reaches the due time when its clock does.
+        if (engine.time().unscaledTime + SdkWorld::kStep >= due) dueFrame = engine.time().frameCount + 1;
+        EXPECT_FALSE(runtime.core()->dispatcher().wakeIfDue()) << "woken before its time, frame " << i;
+        engine.runFrame(SdkWorld::kStep);
+        if (dueFrame < 0) {
+            EXPECT_EQ(firedAt, -1) << "fired early, frame " << i;
+        }
+    }
+    ASSERT_GT(dueFrame, 0);
+    EXPECT_EQ(firedAt, dueFrame);
+    EXPECT_EQ(runtime.core()->dispatcher().pending(), 0u);
+
+    // With a manual clock: nothing due, no wake-up; due, a wake-up and the delivery.
+    auto clock = std::make_shared<sdk::ManualAdClock>();
+    sdk::AdDispatcher d(clock);
+    std::atomic<int> ran{0};
+    d.post(1.0, [&] { ++ran; });
+    EXPECT_FALSE(d.wakeIfDue());
+    clock->advance(1.0);
+    EXPECT_TRUE(d.wakeIfDue());
+    d.waitIdle();
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(d.wakeIfDue());
+}

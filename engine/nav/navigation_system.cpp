@@ -72,6 +72,15 @@ void face(Transform& tr, glm::vec3 velocity, float degrees) {
     tr.setRotation(glm::slerp(now, want, std::min(1.0f, degrees / angle)));
 }
 
+// Whether the path's end may be within `distance` along the path. The path is never shorter than
+// the straight line to its end, so an agent farther than that in a straight line has not arrived
+// and its corners need not be walked; the margin covers rounding in the sum of the corners.
+bool mayBeWithin(const dtCrowdAgent& ca, float distance) {
+    const float* t = ca.corridor.getTarget();
+    const glm::vec3 straight(t[0] - ca.npos[0], t[1] - ca.npos[1], t[2] - ca.npos[2]);
+    return glm::length(straight) <= distance * 1.001f + 1e-3f;
+}
+
 }  // namespace
 
 void NavigationSystem::CrowdDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
@@ -209,8 +218,9 @@ void NavigationSystem::step(float dt) {
         tr.setPosition(glm::vec3(ca->npos[0], ca->npos[1] + a->baseOffset, ca->npos[2]));
         a->lastWritten_ = tr.position();
         face(tr, glm::vec3(ca->vel[0], ca->vel[1], ca->vel[2]), a->angularSpeed * dt);
+        const float stopAt = std::max(a->stoppingDistance, 0.05f);
         if (a->hasDestination_ && !a->arrived_ && !a->stopped_ && ca->targetState == DT_CROWDAGENT_TARGET_VALID &&
-            a->remainingDistance() <= std::max(a->stoppingDistance, 0.05f)) {
+            mayBeWithin(*ca, stopAt) && a->remainingDistance() <= stopAt) {
             a->arrived_ = true;
             crowd_->resetMoveTarget(a->index_);
             ca->vel[0] = ca->vel[1] = ca->vel[2] = 0.0f;

@@ -47,6 +47,30 @@ TEST_F(AgentScene, WalksAroundTheWallToItsDestinationAndStops) {
     EXPECT_LT(glm::length(a->velocity()), 0.01f);
 }
 
+// An agent arrives the very frame its remaining path comes within its stopping distance, never a
+// frame late, also where the way round the wall is far longer than the straight line.
+TEST_F(AgentScene, ArrivesTheFrameItsPathIsWithinTheStoppingDistance) {
+    for (const float stop : {0.0f, 0.5f, 2.0f, 5.0f}) {
+        SCOPED_TRACE("stopping distance " + std::to_string(stop));
+        eng::NavMeshAgent* a = nullptr;
+        load([&](eng::Scene& s) {
+            wall(s);
+            a = &agent(s, "Walker", {-3, 0, 0});
+        });
+        a->stoppingDistance = stop;
+        ASSERT_TRUE(a->setDestination({3, 0, 0}));
+        int frame = 0;
+        for (; frame < 20 * 60 && !a->hasArrived(); ++frame) {
+            frames(1);
+            if (!a->hasArrived() && a->hasPath() && !a->pathPending()) {
+                ASSERT_GT(a->remainingDistance(), std::max(stop, 0.05f)) << "not arrived at frame " << frame;
+            }
+        }
+        ASSERT_TRUE(a->hasArrived());
+        EXPECT_GT(frame, 60) << "walked round the wall first";
+    }
+}
+
 TEST_F(AgentScene, FacesWhereItWalksAndCarriesItsBaseOffset) {
     eng::NavMeshAgent* a = nullptr;
     load([&](eng::Scene& s) { a = &agent(s, "Walker", {0, 0, 5}); });

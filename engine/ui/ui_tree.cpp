@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -37,6 +38,24 @@ bool isExactly(const std::type_info& type) {
     return &type == &typeid(T);
 }
 
+enum Cast : unsigned { kRect = 1, kCanvas = 2, kButton = 4, kGraphic = 8, kSafeArea = 16, kHandler = 32 };
+
+// The UI roles a component of this dynamic type plays. Whether a cast succeeds depends on the
+// object's dynamic type alone, so the answer for one component holds for every other of its type.
+unsigned castsOf(const std::type_info& type, Component* c) {
+    thread_local std::unordered_map<const std::type_info*, unsigned> known;
+    if (auto it = known.find(&type); it != known.end()) return it->second;
+    unsigned casts = 0;
+    if (dynamic_cast<RectTransform*>(c)) casts |= kRect;
+    if (dynamic_cast<Canvas*>(c)) casts |= kCanvas;
+    if (dynamic_cast<Button*>(c)) casts |= kButton;
+    if (dynamic_cast<Graphic*>(c)) casts |= kGraphic;
+    if (dynamic_cast<const SafeAreaFrame*>(c)) casts |= kSafeArea;
+    if (dynamic_cast<PointerHandler*>(c)) casts |= kHandler;
+    known.emplace(&type, casts);
+    return casts;
+}
+
 // The UI's own widget types are recognised by exact type, which is far cheaper than a chain of
 // dynamic casts on every widget every frame; anything else goes through the casts.
 Parts partsOf(Component* c) {
@@ -55,12 +74,15 @@ Parts partsOf(Component* c) {
     } else if (isExactly<SafeAreaFrame>(type)) {
         p.safeArea = static_cast<SafeAreaFrame*>(c);
     } else {
-        p.rect = dynamic_cast<RectTransform*>(c);
-        p.canvas = dynamic_cast<Canvas*>(c);
-        p.button = dynamic_cast<Button*>(c);
-        p.graphic = dynamic_cast<Graphic*>(c);
-        p.safeArea = dynamic_cast<const SafeAreaFrame*>(c);
-        p.handler = dynamic_cast<PointerHandler*>(c) != nullptr;
+        // Most components on widgets are none of these (game scripts, sounds): which casts a type
+        // allows is worked out once, so they cost no cast at all in later layouts.
+        const unsigned casts = castsOf(type, c);
+        if (casts & kRect) p.rect = dynamic_cast<RectTransform*>(c);
+        if (casts & kCanvas) p.canvas = dynamic_cast<Canvas*>(c);
+        if (casts & kButton) p.button = dynamic_cast<Button*>(c);
+        if (casts & kGraphic) p.graphic = dynamic_cast<Graphic*>(c);
+        if (casts & kSafeArea) p.safeArea = dynamic_cast<const SafeAreaFrame*>(c);
+        p.handler = (casts & kHandler) != 0;
     }
     return p;
 }

@@ -204,6 +204,35 @@ TEST_F(HitTest, APointerHandlerKeepsItsPointerFromDownToUp) {
     EXPECT_FALSE(ui.pointerMove(3, centre)) << "released pointers are not the UI's";
 }
 
+// What a component type is to the UI is learnt from its first component: a second stick is a
+// handler too, and a script that is no widget part (met first) takes no pointer.
+TEST_F(HitTest, EveryComponentOfAHandlerTypeGetsItsPointer) {
+    Screen::setSize(1920, 1080);
+    GameObject& root = canvas("Controls");
+    GameObject& left = widget("Left", root, {0.25f, 0.5f}, {200, 200});
+    left.addComponent<Counter>();
+    left.addComponent<Image>();
+    Stick& a = left.addComponent<Stick>();
+    GameObject& right = widget("Right", root, {0.75f, 0.5f}, {200, 200});
+    right.addComponent<Image>();
+    Stick& b = right.addComponent<Stick>();
+    GameObject& plain = widget("Plain", root, {0.5f, 0.9f}, {200, 100});
+    plain.addComponent<Image>();
+    plain.addComponent<Counter>();
+    engine.runFrame(1.0f / 60);
+
+    EXPECT_TRUE(ui.pointerDown(1, {480, 540}));
+    EXPECT_TRUE(ui.pointerDown(2, {1440, 540}));
+    EXPECT_TRUE(ui.pointerUp(1, {480, 540}));
+    EXPECT_TRUE(ui.pointerUp(2, {1440, 540}));
+    EXPECT_EQ(a.events, (std::vector<std::string>{"down", "up"}));
+    EXPECT_EQ(b.events, (std::vector<std::string>{"down", "up"}));
+    const eng::UiNode* node = ui.layoutNow().nodeOf(plain);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->handler, nullptr) << "a script on a widget is no pointer handler";
+    EXPECT_TRUE(node->takesTaps);
+}
+
 class Faulty : public Component, public PointerHandler {
     ENG_COMPONENT(Faulty)
 public:

@@ -50,6 +50,8 @@ void applyAdSettings(const Options& o) {
     ads.seed = eng::Random::derivedSeed("adverts");
     if (o.adFill) ads.fillOverride = *o.adFill;
     if (o.adLatency) ads.latencyOverride = *o.adLatency;
+    // A fixed step replays exactly only if the configuration lands in the same frame every time.
+    ads.waitForConfiguration = o.fixedStepHz > 0;
 }
 
 }  // namespace

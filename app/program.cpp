@@ -222,8 +222,8 @@ bool Program::shutdown() {
 }
 
 int Program::run() {
-    // The first scene fetches the advert configuration before its first frame is drawn: the
-    // network library loads on a worker meanwhile, while the window opens.
+    // The first scene fetches the advert configuration: the network library loads on a worker
+    // meanwhile, while the window opens, so the document can come sooner.
     const std::string adsUrl = opts_.adsConfigUrl.empty() ? AdMediation::adSettings().configUrl : opts_.adsConfigUrl;
     if (!adsUrl.empty()) networkLoaded_ = eng::HttpClient::preload();
     std::string error;

@@ -33,8 +33,8 @@ void buildStartScene(eng::Scene& s) {
     am._GA = &GA::shared();
     am.isLevelStartingFrom0 = true;  // players see levels numbered from 1
 
-    // The advert kit: the remote configuration downloads as the scene is created, the mediation
-    // manager starts the networks when the scene starts.
+    // The advert kit: the remote configuration starts downloading as the scene is created, the
+    // mediation manager starts the networks once it is in.
     AdMediation::addAdvertKit(s);
 
     // The big banner shows here, so the name, the tagline and the bar stand right of it.

@@ -228,6 +228,7 @@ HttpOptions HttpOptions::sanitized() const {
 HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
+    *alive_ = false;
     cancelling_ = true;
     std::list<Worker> workers;
     {
@@ -335,15 +336,18 @@ void HttpClient::getAsync(const std::string& url, const HttpOptions& options, Ma
     auto finished = std::make_shared<std::atomic<bool>>(false);
     Request request{url, options, false, {}, {}};
     std::lock_guard lock(workersMutex_);
-    std::thread t([this, request = std::move(request), &executor, done = std::move(done), finished]() mutable {
-        HttpResult result = perform(request);
-        if (!cancelling_) {
-            executor.post([done = std::move(done), result = std::move(result)]() mutable {
-                if (done) done(std::move(result));
-            });
-        }
-        *finished = true;
-    });
+    std::thread t(
+        [this, request = std::move(request), &executor, done = std::move(done), finished, alive = alive_]() mutable {
+            HttpResult result = perform(request);
+            if (!cancelling_) {
+                // The client may go between this post and the drain that runs it: the callback then
+                // must not run, as what it refers to may have gone with the client.
+                executor.post([done = std::move(done), result = std::move(result), alive = std::move(alive)]() mutable {
+                    if (*alive && done) done(std::move(result));
+                });
+            }
+            *finished = true;
+        });
     workers_.push_back({std::move(t), std::move(finished)});
 }
 

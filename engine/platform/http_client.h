@@ -6,7 +6,8 @@
 // get() and post() block the calling thread and may be called from any thread at once. getAsync()
 // runs the request on a worker thread and posts the callback to the caller's MainThreadExecutor,
 // so the callback runs on the main thread at the executor's next drain. The executor must outlive
-// the client; destroying the client cancels requests still running (their callbacks never run).
+// the client; destroying the client (on the executor's thread) cancels requests still running:
+// their callbacks never run, also those already posted and not yet drained.
 //
 // libcurl is loaded with the first transfer (or by preload()), not when the program starts.
 #include <atomic>
@@ -75,6 +76,8 @@ private:
     void reapFinishedWorkers();
 
     std::atomic<bool> cancelling_{false};
+    // False once the client is being destroyed; posted callbacks look at it before they run.
+    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
     mutable std::mutex workersMutex_;
     std::list<Worker> workers_;
 };

@@ -30,6 +30,9 @@ struct AdSettings {
     static constexpr const char* kDefaultConfigUrl = "http://127.0.0.1:8765/banger-rescue/ads-config.json";
     std::string configUrl = kDefaultConfigUrl;
     double downloadTimeoutSeconds = 4.0;
+    // The first frame waits for the configuration: for runs that must replay exactly, where the
+    // frame a download lands in must not depend on the network. Otherwise it comes in a later frame.
+    bool waitForConfiguration = false;
 
     AdUnitIds units;
     // Test units of network A; the big banner uses the banner's.

@@ -65,6 +65,7 @@ MonetizationManager& addAdvertKit(eng::Scene& scene, eng::GameObject* parent) {
     sim.URL = s.configUrl;
     sim.MData = &MonetizationData::shared();
     sim.DownloadTimeoutSeconds = s.downloadTimeoutSeconds;
+    sim.WaitForDownload = s.waitForConfiguration;
 
     auto& manager = scene.create("MonetizationManager").addComponent<MonetizationManager>();
     applyAdSettings(manager, s);

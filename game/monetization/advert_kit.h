@@ -1,9 +1,9 @@
 #pragma once
 // Puts the advert kit into the first scene:
-//   - "ServerIntegrationManager" (under `parent`, or at the root): downloads the remote advert
-//     configuration when it is created, before anything in the scene starts;
+//   - "ServerIntegrationManager" (under `parent`, or at the root): starts the download of the
+//     remote advert configuration when it is created, before anything in the scene starts;
 //   - "MonetizationManager" (always a root object, since it persists across scene loads): the
-//     mediation manager, which starts the networks when it starts.
+//     mediation manager, which starts the networks once the configuration is in.
 // Also installs the advert networks' stand-ins on the current engine with adSettings(). Call it
 // from the first scene's builder, after the app has set adSettings().
 namespace eng {

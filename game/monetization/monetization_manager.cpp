@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/platform/log.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "game/monetization/ads_state_dump.h"
+#include "game/monetization/server_integration_manager.h"
 #include "sdk/ad_network_a.h"
 
 namespace AdMediation {
@@ -24,7 +26,20 @@ void MonetizationManager::start() {
     if (instance.get() != this) return;  // a duplicate on its way out
     if (!MData) MData = &MonetizationData::shared();
     mainThread_ = std::make_unique<MainThreadGuard>();
+    registerDump();
+    // The test flag is read once, here: a configuration still downloading is waited for, so the
+    // downloaded flag takes effect however late it comes. Until then no network starts, and every
+    // placement request finds no advert.
+    if (ServerIntegrationManager::configuring(*MData)) eng::log("Ads: the networks start once the configuration is in");
+    eng::Ref<MonetizationManager> self(this);
+    ServerIntegrationManager::whenConfigured(*MData, [self] {
+        if (MonetizationManager* m = self.get()) m->StartNetworks();
+    });
+}
 
+void MonetizationManager::StartNetworks() {
+    if (networksStarted_ || !mainThread_) return;
+    networksStarted_ = true;
     networkB = std::make_unique<NetworkBMonetization>(NetworkBId, NetworkBInt, NetworkBRew, MData->isTesting);
     if (MData->isTesting) {
         auto testTier = [&](int n) {
@@ -55,7 +70,6 @@ void MonetizationManager::start() {
         [this](const sdk::network_a::InitializationStatus&) { OnNetworkAInitialized(); }));
     appStateSubscription_ = sdk::network_a::AppStateNotifier::stateChanged().subscribe(
         mainThread_->wrap<sdk::network_a::AppState>([this](sdk::network_a::AppState s) { OnAppStateChanged(s); }));
-    registerDump();
 }
 
 void MonetizationManager::onDestroy() {

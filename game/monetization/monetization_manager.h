@@ -1,7 +1,8 @@
 #pragma once
 // The mediation manager: decides which advert is shown. A persistent single instance that, when it
-// starts, builds the network adapters (six network A price tiers, one network A app-open adapter,
-// one network B adapter), initialises both networks and then serves the placement requests of
+// starts (or, when the advert configuration is still downloading, once it is in), builds the
+// network adapters (six network A price tiers, one network A app-open adapter, one network B
+// adapter), initialises both networks and then serves the placement requests of
 // GameManager:
 //   - interstitials and rewarded adverts by walking seven priority slots of MonetizationData and
 //     showing the first source that has an advert ready;
@@ -102,7 +103,11 @@ public:
     bool canShowBanner() const { return CanShowBanner; }
     bool canShowBigBanner() const { return CanShowBigBanner; }
 
+    // The adapters are made and the networks initialised (once the configuration is in).
+    bool networksStarted() const { return networksStarted_; }
+
 private:
+    void StartNetworks();
     void OnNetworkAInitialized();
     void PrioritySettingInterstitial();
     bool SwitchInterstitial(int Priority);
@@ -130,6 +135,7 @@ private:
     std::unique_ptr<NetworkBMonetization> networkB;
     bool NetworkAInitialized = false;
     bool NetworkBInitialized = false;
+    bool networksStarted_ = false;
 
     int appStateSubscription_ = 0;
     bool dumpRegistered_ = false;

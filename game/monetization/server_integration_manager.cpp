@@ -1,12 +1,14 @@
 #include "game/monetization/server_integration_manager.h"
 
 #include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <utility>
+#include <vector>
 
-#include "engine/platform/http_client.h"
 #include "engine/platform/log.h"
 #include "engine/platform/stop_request.h"
+#include "engine/scene/engine.h"
 
 namespace {
 
@@ -22,7 +24,34 @@ void readMember(const nlohmann::json& doc, const char* name, std::optional<std::
     }
 }
 
+// Downloads on their way, by the record they are to write, and what waits for them. Main thread.
+struct PendingConfiguration {
+    int downloads = 0;
+    std::vector<std::function<void()>> waiting;
+};
+
+std::map<const MonetizationData*, PendingConfiguration>& pendingConfigurations() {
+    static std::map<const MonetizationData*, PendingConfiguration> pending;
+    return pending;
+}
+
 }  // namespace
+
+ServerIntegrationManager::ServerIntegrationManager() = default;
+ServerIntegrationManager::~ServerIntegrationManager() = default;
+
+bool ServerIntegrationManager::configuring(const MonetizationData& record) {
+    return pendingConfigurations().count(&record) != 0;
+}
+
+void ServerIntegrationManager::whenConfigured(const MonetizationData& record, std::function<void()> then) {
+    auto it = pendingConfigurations().find(&record);
+    if (it == pendingConfigurations().end()) {
+        if (then) then();
+        return;
+    }
+    it->second.waiting.push_back(std::move(then));
+}
 
 ServerIntegrationManager::ServerDataAds ServerIntegrationManager::ServerDataAds::fromJson(const std::string& text) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
@@ -37,11 +66,7 @@ ServerIntegrationManager::ServerDataAds ServerIntegrationManager::ServerDataAds:
     return d;
 }
 
-std::string downloadConfigText(const std::string& url, double timeoutSeconds) {
-    if (url.empty()) {
-        eng::log("Ads config: no address configured; defaults apply");
-        return {};
-    }
+eng::HttpOptions configDownloadOptions(double timeoutSeconds) {
     eng::HttpOptions options;
     const double bound = std::max(0.1, timeoutSeconds);
     options.totalTimeoutSeconds = bound;
@@ -49,13 +74,24 @@ std::string downloadConfigText(const std::string& url, double timeoutSeconds) {
     options.maxBodyBytes = 64 * 1024;  // the document is a few kilobytes at most
     // A stop signal ends the wait at once, not at the time-out.
     options.stop = &eng::StopRequest::flag();
-    eng::HttpClient client;
-    eng::HttpResult result = client.get(url, options);
+    return options;
+}
+
+std::string configTextOf(eng::HttpResult result) {
     if (!result.ok) {
         eng::log("Ads config: download failed (" + result.error + "); defaults apply");
         return {};
     }
     return std::move(result.body);
+}
+
+std::string downloadConfigText(const std::string& url, double timeoutSeconds) {
+    if (url.empty()) {
+        eng::log("Ads config: no address configured; defaults apply");
+        return {};
+    }
+    eng::HttpClient client;
+    return configTextOf(client.get(url, configDownloadOptions(timeoutSeconds)));
 }
 
 int ServerIntegrationManager::PrioritySetFromServer(const std::optional<std::string>& ServerData, int value) {
@@ -89,10 +125,54 @@ void ServerIntegrationManager::apply(const ServerDataAds& document, Monetization
 
 void ServerIntegrationManager::GdataInititalizationFromServer() {
     if (!MData) MData = &MonetizationData::shared();
+    if (WaitForDownload || URL.empty()) {
+        try {
+            const auto document = _download_serialized_json_data<ServerDataAds>(URL, DownloadTimeoutSeconds);
+            apply(document, *MData);
+        } catch (const ConfigDocumentError& e) {
+            eng::log(std::string("Ads config: ") + e.what() + "; the configuration keeps its values");
+        }
+        return;
+    }
+    ++pendingConfigurations()[MData].downloads;
+    client_ = std::make_unique<eng::HttpClient>();
+    // The client is this component's: it goes with it, and a callback of a client that has gone
+    // never runs.
+    client_->getAsync(URL, configDownloadOptions(DownloadTimeoutSeconds), eng::engine().executor(),
+                      [this](eng::HttpResult result) {
+                          applyDownloaded(configTextOf(std::move(result)));
+                          finishDownload();
+                      });
+}
+
+void ServerIntegrationManager::applyDownloaded(const std::string& text) {
     try {
-        const auto document = _download_serialized_json_data<ServerDataAds>(URL, DownloadTimeoutSeconds);
-        apply(document, *MData);
+        apply(text.empty() ? ServerDataAds{} : ServerDataAds::fromJson(text), *MData);
     } catch (const ConfigDocumentError& e) {
         eng::log(std::string("Ads config: ") + e.what() + "; the configuration keeps its values");
+    }
+}
+
+void ServerIntegrationManager::finishDownload() {
+    auto& pending = pendingConfigurations();
+    auto it = pending.find(MData);
+    if (it == pending.end()) return;
+    std::vector<std::function<void()>> waiting;
+    if (--it->second.downloads <= 0) {
+        waiting = std::move(it->second.waiting);
+        pending.erase(it);
+    }
+    // What waits may load a scene and so destroy this component: nothing of it is used below.
+    for (auto& then : waiting)
+        if (then) then();
+}
+
+void ServerIntegrationManager::onDestroy() {
+    if (!client_) return;
+    client_.reset();  // cancels the transfer; its callback never runs
+    if (MData && configuring(*MData)) {
+        eng::log("Ads config: the scene closed before the download ended; defaults apply");
+        apply(ServerDataAds{}, *MData);
+        finishDownload();
     }
 }

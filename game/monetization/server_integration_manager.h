@@ -1,14 +1,22 @@
 #pragma once
 // Fetches the remote advert configuration when the component is created and writes it into the
-// shared MonetizationData record. The download blocks the first frame, so it is bounded by a
-// time-out; any failure (no network, HTTP error, time-out, empty answer) applies the defaults.
-// A document that is not a JSON object writes nothing: the record keeps its values and the fault
-// is logged.
+// shared MonetizationData record. The download runs on a worker and its result is applied on the
+// main thread in a later frame, so a slow or silent server never holds up the scene's first frame;
+// until then the record keeps the values configured with the game. The mediation manager waits
+// for the result before it reads the test flag and starts the networks. A run that must replay
+// exactly (a fixed time step) sets WaitForDownload: the document is then applied before the
+// scene's first frame, whatever frame it would have come in.
+// The download is bounded by a time-out; any failure (no network, HTTP error, time-out, empty
+// answer, the scene closing first) applies the defaults. A document that is not a JSON object
+// writes nothing: the record keeps its values and the fault is logged.
+#include <functional>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "engine/platform/http_client.h"
 #include "engine/scene/component.h"
 #include "game/monetization/monetization_data.h"
 #include "game/monetization/monetization_fields.h"
@@ -38,8 +46,20 @@ public:
     std::string URL;                      // address of the configuration document
     MonetizationData* MData = nullptr;    // the shared record
     double DownloadTimeoutSeconds = 4.0;  // the whole download, connect included
+    bool WaitForDownload = false;         // true: the first frame waits for the document
+
+    ServerIntegrationManager();
+    ~ServerIntegrationManager() override;
 
     void awake() override { GdataInititalizationFromServer(); }
+    // A download still on its way when the scene closes is given up: the defaults apply.
+    void onDestroy() override;
+
+    // True while a download for `record` is on its way.
+    static bool configuring(const MonetizationData& record);
+    // Runs `then` on the main thread once no download for `record` is on its way: at once when
+    // none is, otherwise right after the record has been written (or the download given up).
+    static void whenConfigured(const MonetizationData& record, std::function<void()> then);
 
     // Downloads and parses a record of type T (T::fromJson). A network failure of any kind gives
     // a record with every member absent; a malformed document throws ConfigDocumentError.
@@ -55,10 +75,19 @@ public:
 
 private:
     void GdataInititalizationFromServer();
+    void applyDownloaded(const std::string& text);
+    void finishDownload();
+
+    std::unique_ptr<eng::HttpClient> client_;  // while a download is on its way
 };
 
 // The document text at `url`, or "" on any failure (logged). Blocks for at most `timeoutSeconds`.
 std::string downloadConfigText(const std::string& url, double timeoutSeconds);
+// The options of the configuration download: bounded by `timeoutSeconds`, a small body, and the
+// program's stop flag.
+eng::HttpOptions configDownloadOptions(double timeoutSeconds);
+// The document text of a finished download, or "" when it failed (logged).
+std::string configTextOf(eng::HttpResult result);
 
 template <class T>
 T ServerIntegrationManager::_download_serialized_json_data(const std::string& url, double timeoutSeconds) {

@@ -204,8 +204,7 @@ TEST(Saves, AStopSignalDuringAStalledConfigurationDownloadQuitsAtOnceAndKeepsThe
         game.signal(sig);
         EXPECT_EQ(game.wait(kEndSeconds), 0) << game.stderrText();
         // The transfer gave up on the stop, not on its 4 s time-out.
-        EXPECT_NE(game.stderrText().find("Ads config: download failed (stopped)"), std::string::npos)
-            << game.stderrText();
+        EXPECT_NE(game.stderrText().find("config.json failed: stopped"), std::string::npos) << game.stderrText();
         expectStoredProgressUntouched(run);
     }
 }

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "game/monetization/ads_state_dump.h"
 #include "game/monetization/monetization_data.h"
 #include "game/monetization/server_integration_manager.h"
 #include "tests/game/game_test_support.h"
+#include "tests/game/monetization_fixture.h"
 #include "tests/game/monetization_http_server.h"
 
 using SIM = ServerIntegrationManager;
@@ -104,15 +107,32 @@ public:
     }
     ConfigWorld() { record = marked(); }
 
-    // Builds a scene holding the component; the download runs when it is created.
-    void runDownload(const std::string& url, double timeout = 3.0) {
-        scene("First", [this, url, timeout](eng::Scene& s) {
+    // Builds a scene holding the component (the download starts when it is created), plus what
+    // `more` adds, and loads it.
+    void startDownload(const std::string& url, double timeout = 3.0, bool waitForIt = false,
+                       std::function<void(eng::Scene&)> more = nullptr) {
+        scene("First", [this, url, timeout, waitForIt, more](eng::Scene& s) {
             auto& sim = s.create("ServerIntegrationManager").addComponent<SIM>();
             sim.URL = url;
             sim.MData = &record;
             sim.DownloadTimeoutSeconds = timeout;
+            sim.WaitForDownload = waitForIt;
+            if (more) more(s);
         });
         load("First");
+    }
+    // Runs frames, as the game does, until the download has been applied (10 s at most).
+    void settle() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } while (SIM::configuring(record) && std::chrono::steady_clock::now() < deadline);
+        ASSERT_FALSE(SIM::configuring(record)) << "the download never ended";
+    }
+    void runDownload(const std::string& url, double timeout = 3.0) {
+        startDownload(url, timeout);
+        settle();
     }
     bool isDefaults() const {
         return monetizationDataJson(record) == monetizationDataJson(MonetizationData::shipped());
@@ -195,16 +215,62 @@ TEST(MonetizationDownload, RefusedConnectionAppliesTheDefaults) {
     EXPECT_GE(w.countLog("Ads config: download failed"), 1);
 }
 
-TEST(MonetizationDownload, ServerThatNeverAnswersTimesOutToTheDefaults) {
+TEST(MonetizationDownload, ServerThatNeverAnswersHoldsUpNoFrameAndTimesOutToTheDefaults) {
     LoopbackHttpServer server(200, "", LoopbackHttpServer::Mode::NeverAnswer);
     ConfigWorld w;
     const auto t0 = std::chrono::steady_clock::now();
-    w.runDownload(server.url(), 0.5);
+    w.startDownload(server.url(), 0.5);
+    w.frames(3);
+    // The scene runs while the server keeps silent; the record keeps the game's own values.
+    EXPECT_TRUE(SIM::configuring(w.record));
+    EXPECT_TRUE(w.isMarked());
+    w.settle();
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_GE(took, 0.4);
     EXPECT_LT(took, 5.0);  // bounded by the setting, not by a client default
     EXPECT_EQ(server.requests(), 1);
     EXPECT_TRUE(w.isDefaults());
+}
+
+TEST(MonetizationDownload, ADocumentThatComesAfterTheFirstFramesStillTakesEffect) {
+    LoopbackHttpServer server(200, R"({"MainMenuB":"false","PI1":"NetworkB"})");
+    ConfigWorld w;
+    w.startDownload(server.url());
+    // Nothing is applied while the scene is created: the answer is delivered in a frame.
+    EXPECT_TRUE(SIM::configuring(w.record));
+    EXPECT_TRUE(w.isMarked());
+    w.settle();
+    EXPECT_FALSE(w.record.MainMenuB);
+    EXPECT_EQ(w.record.PI1, 0);
+    EXPECT_FALSE(w.record.isTesting);  // absent: the default, not the value the record held
+    EXPECT_TRUE(w.record.AppOpen);
+}
+
+TEST(MonetizationDownload, ARunThatWaitsForTheDocumentHasItBeforeTheFirstFrame) {
+    LoopbackHttpServer server(200, R"({"MainMenuB":"false"})");
+    ConfigWorld w;
+    w.startDownload(server.url(), 3.0, true);
+    EXPECT_FALSE(SIM::configuring(w.record));
+    EXPECT_FALSE(w.record.MainMenuB);
+    EXPECT_FALSE(w.record.isTesting);
+}
+
+TEST(MonetizationDownload, LeavingTheSceneBeforeTheAnswerGivesUpTheDownloadToTheDefaults) {
+    LoopbackHttpServer server(200, "", LoopbackHttpServer::Mode::NeverAnswer);
+    ConfigWorld w;
+    w.scene("Next", [](eng::Scene& s) { s.create("Nothing"); });
+    w.startDownload(server.url(), 30.0);
+    w.frames(2);
+    bool released = false;
+    SIM::whenConfigured(w.record, [&] { released = true; });
+    const auto t0 = std::chrono::steady_clock::now();
+    w.load("Next");
+    w.frames(2);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 5.0);
+    EXPECT_TRUE(released);
+    EXPECT_FALSE(SIM::configuring(w.record));
+    EXPECT_TRUE(w.isDefaults());
+    EXPECT_EQ(w.countLog("the scene closed before the download ended"), 1);
 }
 
 TEST(MonetizationDownload, MalformedDocumentsKeepTheRecordAndAreLogged) {
@@ -234,4 +300,31 @@ TEST(MonetizationDownload, UnsupportedSchemeIsRefusedAndDefaultsApply) {
     ConfigWorld w;
     w.runDownload("file:///etc/passwd");
     EXPECT_TRUE(w.isDefaults());
+}
+
+TEST(MonetizationDownload, TheNetworksWaitForALateDocumentSoItsTestFlagTakesEffect) {
+    LoopbackHttpServer server(200, R"({"isTesting":"true"})");
+    AdsWorld w;
+    ASSERT_FALSE(w.data().isTesting);
+    w.scene("Config", [&](eng::Scene& s) {
+        auto& sim = s.create("ServerIntegrationManager").addComponent<SIM>();
+        sim.URL = server.url();
+        sim.MData = &w.data();
+        sim.DownloadTimeoutSeconds = 5.0;
+        AdMediation::applyAdSettings(s.create("MonetizationManager").addComponent<AdsWorld::Manager>(), w.settings);
+    });
+    w.load("Config");
+    w.frames(1);
+    // The manager started while the document was still on its way.
+    EXPECT_EQ(w.countLog("the networks start once the configuration is in"), 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!w.m().networksStarted() && std::chrono::steady_clock::now() < deadline) {
+        w.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(w.m().networksStarted());
+    EXPECT_TRUE(w.data().isTesting);
+    w.pass(1.0);  // the networks initialise and every tier asks for an interstitial
+    EXPECT_EQ(w.loads(w.settings.testInterstitial), 6);
+    EXPECT_EQ(w.loads(w.units().interstitial[0]), 0);
 }

@@ -217,6 +217,22 @@ TEST(HttpClient, DestroyingTheClientCancelsRequestsInFlight) {
     EXPECT_FALSE(called);
 }
 
+TEST(HttpClient, ACallbackPostedButNotYetDrainedDoesNotRunOnceTheClientIsGone) {
+    test::LoopbackServer server;
+    eng::MainThreadExecutor executor;
+    bool called = false;
+    {
+        HttpClient client;
+        client.getAsync(server.url("/ok"), quick(), executor, [&](HttpResult) { called = true; });
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (client.pendingAsync() > 0 && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_EQ(executor.pending(), 1u);  // the answer is in, its callback waits for a drain
+    }
+    executor.drain();
+    EXPECT_FALSE(called);
+}
+
 TEST(HttpClient, AStopFlagEndsABlockingRequestAtOnceNotAtItsTimeOut) {
     test::LoopbackServer server;
     HttpClient client;

@@ -1,7 +1,9 @@
 #include "engine/render/light_bake.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <limits>
 #include <unordered_map>
 
 namespace eng {
@@ -74,6 +76,43 @@ glm::vec3 bakedLightAt(const BakeLighting& lighting, glm::vec3 position, glm::ve
         light += l.color * (facing * lampFalloff(l, dist));
     }
     return light;
+}
+
+// Orders the triangles by the ground cell of their centre (a stable sort, so each cell keeps
+// its triangles' order) and notes each cell's run and bounds.
+void groupByCell(BakedMesh& m, float cellSize) {
+    const size_t triangles = m.indices.size() / 3;
+    auto cellOf = [&](size_t t) -> std::pair<int64_t, int64_t> {
+        if (cellSize <= 0.0f) return {0, 0};
+        const glm::vec3 c =
+            (m.positions[m.indices[t * 3]] + m.positions[m.indices[t * 3 + 1]] + m.positions[m.indices[t * 3 + 2]]) /
+            3.0f;
+        return {int64_t(std::floor(c.x / cellSize)), int64_t(std::floor(c.z / cellSize))};
+    };
+    std::vector<std::pair<std::pair<int64_t, int64_t>, uint32_t>> order(triangles);
+    for (size_t t = 0; t < triangles; ++t) order[t] = {cellOf(t), uint32_t(t)};
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<uint32_t> indices;
+    indices.reserve(m.indices.size());
+    m.cells.clear();
+    for (size_t i = 0; i < order.size();) {
+        size_t j = i;
+        glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        BakedMesh::Cell cell;
+        cell.firstIndex = uint32_t(indices.size());
+        for (; j < order.size() && order[j].first == order[i].first; ++j)
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t v = m.indices[size_t(order[j].second) * 3 + size_t(k)];
+                indices.push_back(v);
+                lo = glm::min(lo, m.positions[v]);
+                hi = glm::max(hi, m.positions[v]);
+            }
+        cell.indexCount = uint32_t(indices.size()) - cell.firstIndex;
+        cell.sphere = glm::vec4((lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f);
+        m.cells.push_back(cell);
+        i = j;
+    }
+    m.indices = std::move(indices);
 }
 
 BakedMesh bakeLighting(const Mesh& mesh, const glm::mat4& world, const BakeLighting& lighting,
@@ -154,6 +193,7 @@ BakedMesh bakeLighting(const Mesh& mesh, const glm::mat4& world, const BakeLight
         out.light.push_back(bakedLightAt(lighting, v.position, v.normal));
     }
     out.indices = std::move(tris);
+    groupByCell(out, options.cellSize);
     return out;
 }
 

@@ -31,6 +31,9 @@ struct BakeOptions {
     float minEdge = 0.3f;     // metres: shorter edges are never split
     float tolerance = 0.02f;  // light units: the error a straight blend may make along an edge
     size_t maxTriangles = 60000;
+    // metres: the triangles are grouped by the square of this size their centre falls in, so a
+    // view of one room can leave out the rest of a house-sized mesh (0: one group)
+    float cellSize = 6.0f;
 };
 
 // World-space vertices with their baked light (ambient + lamps, to multiply the albedo by).
@@ -40,12 +43,22 @@ struct BakedMesh {
     std::vector<glm::vec4> colors;
     std::vector<glm::vec3> light;
     std::vector<uint32_t> indices;
+    // Runs of `indices`, one a cell, each with a sphere round its triangles.
+    struct Cell {
+        uint32_t firstIndex = 0, indexCount = 0;
+        glm::vec4 sphere{0.0f};  // centre, radius
+    };
+    std::vector<Cell> cells;
     size_t triangleCount() const { return indices.size() / 3; }
 };
 
 // The light a surface at `position` facing `normal` gets from the ambient and the lamps: the
 // same sum the lit shader makes per pixel, without the sun.
 glm::vec3 bakedLightAt(const BakeLighting& lighting, glm::vec3 position, glm::vec3 normal);
+
+// Orders `m`'s triangles by the ground cell (`cellSize` metres square) their centre falls in and
+// fills `m.cells` (one cell for all when cellSize is 0). bakeLighting ends with it.
+void groupByCell(BakedMesh& m, float cellSize);
 
 // `mesh` placed by `world`, split where the lamps need it, with each vertex's light.
 BakedMesh bakeLighting(const Mesh& mesh, const glm::mat4& world, const BakeLighting& lighting,

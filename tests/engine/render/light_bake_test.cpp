@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/mesh_builder.h"
@@ -91,6 +93,60 @@ TEST(LightBake, FacesMeetingAtAnEdgeSplitItAtTheSamePoints) {
             }
         }
     EXPECT_EQ(tJunctions, 0);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// A bake groups its triangles by ground cell: every triangle is kept once, a cell's run holds
+// only triangles whose centre lies in that cell, and its sphere holds all their corners.
+TEST(LightBake, GroupsTrianglesByGroundCellWithBoundsRoundEach) {
+    auto sortedTriangles = [](const BakedMesh& m) {
+        std::vector<std::array<float, 9>> out;
+        for (size_t t = 0; t < m.indices.size(); t += 3) {
+            std::array<float, 9> tri{};
+            for (int k = 0; k < 3; ++k)
+                for (int c = 0; c < 3; ++c) tri[size_t(k * 3 + c)] = m.positions[m.indices[t + size_t(k)]][c];
+            out.push_back(tri);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto floor = MeshBuilder::plane(24, 24, 4);  // 6 m squares from -12 to 12
+    BakeOptions whole;
+    whole.cellSize = 0;
+    const BakedMesh one = bakeLighting(*floor, glm::mat4(1.0f), roomLight(), whole);
+    ASSERT_EQ(one.cells.size(), 1u);
+    EXPECT_EQ(one.cells[0].indexCount, one.indices.size());
+
+    BakeOptions cells;
+    cells.cellSize = 6.0f;
+    const BakedMesh grouped = bakeLighting(*floor, glm::mat4(1.0f), roomLight(), cells);
+    EXPECT_EQ(grouped.cells.size(), 16u) << "one square a cell";
+    EXPECT_GT(grouped.triangleCount(), 32u) << "split by the lamp, within its squares";
+    EXPECT_EQ(sortedTriangles(grouped), sortedTriangles(one)) << "the same triangles, only reordered";
+    uint32_t next = 0;
+    for (const BakedMesh::Cell& cell : grouped.cells) {
+        EXPECT_EQ(cell.firstIndex, next) << "runs follow each other without gaps";
+        next += cell.indexCount;
+        glm::ivec2 cellOfRun(0);
+        for (uint32_t i = cell.firstIndex; i < cell.firstIndex + cell.indexCount; i += 3) {
+            glm::vec3 centre(0.0f);
+            for (uint32_t k = 0; k < 3; ++k) {
+                const glm::vec3 p = grouped.positions[grouped.indices[i + k]];
+                centre += p / 3.0f;
+                EXPECT_LE(glm::length(p - glm::vec3(cell.sphere)), cell.sphere.w + 1e-4f);
+            }
+            const glm::ivec2 c(int(std::floor(centre.x / 6.0f)), int(std::floor(centre.z / 6.0f)));
+            if (i == cell.firstIndex) cellOfRun = c;
+            EXPECT_EQ(c, cellOfRun) << "one cell's triangles in a run";
+        }
+        EXPECT_NEAR(cell.sphere.w, 3.0f * std::sqrt(2.0f), 1e-3f) << "round its square, no more";
+    }
+    EXPECT_EQ(next, grouped.indices.size());
 }
 
 }  // namespace

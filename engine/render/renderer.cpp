@@ -53,6 +53,20 @@ constexpr float kShadowBoxStep = 0.25f;
 constexpr int kBakesInFlight = 3;
 // A baked mesh not drawn for this many frames gives its buffers back.
 constexpr uint64_t kBakeKeepFrames = 600;
+// More moving shadow casters than this are copied back as one box round them all.
+constexpr size_t kMovingShadowBoxes = 32;
+// Triangles a software rasteriser is handed at a time (RendererOptions::handOverTriangles).
+constexpr int kSoftwareHandOverTriangles = 4000;
+
+// Mesa's CPU rasterisers name themselves in the renderer string.
+bool isSoftwareRasteriser() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    const std::string n = name;
+    for (const char* s : {"llvmpipe", "softpipe", "swrast"})
+        if (n.find(s) != std::string::npos) return true;
+    return false;
+}
 
 // FNV-1a, for telling whether a set of shadow casters is the one already in a map.
 uint64_t hashBytes(uint64_t h, const void* data, size_t n) {
@@ -83,7 +97,7 @@ struct BakedDraw {
     std::optional<BakedMesh> done;  // a finished bake not taken up yet
 
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
-    GLsizei indexCount = 0;
+    std::vector<BakedMesh::Cell> cells;
 };
 
 struct DrawItem {
@@ -168,6 +182,11 @@ struct Renderer::Gl {
     int shadowSize = 0;
     bool stillShadowValid = false;
     uint64_t stillShadowKey = 0, movingShadowKey = 0;
+    // Texel boxes (x0, y0, x1, y1) of the moving casters last drawn over the copy of the still
+    // map: only these are copied back before the next moving casters are drawn.
+    std::vector<glm::ivec4> movingShadowBoxes;
+    bool movingShadowCopied = false;  // the moving map holds the still map's current depth
+    void casterBoxes(const std::vector<const DrawItem*>& casters, const FrameView& f, std::vector<glm::ivec4>& out);
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     int frameW = 0, frameH = 0;
     // The 3D view drawn below the window's size (RenderQuality::renderScale), then stretched.
@@ -212,7 +231,13 @@ struct Renderer::Gl {
                               const FrameView& f);
     int bakesInFlight = 0;
     void uploadBake(BakedDraw& b, const BakedMesh& m);
-    void drawBaked(const std::vector<const DrawItem*>& sorted, Renderer::Stats& stats);
+    void drawBaked(const std::vector<const DrawItem*>& sorted, const FrameView& f, Renderer::Stats& stats);
+    struct BakedRun {
+        size_t item;
+        uint32_t firstIndex, indexCount;
+        float nearest;
+    };
+    std::vector<BakedRun> bakedRuns;
     static void releaseBake(BakedDraw& b) {
         glDeleteVertexArrays(1, &b.vao);
         glDeleteBuffers(1, &b.vertexBuffer);
@@ -348,6 +373,16 @@ struct Renderer::Gl {
 
     // Uploads the instances of `sorted` (grouped by mesh and texture) and draws each group with
     // one instanced call. `program` is already in use; textured draws bind unit 0.
+    size_t handOverTriangles = 0, queuedTriangles = 0;
+    // Counts triangles just queued, and hands them over at a flush once there are enough.
+    void queued(size_t triangles) {
+        queuedTriangles += triangles;
+        if (handOverTriangles && queuedTriangles >= handOverTriangles) {
+            glFlush();
+            queuedTriangles = 0;
+        }
+    }
+
     int drawInstanced(const std::vector<const DrawItem*>& sorted, GlProgram* texturedProgram) {
         if (sorted.empty()) return 0;
         instances.clear();
@@ -384,6 +419,7 @@ struct Renderer::Gl {
                 glBindTexture(GL_TEXTURE_2D, tex);
             }
             glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(last - first));
+            queued(size_t(g.indexCount / 3) * (last - first));
             ++calls;
         }
         glBindVertexArray(0);
@@ -413,6 +449,9 @@ bool Renderer::prepare() {
             log("Renderer: cannot draw: " + failure_);
             return false;
         }
+        int handOver = options_.handOverTriangles;
+        if (handOver < 0) handOver = isSoftwareRasteriser() ? kSoftwareHandOverTriangles : 0;
+        gl_->handOverTriangles = size_t(handOver);
     }
     return true;
 }
@@ -678,7 +717,7 @@ void Renderer::Gl::uploadBake(BakedDraw& b, const BakedMesh& m) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
                  GL_STATIC_DRAW);
-    b.indexCount = GLsizei(m.indices.size());
+    b.cells = m.cells;
     for (GLuint a : {8u, 9u}) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -686,26 +725,49 @@ void Renderer::Gl::uploadBake(BakedDraw& b, const BakedMesh& m) {
     glBindVertexArray(0);
 }
 
-// The baked items of `sorted` (near to far), one call each, with the baked program in use.
-void Renderer::Gl::drawBaked(const std::vector<const DrawItem*>& sorted, Renderer::Stats& stats) {
+// The cells of the baked items of `sorted` that are in view, nearest first, with the baked
+// program in use; neighbouring cells of one item go in one call.
+void Renderer::Gl::drawBaked(const std::vector<const DrawItem*>& sorted, const FrameView& f, Renderer::Stats& stats) {
     if (sorted.empty()) return;
+    bakedRuns.clear();
+    for (size_t i = 0; i < sorted.size(); ++i)
+        for (const BakedMesh::Cell& c : sorted[i]->baked->cells) {
+            const glm::vec3 centre(c.sphere);
+            if (!f.frustum.intersectsSphere(centre, c.sphere.w)) continue;
+            const float nearest = std::max(0.0f, glm::length(centre - f.cameraPos) - c.sphere.w);
+            BakedRun* last = bakedRuns.empty() ? nullptr : &bakedRuns.back();
+            if (last && last->item == i && last->firstIndex + last->indexCount == c.firstIndex) {
+                last->indexCount += c.indexCount;
+                last->nearest = std::min(last->nearest, nearest);
+            } else {
+                bakedRuns.push_back({i, c.firstIndex, c.indexCount, nearest});
+            }
+        }
+    std::stable_sort(bakedRuns.begin(), bakedRuns.end(),
+                     [](const BakedRun& a, const BakedRun& b) { return a.nearest < b.nearest; });
     instances.clear();
     for (const DrawItem* it : sorted) instances.push_back(it->instance);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        const BakedDraw& b = *sorted[i]->baked;
-        glBindVertexArray(b.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        for (GLuint a = 0; a < 2; ++a)
-            glVertexAttribPointer(
-                8 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                reinterpret_cast<void*>(i * sizeof(Instance) + offsetof(Instance, color) + a * 4 * sizeof(float)));
-        const GLuint tex = resources.texture(sorted[i]->texture, true);
-        baked.set("uHasTexture", tex ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+    size_t bound = sorted.size();  // none yet
+    for (const BakedRun& run : bakedRuns) {
+        if (run.item != bound) {
+            bound = run.item;
+            glBindVertexArray(sorted[bound]->baked->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            for (GLuint a = 0; a < 2; ++a)
+                glVertexAttribPointer(8 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                      reinterpret_cast<void*>(bound * sizeof(Instance) + offsetof(Instance, color) +
+                                                              a * 4 * sizeof(float)));
+            const GLuint tex = resources.texture(sorted[bound]->texture, true);
+            baked.set("uHasTexture", tex ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, tex);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(run.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(size_t(run.firstIndex) * sizeof(uint32_t)), 1);
+        queued(run.indexCount / 3);
+        stats.bakedTriangles += int(run.indexCount / 3);
         ++stats.drawCalls;
     }
     glBindVertexArray(0);
@@ -779,8 +841,14 @@ void Renderer::Gl::shadowPass(FrameView& f, Renderer::Stats& stats) {
         if (stillRedrawn || movingKey != movingShadowKey) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadowFbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
-            glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT,
-                              GL_NEAREST);
+            // The still map once whole after it was drawn, then only where moving casters were.
+            if (stillRedrawn || !movingShadowCopied) {
+                movingShadowBoxes.assign(1, glm::ivec4(0, 0, shadowSize, shadowSize));
+                movingShadowCopied = true;
+            }
+            for (const glm::ivec4& b : movingShadowBoxes)
+                glBlitFramebuffer(b.x, b.y, b.z, b.w, b.x, b.y, b.z, b.w, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            casterBoxes(moving, f, movingShadowBoxes);
             std::sort(moving.begin(), moving.end(), byBatch);
             glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
             glViewport(0, 0, shadowSize, shadowSize);
@@ -793,6 +861,29 @@ void Renderer::Gl::shadowPass(FrameView& f, Renderer::Stats& stats) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, f.target);
     glViewport(0, 0, f.width, f.height);
+}
+
+// The shadow-map texels each of `casters` can cover, with a texel to spare (the soft edge's
+// lookups reach one further); one box round all of them when there are many.
+void Renderer::Gl::casterBoxes(const std::vector<const DrawItem*>& casters, const FrameView& f,
+                               std::vector<glm::ivec4>& out) {
+    out.clear();
+    const float texelsPerMetre = 1.0f / f.shadowTexelWorld;
+    glm::ivec4 all(shadowSize, shadowSize, 0, 0);
+    for (const DrawItem* it : casters) {
+        const glm::vec4 p = f.lightViewProjection * glm::vec4(glm::vec3(it->sphere), 1.0f);
+        const glm::vec2 centre = (glm::vec2(p) * 0.5f + 0.5f) * float(shadowSize);
+        const float r = it->sphere.w * texelsPerMetre + 2.0f;
+        const glm::ivec4 b(std::clamp(int(std::floor(centre.x - r)), 0, shadowSize),
+                           std::clamp(int(std::floor(centre.y - r)), 0, shadowSize),
+                           std::clamp(int(std::ceil(centre.x + r)), 0, shadowSize),
+                           std::clamp(int(std::ceil(centre.y + r)), 0, shadowSize));
+        if (b.x >= b.z || b.y >= b.w) continue;
+        out.push_back(b);
+        all = glm::ivec4(glm::min(glm::ivec2(all), glm::ivec2(b)),
+                         glm::max(glm::ivec2(all.z, all.w), glm::ivec2(b.z, b.w)));
+    }
+    if (out.size() > kMovingShadowBoxes) out.assign(1, all);
 }
 
 // Clears `fbo`'s depth and draws `casters` into it (the depth program in use).
@@ -885,7 +976,7 @@ void Renderer::Gl::opaquePass(const FrameView& f, Renderer::Stats& stats) {
                   [](const DrawItem* a, const DrawItem* b) { return a->distance < b->distance; });
         baked.use();
         setSunShadowAndFog(baked, f);
-        drawBaked(bakedOrder, stats);
+        drawBaked(bakedOrder, f, stats);
     }
     lit.use();
     setSunShadowAndFog(lit, f);

@@ -31,6 +31,11 @@ struct RendererOptions {
     // Each draw lit by only the lamps that reach it (off: every draw gets all of the frame's
     // lamps, the same picture at more cost; for benchmarks comparing the two).
     bool lampsPerDraw = true;
+    // Triangles queued before the renderer hands them to the GL with a flush, mid-frame: a
+    // software rasteriser then shades one batch on its threads while this thread prepares the
+    // next, instead of shading all of the frame after its last draw. -1: a few thousand on a
+    // software rasteriser, never on a GPU (where a flush only adds a submission); 0: never.
+    int handOverTriangles = -1;
 };
 
 class Renderer : public Subsystem {
@@ -60,6 +65,7 @@ public:
     struct Stats {
         int meshesDrawn = 0, meshesCulled = 0, drawCalls = 0;
         int meshesBaked = 0;                  // of those drawn, lit by their baked light
+        int bakedTriangles = 0;               // of their cells in view, the ones drawn
         int shadowCasters = 0;                // in the shadowed box
         int shadowCastersDrawn = 0;           // drawn into a shadow map this frame (the others were kept)
         int sceneWidth = 0, sceneHeight = 0;  // pixels the 3D view was drawn at (RenderQuality)

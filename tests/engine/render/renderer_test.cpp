@@ -249,6 +249,94 @@ TEST_F(RendererTest, ShadowsAreKeptWhileStillAndFollowACasterThatMoves) {
     EXPECT_GT(brightness(img, origin), brightness(img, aside) + 60);
 }
 
+// Moving casters are drawn over a copy of the still map, and only where they were is copied
+// back the next time: a caster that keeps moving leaves no shadow behind, and one standing apart
+// keeps its own.
+TEST_F(RendererTest, AMovingCasterLeavesNoShadowWhereItWas) {
+    MeshRenderer *shelf = nullptr, *stool = nullptr;
+    loadTestScene(*e, [&](Scene& s) {
+        GameObject& sun = s.create("Sun");
+        sun.transform().setLocalEulerAngles({-90, 0, 0});  // straight down
+        sun.addComponent<DirectionalLight>();
+        Camera& cam = addCamera(s, "Cam", {0, 9, 7}, {0, 0, 0, 1});
+        cam.transform().lookAt({0, 0, 0});
+        GameObject& ground = s.create("Ground");
+        ground.addComponent<MeshRenderer>(MeshBuilder::plane(20, 20), Material::color({0.8f, 0.8f, 0.8f, 1}));
+        addBox(s, {-4, 2, -2}, {1.2f, 0.2f, 1.2f}, {0.8f, 0.8f, 0.8f, 1});  // still: in the still map
+        shelf = &addBox(s, {-3, 2, 2}, {1.2f, 0.2f, 1.2f}, {0.8f, 0.8f, 0.8f, 1});
+        stool = &addBox(s, {4, 2, -2}, {1.2f, 0.2f, 1.2f}, {0.8f, 0.8f, 0.8f, 1});
+    });
+    auto brightness = [&](const CpuImage& img, glm::vec3 world) { return pixelAt(img, world).r; };
+    const glm::vec3 open{0, 0, -3}, still{-4, 0, -2};
+    frame();
+    for (int step = 0; step < 4; ++step) {
+        const float x = -3.0f + 2.0f * float(step);
+        shelf->transform().setPosition({x, 2, 2});
+        if (step == 2) stool->transform().setPosition({4, 2, -3});  // a second mover, for one frame
+        const CpuImage img = frame();
+        const int lit = brightness(img, open);
+        EXPECT_LT(brightness(img, {x, 0, 2}), lit - 60) << "under the shelf at step " << step;
+        if (step > 0) {
+            EXPECT_NEAR(brightness(img, {x - 2.0f, 0, 2}), lit, 6) << "where it was at step " << step;
+        }
+        EXPECT_LT(brightness(img, still), lit - 60) << "the still shelf's shadow at step " << step;
+        EXPECT_LT(brightness(img, step >= 2 ? glm::vec3(4, 0, -3) : glm::vec3(4, 0, -2)), lit - 60)
+            << "the stool's at step " << step;
+        if (step >= 2) {
+            EXPECT_NEAR(brightness(img, {4, 0, -1.5f}), lit, 6) << "not where the stool was";
+        }
+    }
+}
+
+// Only the cells of a baked mesh that can be in view are drawn, and handing the rasteriser its
+// work in batches leaves every pixel as it was.
+TEST_F(RendererTest, BakedCellsOutOfViewAreLeftOutAndHandingOverChangesNoPixel) {
+    auto build = [&](glm::vec3 eye, glm::vec3 target) {
+        loadTestScene(*e, [&](Scene& s) {
+            GameObject& sun = s.create("Sun");
+            sun.transform().setLocalEulerAngles({-60, 30, 0});
+            sun.addComponent<DirectionalLight>();
+            Camera& cam = addCamera(s, "Cam", eye, {0, 0, 0, 1});
+            cam.transform().lookAt(target);
+            GameObject& ground = s.create("Ground");
+            ground.addComponent<MeshRenderer>(MeshBuilder::plane(60, 60, 20), Material::color({0.8f, 0.8f, 0.8f, 1}))
+                .isStatic = true;
+            for (int i = 0; i < 6; ++i)
+                addBox(s, {-20.0f + 8.0f * float(i), 1, -10}, {1, 2, 1}, {0.7f, 0.3f, 0.2f, 1}).isStatic = true;
+        });
+    };
+    auto bakedFrame = [&] {
+        CpuImage img = frame();
+        for (int i = 0; i < 400 && renderer->stats().meshesBaked < renderer->stats().meshesDrawn; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            img = frame();
+        }
+        EXPECT_EQ(renderer->stats().meshesBaked, renderer->stats().meshesDrawn) << "everything in view baked";
+        return img;
+    };
+    build({0, 80, 0.1f}, {0, 0, 0});  // from high above: all of it
+    bakedFrame();
+    const int all = renderer->stats().bakedTriangles;
+    build({-25, 1.7f, 25}, {-35, 1.0f, 35});  // in a corner, looking out over the edge
+    bakedFrame();
+    EXPECT_GT(renderer->stats().bakedTriangles, 0);
+    EXPECT_LT(renderer->stats().bakedTriangles, all / 4) << "the cells behind are left out";
+
+    // The same frame handed over a triangle at a time, and all at once.
+    auto frameHandedOverEvery = [&](int triangles) {
+        e = std::make_unique<Engine>();
+        e->setHeadless(false);
+        RendererOptions options{512};
+        options.handOverTriangles = triangles;
+        renderer = &e->addSubsystem<Renderer>(*win, options);
+        build({0, 6, 20}, {0, 0, -10});
+        return bakedFrame();
+    };
+    const CpuImage batched = frameHandedOverEvery(1), atOnce = frameHandedOverEvery(0);
+    ASSERT_EQ(batched.pixels.size(), atOnce.pixels.size());
+    EXPECT_TRUE(batched.pixels == atOnce.pixels);
+}
+
 // Meshes built apart with equal contents share one GL copy and draw as one instanced batch;
 // a mesh of other contents gets a batch of its own.
 TEST_F(RendererTest, EqualMeshesBuiltApartDrawAsOneBatch) {

@@ -2,6 +2,9 @@
 // the time from starting the process to its first drawn frame (the renderer's "first frame
 // drawn" log line), median of ten launches, and the resident memory at the main menu and in
 // level play (a scripted walk through the menus into GamePlay). Figures only; nothing is asserted.
+// On a busy machine the wall time mostly tells how long the game waited for a processor: the
+// main thread's own processor time up to the first frame, and its time waiting in the run queue,
+// are printed beside it (from the kernel's scheduler statistics).
 //
 //   bench_startup_bench [--runs N] [--game PATH]
 //
@@ -37,8 +40,20 @@ long statusKb(pid_t pid, const char* field) {
     return 0;
 }
 
+// The main thread's processor time and run-queue wait so far, in milliseconds; false when the
+// kernel does not tell.
+bool mainThreadSchedule(pid_t pid, double& cpuMs, double& waitMs) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat");
+    unsigned long long onCpuNs = 0, waitingNs = 0;
+    if (!(in >> onCpuNs >> waitingNs)) return false;
+    cpuMs = double(onCpuNs) / 1e6;
+    waitMs = double(waitingNs) / 1e6;
+    return true;
+}
+
 struct Launch {
-    double firstFrameMs = -1;  // -1: never drawn
+    double firstFrameMs = -1;                            // -1: never drawn
+    double firstFrameCpuMs = -1, firstFrameWaitMs = -1;  // the main thread's, up to the first frame
     long menuKb = 0, playKb = 0, peakKb = 0;
     long playAnonKb = 0, playFileKb = 0;  // of playKb: private memory, and mapped files (libraries)
     std::string failure;
@@ -93,8 +108,14 @@ Launch launch(const char* game, const std::string& dataDir, const std::string& s
         pending.append(buf, size_t(n));
         for (size_t eol; (eol = pending.find('\n')) != std::string::npos; pending.erase(0, eol + 1)) {
             const std::string line = pending.substr(0, eol);
-            if (out.firstFrameMs < 0 && line.find("Renderer: first frame drawn") != std::string::npos)
+            if (out.firstFrameMs < 0 && line.find("Renderer: first frame drawn") != std::string::npos) {
                 out.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                double cpu = 0, wait = 0;
+                if (mainThreadSchedule(pid, cpu, wait)) {
+                    out.firstFrameCpuMs = cpu;
+                    out.firstFrameWaitMs = wait;
+                }
+            }
         }
     }
     close(err[0]);
@@ -157,10 +178,14 @@ int main(int argc, char** argv) {
                                      "\n"
                                      "wait 1\n"
                                      "quit\n";
-    std::vector<double> first;
+    std::vector<double> first, firstCpu, firstWait;
     for (int i = 0; i < runs; ++i) {
         const Launch l = launch(game, (root / "data").string(), quickScript, 30);
         if (l.firstFrameMs >= 0) first.push_back(l.firstFrameMs);
+        if (l.firstFrameCpuMs >= 0) {
+            firstCpu.push_back(l.firstFrameCpuMs);
+            firstWait.push_back(l.firstFrameWaitMs);
+        }
         if (!l.failure.empty()) std::printf("start-up run %d: %s\n", i + 1, l.failure.c_str());
     }
     std::printf("start-up: process start to first drawn frame, median of %zu: %.1f ms (target 150 ms)\n", first.size(),
@@ -168,6 +193,9 @@ int main(int argc, char** argv) {
     if (!first.empty())
         std::printf("          fastest %.1f ms, slowest %.1f ms\n", *std::min_element(first.begin(), first.end()),
                     *std::max_element(first.begin(), first.end()));
+    if (!firstCpu.empty())
+        std::printf("          of it the main thread: %.1f ms on a processor, %.1f ms waiting for one (medians)\n",
+                    median(firstCpu), median(firstWait));
     const Launch play = launch(game, (root / "data").string(), playScript, 120, menuMark, playMark);
     if (!play.failure.empty()) std::printf("memory run: %s\n", play.failure.c_str());
     std::printf("memory: resident at the main menu %.1f MB, in level play %.1f MB, peak %.1f MB (target 150 MB)\n",

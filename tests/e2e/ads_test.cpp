@@ -130,3 +130,25 @@ TEST(AdsProgram, ReturningToTheForegroundShowsTheAppOpenAdvert) {
     EXPECT_TRUE(closed["ads"]["fullScreen"].is_null());
     EXPECT_EQ(closed["timeScale"].get<double>(), 1.0);
 }
+
+TEST(AdsProgram, ASilentConfigurationServerHoldsUpNoFrame) {
+    LoopbackHttpServer server(200, "", LoopbackHttpServer::Mode::NeverAnswer);
+    e2e::GameRun run;
+    run.script("wait 0.5\ndump " + run.path("early.json") + "\nquit\n");
+    // Real time: the download's 4 s time-out has not run out when the dump is written.
+    auto r = run.start({"--headless", "--ads-config-url", server.url()});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(server.requests(), 1);
+    const auto early = run.readJson("early.json");
+    ASSERT_TRUE(early.is_object());
+    EXPECT_EQ(early["scene"], "Start");
+    bool waiting = false, failed = false;
+    for (const auto& line : early["log"]) {
+        const std::string text = line.get<std::string>();
+        waiting |= text.find("the networks start once the configuration is in") != std::string::npos;
+        failed |= text.find("Ads config: download failed") != std::string::npos;
+    }
+    EXPECT_TRUE(waiting);
+    EXPECT_FALSE(failed);  // the frames ran while the download was still on its way
+    EXPECT_FALSE(early["ads"]["networkAInitialized"].get<bool>());
+}

@@ -59,8 +59,14 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 glm::mat4 Transform::localToWorld() const {
+    // Most of a scene stands still: while no transform on the way to the root has changed, the
+    // matrix worked out last time is the one the product below would give again.
+    const uint64_t stamp = worldStamp();
+    if (stamp == worldMatrixStamp_) return worldMatrix_;
     Transform* p = parent();
-    return p ? p->localToWorld() * localMatrix() : localMatrix();
+    worldMatrix_ = p ? p->localToWorld() * localMatrix() : localMatrix();
+    worldMatrixStamp_ = stamp;
+    return worldMatrix_;
 }
 
 glm::vec3 Transform::position() const {

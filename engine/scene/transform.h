@@ -81,6 +81,9 @@ private:
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1.0f};
     uint64_t stamp_ = ++clock_;
+    // localToWorld() as last worked out, and the world stamp it was worked out at (0: never).
+    mutable glm::mat4 worldMatrix_{1.0f};
+    mutable uint64_t worldMatrixStamp_ = 0;
 };
 
 }  // namespace eng

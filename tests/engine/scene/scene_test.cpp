@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,72 @@ TEST_F(SceneTest, ObjectsCreatedInactiveWakeOnlyWhenActivated) {
     EXPECT_EQ(countOf("h.awake"), 1);
     frame();
     EXPECT_EQ(countOf("h.start"), 1);
+}
+
+// A world matrix read once and kept follows every change on the way to the root: after each
+// change the child's (and its parent's) world matrix is the product of the local ones, read fresh.
+TEST_F(SceneTest, WorldMatricesFollowEveryChangeUpTheChain) {
+    e.scenes().registerScene("A", [](SceneRecipe& r) {
+        r.step("o", [](Scene& s) {
+            GameObject& g = s.create("g");
+            GameObject& p = s.create("p", &g);
+            s.create("c", &p);
+            s.create("other");
+        });
+    });
+    e.scenes().loadSceneNow("A");
+    GameObject& g = *e.find("g");
+    GameObject& p = *e.find("p");
+    GameObject& c = *e.find("c");
+    GameObject& other = *e.find("other");
+    other.transform().setPosition({0, 5, 0});
+    // Worked out from the root down, as the transform itself multiplies.
+    std::function<glm::mat4(const GameObject&)> fresh = [&](const GameObject& o) {
+        return o.parent() ? fresh(*o.parent()) * o.transform().localMatrix() : o.transform().localMatrix();
+    };
+    auto freshPosition = [&](const GameObject& o) {
+        return glm::vec3(fresh(*o.parent()) * glm::vec4(o.transform().localPosition(), 1.0f));
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"the grandparent moves",
+         [&] {
+             g.transform().setPosition({3, 0, 0});
+         }},
+        {"the parent turns",
+         [&] {
+             p.transform().setLocalEulerAngles({0, 90, 0});
+         }},
+        {"the child grows",
+         [&] {
+             c.transform().setLocalScale({2, 2, 2});
+         }},
+        {"the grandparent is scaled",
+         [&] {
+             g.transform().setLocalScale({1, 3, 1});
+         }},
+        {"the child moves to another parent", [&] { c.setParent(&other, false); }},
+        {"its new parent turns",
+         [&] {
+             other.transform().rotate({0, 0, 45});
+         }},
+        {"the old parent moves (no longer its)",
+         [&] {
+             p.transform().setLocalPosition({9, 9, 9});
+         }},
+        {"the child comes back", [&] { c.setParent(&p, true); }},
+        {"the parent goes to the root", [&] { p.setParent(nullptr, false); }},
+    };
+    for (const Change& ch : changes) {
+        ch.apply();
+        EXPECT_EQ(c.transform().localToWorld(), fresh(c)) << ch.what;
+        EXPECT_EQ(p.transform().localToWorld(), fresh(p)) << ch.what;
+        EXPECT_EQ(c.transform().position(), freshPosition(c)) << ch.what;
+    }
 }
 
 TEST_F(SceneTest, SetParentKeepsWorldOrLocalPoseAsAsked) {

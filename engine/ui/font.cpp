@@ -3,18 +3,37 @@
 #include <ft2build.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 #include FT_FREETYPE_H
 
 #include "engine/platform/log.h"
+#include "engine/render/ui_frame.h"
 #include "engine/ui/solid_texel.h"
 
 namespace eng {
 namespace {
-constexpr int kAtlasWidth = 1024;
-constexpr int kAtlasStartHeight = 256;
+constexpr int kAtlasMaxWidth = 1024;
 constexpr int kAtlasMaxHeight = 4096;
 constexpr int kPadding = 1;  // empty pixels between glyphs so filtering does not bleed
+
+// A screen's text draws a few dozen glyphs of each size, so an atlas starts about one line of
+// some eight glyphs big and doubles when it must: wider first, while the current row can go on,
+// then taller.
+int startWidth(int pixelSize) {
+    int w = 128;
+    while (w < kAtlasMaxWidth && w < pixelSize * 8) w *= 2;
+    return w;
+}
+
+// Glyph texture coordinates are fractions of the atlas's size, so the geometry the UI has laid
+// down this frame with an atlas that then grows is rescaled to the new size.
+void rescaleFrameUvs(TextureId atlas, glm::vec2 scale) {
+    for (UiBatch& b : frameUiDrawList().batches)
+        if (b.texture == atlas)
+            for (UiVertex& v : b.vertices) v.uv *= scale;
+}
 }  // namespace
 
 Font::Font(FT_FaceRec_* face, int pixelSize) : face_(face), pixelSize_(pixelSize) {
@@ -26,8 +45,8 @@ Font::Font(FT_FaceRec_* face, int pixelSize) : face_(face), pixelSize_(pixelSize
     hasKerning_ = FT_HAS_KERNING(face_);
 
     CpuImage img;
-    img.width = kAtlasWidth;
-    img.height = kAtlasStartHeight;
+    img.width = startWidth(pixelSize_);
+    img.height = std::min(static_cast<int>(std::ceil(lineHeight_)) + 4 * kPadding + 3, kAtlasMaxHeight);
     img.channels = 1;
     img.pixels.assign(static_cast<size_t>(img.width) * img.height, 0);
     // A fully covered 3×3 block at the top-left, for solid shapes sharing the text's batch.
@@ -45,19 +64,40 @@ void Font::selectSize() { FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixe
 
 const CpuImage& Font::atlas() const { return *TextureRegistry::instance().get(atlas_); }
 
-bool Font::pack(int w, int h, int& x, int& y) {
+void Font::grow(int width, int height) {
     CpuImage& img = *TextureRegistry::instance().get(atlas_);
-    if (w + 2 * kPadding > img.width) return false;
-    if (shelfX_ + w + kPadding > img.width) {  // next shelf
-        shelfY_ += shelfHeight_ + kPadding;
-        shelfX_ = kPadding;
-        shelfHeight_ = 0;
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height, 0);
+    for (int y = 0; y < img.height; ++y)
+        std::memcpy(&pixels[static_cast<size_t>(y) * width], &img.pixels[static_cast<size_t>(y) * img.width],
+                    static_cast<size_t>(img.width));
+    rescaleFrameUvs(atlas_, glm::vec2(static_cast<float>(img.width) / static_cast<float>(width),
+                                      static_cast<float>(img.height) / static_cast<float>(height)));
+    img.pixels = std::move(pixels);
+    img.width = width;
+    img.height = height;
+    ++img.version;
+}
+
+bool Font::pack(int w, int h, int& x, int& y) {
+    const CpuImage& img = *TextureRegistry::instance().get(atlas_);
+    if (w + 2 * kPadding > kAtlasMaxWidth || h + 2 * kPadding > kAtlasMaxHeight) return false;
+    if (shelfX_ + w + kPadding > img.width) {
+        int width = img.width;
+        while (shelfX_ + w + kPadding > width && width < kAtlasMaxWidth) width *= 2;
+        if (shelfX_ + w + kPadding <= width) {
+            grow(width, img.height);  // the row goes on to the right
+        } else {
+            shelfY_ += shelfHeight_ + kPadding;  // next row
+            shelfX_ = kPadding;
+            shelfHeight_ = 0;
+        }
     }
-    while (shelfY_ + h + kPadding > img.height) {
-        if (img.height >= kAtlasMaxHeight) return false;
+    if (shelfY_ + h + kPadding > img.height) {
+        if (shelfY_ + h + kPadding > kAtlasMaxHeight) return false;
+        int height = img.height;
+        while (shelfY_ + h + kPadding > height) height = std::min(height * 2, kAtlasMaxHeight);
         // Rows run top to bottom, so growing keeps every packed glyph where it is.
-        img.height = std::min(img.height * 2, kAtlasMaxHeight);
-        img.pixels.resize(static_cast<size_t>(img.width) * img.height, 0);
+        grow(img.width, height);
     }
     x = shelfX_;
     y = shelfY_;

@@ -1,7 +1,9 @@
 #pragma once
 // Font: one face at one pixel size, with the glyph atlas its glyphs are packed into.
-// The atlas is a coverage image (channels == 1) in the TextureRegistry that grows downwards as
-// glyphs are added, so texture coordinates are computed from pixel positions at draw time.
+// The atlas is a coverage image (channels == 1) in the TextureRegistry. It starts small and grows
+// (to the right, then downwards) as glyphs are added, keeping every glyph where it is, so texture
+// coordinates are computed from pixel positions at draw time; geometry already laid down this
+// frame for the atlas is rescaled when it grows.
 // Made and owned by FontLibrary.
 #include <cstdint>
 #include <string_view>
@@ -44,6 +46,7 @@ public:
 
 private:
     bool pack(int w, int h, int& x, int& y);
+    void grow(int width, int height);
     void selectSize();
 
     FT_FaceRec_* face_;

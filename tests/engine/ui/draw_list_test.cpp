@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "engine/render/ui_frame.h"
+#include "engine/ui/font.h"
+#include "engine/ui/font_library.h"
 #include "ui_fixture.h"
 
 using namespace eng;
@@ -140,6 +142,52 @@ TEST_F(DrawListTest, SolidShapesAfterTextShareTheTextBatchAndStaySolid) {
     ASSERT_NE(atlas, nullptr);
     const int x = static_cast<int>(dot.uv.x * atlas->width), y = static_cast<int>(dot.uv.y * atlas->height);
     EXPECT_EQ(atlas->pixels[static_cast<size_t>(y) * atlas->width + x], 255) << "sampled where coverage is full";
+}
+
+// Text laid down before a later text of its size makes the atlas grow still samples its own glyph.
+TEST_F(DrawListTest, TextDrawnBeforeItsAtlasGrowsStillSamplesItsGlyph) {
+    Font* font = FontLibrary::instance().font(FontStyle::Regular, 57);  // a size no other test draws
+    ASSERT_NE(font, nullptr);
+    const int startWidth = font->atlas().width, startHeight = font->atlas().height;
+    GameObject& root = canvas("Canvas");
+    auto text = [&](const char* name, const char* s) {
+        Text& t = widget(name, root, {0.5f, 0.5f}, {1800, 600}).addComponent<Text>();
+        t.fontSize = 57;
+        t.wrap = true;
+        t.text = s;
+    };
+    text("First", "A");
+    text("Second", "BCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789 &%$#@!?");
+    const UiDrawList& list = frame();
+    const CpuImage& atlas = font->atlas();
+    ASSERT_GT(atlas.width, startWidth);
+    ASSERT_GT(atlas.height, startHeight);
+    const UiBatch* batch = nullptr;
+    for (const UiBatch& b : list.batches)
+        if (b.texture == font->atlasTexture()) batch = &b;
+    ASSERT_NE(batch, nullptr);
+    ASSERT_GE(batch->vertices.size(), 6u);
+    // The first quad is the "A", drawn while the atlas was still small.
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (size_t i = 0; i < 6; ++i) {
+        lo = glm::min(lo, batch->vertices[i].uv);
+        hi = glm::max(hi, batch->vertices[i].uv);
+    }
+    const glm::vec2 size(atlas.width, atlas.height);
+    const Glyph& a = font->glyph(U'A');
+    EXPECT_NEAR(lo.x * size.x, a.atlasX, 0.01f);
+    EXPECT_NEAR(lo.y * size.y, a.atlasY, 0.01f);
+    EXPECT_NEAR(hi.x * size.x, a.atlasX + a.width, 0.01f);
+    EXPECT_NEAR(hi.y * size.y, a.atlasY + a.height, 0.01f);
+    // And the last quad, drawn after the growth, its own.
+    lo = glm::vec2(1e9f), hi = glm::vec2(-1e9f);
+    for (size_t i = batch->vertices.size() - 6; i < batch->vertices.size(); ++i) {
+        lo = glm::min(lo, batch->vertices[i].uv);
+        hi = glm::max(hi, batch->vertices[i].uv);
+    }
+    const Glyph& q = font->glyph(U'?');
+    EXPECT_NEAR(lo.x * size.x, q.atlasX, 0.01f);
+    EXPECT_NEAR(hi.y * size.y, q.atlasY + q.height, 0.01f);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <vector>
 
 #include "engine/ui/font.h"
 #include "engine/ui/font_library.h"
@@ -85,6 +86,43 @@ TEST(GlyphAtlas, HoldsCoverageForDrawnGlyphs) {
     EXPECT_GT(covered, g.width * g.height / 8) << "the glyph's cell holds ink";
     EXPECT_FALSE(f.glyph(U' ').inAtlas) << "a space takes no atlas room";
     EXPECT_GT(f.glyph(U' ').advance, 0.0f);
+}
+
+// An atlas starts about a line high and grows as glyphs come, keeping each one where it was.
+TEST(GlyphAtlas, StartsSmallAndGrowsKeepingPackedGlyphs) {
+    Font* made = FontLibrary::instance().font(FontStyle::Regular, 43);
+    ASSERT_NE(made, nullptr);
+    Font& f = *made;
+    const Glyph w = f.glyph(U'W');
+    ASSERT_TRUE(w.inAtlas);
+    const CpuImage& atlas = f.atlas();
+    const int startWidth = atlas.width, startHeight = atlas.height;
+    EXPECT_LE(startWidth * startHeight, 512 * 64) << "a few words need no more";
+    std::vector<uint8_t> cell;
+    for (int y = w.atlasY; y < w.atlasY + w.height; ++y)
+        for (int x = w.atlasX; x < w.atlasX + w.width; ++x)
+            cell.push_back(atlas.pixels[static_cast<size_t>(y) * atlas.width + x]);
+
+    for (char32_t c = 0x21; c < 0x180; ++c) f.glyph(c);
+    EXPECT_GT(atlas.width, startWidth);
+    EXPECT_GT(atlas.height, startHeight);
+    EXPECT_EQ(atlas.pixels.size(), static_cast<size_t>(atlas.width) * atlas.height);
+    const Glyph& again = f.glyph(U'W');
+    EXPECT_EQ(again.atlasX, w.atlasX);
+    EXPECT_EQ(again.atlasY, w.atlasY);
+    size_t i = 0, same = 0;
+    for (int y = w.atlasY; y < w.atlasY + w.height; ++y)
+        for (int x = w.atlasX; x < w.atlasX + w.width; ++x)
+            same += atlas.pixels[static_cast<size_t>(y) * atlas.width + x] == cell[i++];
+    EXPECT_EQ(same, cell.size()) << "the glyph's pixels moved with the growth";
+    // Glyphs packed later do not overlap the first one.
+    for (char32_t c = 0x21; c < 0x180; ++c) {
+        const Glyph& g = f.glyph(c);
+        if (!g.inAtlas || c == U'W') continue;
+        const bool apart = g.atlasX >= w.atlasX + w.width || g.atlasX + g.width <= w.atlasX ||
+                           g.atlasY >= w.atlasY + w.height || g.atlasY + g.height <= w.atlasY;
+        EXPECT_TRUE(apart) << "glyph " << static_cast<uint32_t>(c);
+    }
 }
 
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "engine/ui/font.h"
 #include "engine/ui/font_library.h"
@@ -54,9 +56,26 @@ void write(Canvas& cv, eng::Font& font, const std::u32string& line, float x, flo
     }
 }
 
+// The art's recipe as text: the same slip asked for again, as every level load does, is the
+// image already made.
+std::string recipeKey(const std::vector<PaperLine>& lines, int width, int height) {
+    std::string key = std::to_string(width) + "x" + std::to_string(height);
+    for (eng::FontStyle style : {eng::FontStyle::Regular, eng::FontStyle::Bold})
+        key += "|" + eng::FontLibrary::instance().fontFile(style);
+    for (const PaperLine& l : lines) {
+        key += "|" + std::to_string(l.text.size()) + ":" + l.text + "/" + std::to_string(l.pixelSize) + "/" +
+               (l.bold ? "b" : "r");
+        for (int k = 0; k < 4; ++k) key += "/" + std::to_string(l.ink[k]);
+    }
+    return key;
+}
+
 }  // namespace
 
 eng::TextureId paperTexture(const std::vector<PaperLine>& lines, int width, int height) {
+    static std::unordered_map<std::string, eng::TextureId> made;
+    const std::string key = recipeKey(lines, width, height);
+    if (auto it = made.find(key); it != made.end()) return it->second;
     Canvas cv;
     cv.img.width = width;
     cv.img.height = height;
@@ -95,7 +114,9 @@ eng::TextureId paperTexture(const std::vector<PaperLine>& lines, int width, int 
         write(cv, *one.font, one.text, (width - one.width) * 0.5f, baseline, one.ink);
         y += one.font->ascender() - one.font->descender();
     }
-    return eng::TextureRegistry::instance().add(std::move(cv.img));
+    const eng::TextureId id = eng::TextureRegistry::instance().add(std::move(cv.img));
+    made.emplace(key, id);
+    return id;
 }
 
 }  // namespace puzzles

@@ -18,8 +18,9 @@ struct PaperLine {
 };
 
 // Cream notepaper with blue rules and a red margin, the lines centred one under the other.
-// Registered with the texture registry; the id is what a sprite shows. Without a font the
-// paper is drawn blank.
+// Registered with the texture registry; the id is what a sprite shows. The same lines at the same
+// size give the image made the first time (main thread only). Without a font the paper is drawn
+// blank.
 eng::TextureId paperTexture(const std::vector<PaperLine>& lines, int width = 512, int height = 320);
 
 inline constexpr glm::vec4 kInk{0.08f, 0.12f, 0.38f, 1.0f};  // ball-pen blue

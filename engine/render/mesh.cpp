@@ -7,6 +7,16 @@ void Mesh::finish() {
     if (normals.size() != n) normals.resize(n, glm::vec3(0, 1, 0));
     if (uvs.size() != n) uvs.resize(n, glm::vec2(0.0f));
     if (colors.size() != n) colors.resize(n, glm::vec4(1.0f));
+    // Builders append as they go; a finished mesh is kept for as long as it is drawn, so it
+    // gives back what its vectors grew beyond its size.
+    const auto fit = [](auto& v) {
+        if (v.capacity() - v.size() > v.size() / 16) v.shrink_to_fit();
+    };
+    fit(positions);
+    fit(normals);
+    fit(uvs);
+    fit(colors);
+    fit(indices);
     recalculateBounds();
 }
 

@@ -27,7 +27,8 @@ struct Mesh {
 
     size_t vertexCount() const { return positions.size(); }
     size_t triangleCount() const { return indices.size() / 3; }
-    // Fills any missing normals/uvs/colours with defaults and recomputes the bounds.
+    // Fills any missing normals/uvs/colours with defaults, trims the vectors to their sizes and
+    // recomputes the bounds.
     void finish();
     void recalculateBounds();
 };

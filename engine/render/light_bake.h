@@ -27,9 +27,9 @@ struct BakeLighting {
 };
 
 struct BakeOptions {
-    float maxEdge = 2.0f;     // metres: longer edges within a lamp's reach are always split
+    float maxEdge = 4.0f;     // metres: longer edges within a lamp's reach are always split
     float minEdge = 0.3f;     // metres: shorter edges are never split
-    float tolerance = 0.02f;  // light units: the error a straight blend may make along an edge
+    float tolerance = 0.04f;  // light units: the error a straight blend may make along an edge
     size_t maxTriangles = 60000;
     // metres: the triangles are grouped by the square of this size their centre falls in, so a
     // view of one room can leave out the rest of a house-sized mesh (0: one group)

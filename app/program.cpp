@@ -18,6 +18,7 @@
 #include "app/game_host.h"
 #include "app/script.h"
 #include "app/state_dump.h"
+#include "app/window_environment.h"
 #include "engine/platform/app_events.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/data_dir_lock.h"
@@ -222,6 +223,9 @@ bool Program::shutdown() {
 }
 
 int Program::run() {
+    // Before any other thread runs: the environment may be changed only while nothing reads it.
+    WindowEnvironment windowEnvironment;
+    if (!opts_.headless) windowEnvironment.beforeWindowOpens();
     // The first scene fetches the advert configuration: the network library loads on a worker
     // meanwhile, while the window opens, so the document can come sooner.
     const std::string adsUrl = opts_.adsConfigUrl.empty() ? AdMediation::adSettings().configUrl : opts_.adsConfigUrl;
@@ -267,6 +271,10 @@ int Program::run() {
             std::fprintf(stderr, "banger-rescue: could not open a window: %s (try --headless)\n", error.c_str());
             return 1;
         }
+        // The library loader has long finished (the window takes far longer), so this waits for
+        // nothing; it is here so that no thread reads the environment while it changes back.
+        if (networkLoaded_.valid()) networkLoaded_.wait();
+        windowEnvironment.afterWindowOpened();
     }
 
     ParsedScript script;

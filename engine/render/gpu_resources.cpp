@@ -1,5 +1,8 @@
 #include "engine/render/gpu_resources.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace eng {
@@ -85,30 +88,50 @@ GpuMesh& GpuResources::mesh(const std::shared_ptr<const Mesh>& m, GLuint instanc
 
 GpuMesh& GpuResources::upload(const Mesh& mesh, GLuint instanceBuffer, GpuMesh& g) {
     const Mesh* m = &mesh;
-    // Interleaved: position 3, normal 3, uv 2, colour 4 floats.
+    // Interleaved: position 3 floats, the normal packed in 10 bits a component, uv 2 floats, and
+    // the colour as 4 bytes when it stays within 0..1 (as builders' tints do), else 4 floats.
     const size_t n = m->positions.size();
-    std::vector<float> data;
-    data.reserve(n * 12);
+    bool byteColours = true;
+    for (size_t i = 0; i < m->colors.size() && byteColours; ++i)
+        byteColours = glm::all(glm::greaterThanEqual(m->colors[i], glm::vec4(0.0f))) &&
+                      glm::all(glm::lessThanEqual(m->colors[i], glm::vec4(1.0f)));
+    const size_t colourBytes = byteColours ? 4 : 16;
+    const size_t stride = 12 + 4 + 8 + colourBytes;
+    std::vector<uint8_t> data(n * stride);
+    const auto snorm10 = [](float v) {
+        return uint32_t(int32_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f))) & 0x3ffu;
+    };
     for (size_t i = 0; i < n; ++i) {
+        uint8_t* out = &data[i * stride];
         const glm::vec3 p = m->positions[i];
         const glm::vec3 nn = i < m->normals.size() ? m->normals[i] : glm::vec3(0, 1, 0);
         const glm::vec2 uv = i < m->uvs.size() ? m->uvs[i] : glm::vec2(0);
         const glm::vec4 c = i < m->colors.size() ? m->colors[i] : glm::vec4(1);
-        data.insert(data.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+        const uint32_t packed = snorm10(nn.x) | snorm10(nn.y) << 10 | snorm10(nn.z) << 20;
+        std::memcpy(out, &p, 12);
+        std::memcpy(out + 12, &packed, 4);
+        std::memcpy(out + 16, &uv, 8);
+        if (byteColours) {
+            for (int k = 0; k < 4; ++k) out[24 + k] = uint8_t(std::lround(c[k] * 255.0f));
+        } else {
+            std::memcpy(out + 24, &c, 16);
+        }
     }
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 12 * sizeof(float);
-    const int sizes[4] = {3, 3, 2, 4};
-    size_t offset = 0;
-    for (GLuint a = 0; a < 4; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
-        offset += size_t(sizes[a]);
-    }
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size()), data.data(), GL_STATIC_DRAW);
+    const auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+    const GLsizei s = GLsizei(stride);
+    for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s, at(0));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, s, at(12));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, s, at(16));
+    if (byteColours)
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, s, at(24));
+    else
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, s, at(24));
     glGenBuffers(1, &g.indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m->indices.size() * sizeof(uint32_t)), m->indices.data(),

@@ -16,12 +16,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,11 +53,52 @@ bool mainThreadSchedule(pid_t pid, double& cpuMs, double& waitMs) {
     return true;
 }
 
+// Resident kilobytes in play by kind of mapping, from /proc/PID/smaps: the main heap (most of
+// what the game and the driver allocate), other anonymous maps (worker threads' heaps, large
+// blocks such as the driver's shadow and frame buffers, thread stacks), shared memory (the
+// window's image), the software GL driver's code and other mapped files.
+struct MemorySplit {
+    long heapKb = 0, otherAnonKb = 0, sharedKb = 0, driverFileKb = 0, otherFileKb = 0;
+};
+
+MemorySplit memorySplit(pid_t pid) {
+    MemorySplit m;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+    std::string line, name;
+    while (std::getline(in, line)) {
+        const size_t dash = line.find('-');
+        if (dash != std::string::npos && dash > 0 && line.find(' ') > dash && std::isxdigit(uint8_t(line[0]))) {
+            // "start-end perms offset dev inode [name]": the name, if any, follows the inode.
+            std::istringstream fields(line);
+            std::string skip;
+            for (int i = 0; i < 5; ++i) fields >> skip;
+            name.clear();
+            std::getline(fields >> std::ws, name);
+            continue;
+        }
+        if (line.rfind("Rss:", 0) != 0) continue;
+        const long kb = std::atol(line.c_str() + 4);
+        if (name == "[heap]")
+            m.heapKb += kb;
+        else if (name.empty() || name[0] == '[')
+            m.otherAnonKb += kb;
+        else if (name.rfind("/SYSV", 0) == 0 || name.rfind("/dev/shm", 0) == 0 ||
+                 name.find("(deleted)") != std::string::npos)
+            m.sharedKb += kb;
+        else if (name.find("libLLVM") != std::string::npos || name.find("/dri/") != std::string::npos)
+            m.driverFileKb += kb;
+        else
+            m.otherFileKb += kb;
+    }
+    return m;
+}
+
 struct Launch {
     double firstFrameMs = -1;                            // -1: never drawn
     double firstFrameCpuMs = -1, firstFrameWaitMs = -1;  // the main thread's, up to the first frame
     long menuKb = 0, playKb = 0, peakKb = 0;
     long playAnonKb = 0, playFileKb = 0;  // of playKb: private memory, and mapped files (libraries)
+    MemorySplit split;                    // of playKb, by kind of mapping
     std::string failure;
 };
 
@@ -99,6 +142,7 @@ Launch launch(const char* game, const std::string& dataDir, const std::string& s
             out.peakKb = statusKb(pid, "VmHWM:");
             out.playAnonKb = statusKb(pid, "RssAnon:");
             out.playFileKb = statusKb(pid, "RssFile:");
+            out.split = memorySplit(pid);
         }
         pollfd p{err[0], POLLIN, 0};
         if (poll(&p, 1, std::min(20, int(left * 1000) + 1)) <= 0) continue;
@@ -202,6 +246,12 @@ int main(int argc, char** argv) {
                 double(play.menuKb) / 1024.0, double(play.playKb) / 1024.0, double(play.peakKb) / 1024.0);
     std::printf("        in play: %.1f MB allocated, %.1f MB of mapped files (libraries, the driver's among them)\n",
                 double(play.playAnonKb) / 1024.0, double(play.playFileKb) / 1024.0);
+    const MemorySplit& m = play.split;
+    std::printf(
+        "        by mapping: main heap %.1f MB, other anonymous %.1f MB (threads' heaps, large blocks, stacks),\n"
+        "        shared %.1f MB, GL driver's files %.1f MB, other files %.1f MB\n",
+        double(m.heapKb) / 1024.0, double(m.otherAnonKb) / 1024.0, double(m.sharedKb) / 1024.0,
+        double(m.driverFileKb) / 1024.0, double(m.otherFileKb) / 1024.0);
     fs::remove_all(root);
     return 0;
 }

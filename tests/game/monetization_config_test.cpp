@@ -219,14 +219,14 @@ TEST(MonetizationDownload, ServerThatNeverAnswersHoldsUpNoFrameAndTimesOutToTheD
     LoopbackHttpServer server(200, "", LoopbackHttpServer::Mode::NeverAnswer);
     ConfigWorld w;
     const auto t0 = std::chrono::steady_clock::now();
-    w.startDownload(server.url(), 0.5);
+    w.startDownload(server.url(), 1.0);
     w.frames(3);
     // The scene runs while the server keeps silent; the record keeps the game's own values.
     EXPECT_TRUE(SIM::configuring(w.record));
     EXPECT_TRUE(w.isMarked());
     w.settle();
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_GE(took, 0.4);
+    EXPECT_GE(took, 0.9);
     EXPECT_LT(took, 5.0);  // bounded by the setting, not by a client default
     EXPECT_EQ(server.requests(), 1);
     EXPECT_TRUE(w.isDefaults());

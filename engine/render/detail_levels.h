@@ -7,7 +7,9 @@
 //   far   (from farFrom to shadowsTo)         coarse meshes, their own shadows
 //   bare  (beyond shadowsTo, when it is > 0)  coarse meshes, no shadows at all
 // A figure goes back to a nearer level only a metre inside the boundary, so one walking along a
-// boundary does not flicker between two. Nothing changes in headless runs or without a camera.
+// boundary does not flicker between two. At any level, a figure whose shadow cannot fall inside
+// the camera's view (behind the camera, with the sun throwing its shadow away from the view)
+// casts none, since nobody would see it. Nothing changes in headless runs or without a camera.
 #include <memory>
 #include <vector>
 
@@ -40,14 +42,20 @@ public:
     // The level for a camera `distance` metres away, coming from `from` (for the hysteresis).
     Level levelAt(float distance, Level from) const;
     Level level() const { return level_; }
-    // Puts every part's renderer in the state of `level`.
+    // Whether the figure's shadow was found able to show in the camera's view at the last late
+    // update (true until one has run).
+    bool shadowInView() const { return shadowInView_; }
+    // Puts every part's renderer in the state of `level` (no shadows while shadowInView() is false).
     void apply(Level level);
 
     void lateUpdate() override;
 
 private:
+    bool shadowMayShow(const glm::mat4& viewProjection) const;
+
     std::vector<Part> parts_;
     Level level_ = Level::Near;
+    bool shadowInView_ = true;
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/scene/screen.h"
 #include "scene_helpers.h"
@@ -100,6 +101,39 @@ TEST_F(Detail, ACopySwitchesItsOwnParts) {
     EXPECT_FALSE(copyBody->castShadows);
     EXPECT_EQ(body->mesh.get(), bodyNear.get()) << "the original, 3 m away, stays detailed";
     EXPECT_TRUE(body->castShadows);
+}
+
+// With a sun, a figure casts only while its shadow may fall in the view: the camera 5 m away
+// looks at the figure or away from it, and the sun throws the shadow under the figure or along
+// the ground towards where the camera looks.
+TEST_F(Detail, NoShadowWhereTheViewCannotSeeIt) {
+    GameObject& sunObject = e.scenes().activeScene()->create("Sun");
+    sunObject.addComponent<DirectionalLight>();
+    struct Case {
+        const char* what;
+        float yaw;         // of the camera at z = 5: 0 faces the figure, 180 turns its back on it
+        glm::vec3 sunDir;  // the way the light travels
+        bool castsShadow;
+    } cases[] = {
+        {"facing it, the sun overhead", 0, {0.05f, -1, 0}, true},
+        {"back turned, the shadow under it", 180, {0.05f, -1, 0}, false},
+        {"back turned, a low sun throws the shadow past the camera", 180, {0, -0.3f, 1}, true},
+        {"back turned, a low sun throws the shadow away", 180, {0, -0.3f, -1}, false},
+        {"back turned, a sun on the horizon", 180, {0, -0.01f, -1}, true},
+        {"facing it again", 0, {0, -0.3f, -1}, true},
+    };
+    for (const Case& c : cases) {
+        const glm::vec3 dir = glm::normalize(c.sunDir);
+        sunObject.transform().lookAt(dir);
+        ASSERT_GT(glm::dot(sunObject.getComponent<DirectionalLight>()->direction(), dir), 0.999f) << c.what;
+        cam->transform().setEulerAngles({0, c.yaw, 0});
+        at(5);
+        EXPECT_EQ(lod->level(), DetailLevels::Level::Near) << c.what;
+        EXPECT_EQ(lod->shadowInView(), c.castsShadow) << c.what;
+        EXPECT_EQ(body->castShadows, c.castsShadow) << c.what;
+        EXPECT_EQ(body->mesh.get(), bodyNear.get()) << c.what << ": the mesh follows the distance alone";
+        EXPECT_FALSE(face->castShadows) << c.what;
+    }
 }
 
 }  // namespace

@@ -42,12 +42,18 @@ eng::GameObject& figureRoot(eng::Scene& s, eng::GameObject* parent, const std::s
     return go;
 }
 
+// The front half of a sphere: its pole looks along -Z and its open rim lies in z = 0, for a
+// bump whose back half would sit inside a closed surface and never be seen.
+std::shared_ptr<const eng::Mesh> frontHalf(float radius, int segments, int rings) {
+    return MeshBuilder::merge({{MeshBuilder::hemisphere(radius, segments, rings), place({}, {-90, 0, 0})}});
+}
+
 // Two eyes with pupils looking ahead, on a head part whose front is -Z at `front`; `coarse` for
-// a face seen only from afar.
+// a face seen only from afar. A pupil's back half lies inside its eye.
 void eyes(std::vector<eng::MeshPart>& face, float front, float spread, float size, float y, bool coarse = false) {
     for (float x : {-spread, spread}) {
         face.push_back({MeshBuilder::sphere(size, coarse ? 6 : 10, coarse ? 4 : 8), place({x, y, front}), kEyeWhite});
-        face.push_back({MeshBuilder::sphere(size * 0.5f, coarse ? 6 : 8, coarse ? 4 : 6),
+        face.push_back({frontHalf(size * 0.5f, coarse ? 6 : 8, coarse ? 4 : 6),
                         place({x * 1.05f, y - 0.01f, front - size * 0.85f}), kBlack});
     }
 }
@@ -176,7 +182,8 @@ SausageMeshes makeSausageMeshes(bool coarse) {
     for (float x : {-0.15f, 0.15f})  // angry brows slanting down to the middle
         face.push_back({MeshBuilder::box({0.2f, 0.05f, 0.05f}),
                         place({x, 0.23f, -0.38f}, {0, 0, x > 0 ? 22.0f : -22.0f}), kBlack});
-    face.push_back({MeshBuilder::sphere(0.12f, coarse ? 6 : 10, coarse ? 4 : 6),
+    // The mouth's back half lies inside the head.
+    face.push_back({frontHalf(0.12f, coarse ? 6 : 10, coarse ? 4 : 6),
                     place({0, -0.16f, -0.36f}, {}, {1.4f, 0.5f, 0.6f}),
                     {0.35f, 0.05f, 0.05f, 1}});
     for (float x : {-0.09f, -0.03f, 0.03f, 0.09f})  // a row of pointed teeth
@@ -237,28 +244,32 @@ eng::GameObject& sausageMonster(eng::Scene& s, eng::GameObject* parent, const st
     lod.shadowsTo = kMonsterShadowsTo;
     // Each part with its detailed and its coarse mesh. The face and the grill marks lie on the
     // body's outline, so their shadows would only repeat the body's.
-    auto part = [&](eng::GameObject& go, std::shared_ptr<const eng::Mesh> SausageMeshes::*mesh, bool shadow) {
+    // From afar the gloves' and the shoes' shadows are lost in the arms', the legs' and the body's.
+    auto part = [&](eng::GameObject& go, std::shared_ptr<const eng::Mesh> SausageMeshes::*mesh, bool shadow,
+                    bool farShadow) {
         auto& r = *go.getComponent<eng::MeshRenderer>();
-        lod.add(r, near.*mesh, far.*mesh, shadow, shadow);
+        lod.add(r, near.*mesh, far.*mesh, shadow, farShadow);
     };
     auto& root = s.create("Root", &m);
     auto& body = meshObject(s, root, "Body", near.body, monsterSkin(), {0, 0.5f, 0});
-    part(body, &SausageMeshes::body, true);
-    part(meshObject(s, body, "GrillMarks", near.marks, white(), {0, 0, 0}), &SausageMeshes::marks, false);
+    part(body, &SausageMeshes::body, true, true);
+    part(meshObject(s, body, "GrillMarks", near.marks, white(), {0, 0, 0}), &SausageMeshes::marks, false, false);
     // The face sits on the head part, so it nods with it.
     auto& head = s.create("Head", &body);
     head.transform().setLocalPosition({0, 1.25f, 0});
-    part(meshObject(s, head, "Face", near.face, white(), {0, 0, 0}), &SausageMeshes::face, false);
+    part(meshObject(s, head, "Face", near.face, white(), {0, 0, 0}), &SausageMeshes::face, false, false);
 
     for (float side : {-1.0f, 1.0f}) {
         const std::string n = side < 0 ? "Left" : "Right";
         auto& arm = meshObject(s, body, n + "Arm", near.arm, monsterSkin(), {side * 0.45f, 0.92f, 0});
         arm.transform().setLocalEulerAngles({0, 0, side * 12.0f});
-        part(arm, &SausageMeshes::arm, true);
-        part(meshObject(s, arm, n + "Hand", near.hand, mat(kEyeWhite), {0, -0.6f, 0}), &SausageMeshes::hand, true);
+        part(arm, &SausageMeshes::arm, true, true);
+        part(meshObject(s, arm, n + "Hand", near.hand, mat(kEyeWhite), {0, -0.6f, 0}), &SausageMeshes::hand, true,
+             false);
         auto& leg = meshObject(s, root, n + "Leg", near.leg, monsterSkin(), {side * 0.2f, 0.55f, 0});
-        part(leg, &SausageMeshes::leg, true);
-        part(meshObject(s, leg, n + "Shoe", near.shoe, mat(kBlack), {0, -0.44f, -0.05f}), &SausageMeshes::shoe, true);
+        part(leg, &SausageMeshes::leg, true, true);
+        part(meshObject(s, leg, n + "Shoe", near.shoe, mat(kBlack), {0, -0.44f, -0.05f}), &SausageMeshes::shoe, true,
+             false);
     }
     m.addComponent<eng::Rig>();
     m.addComponent<eng::Animator>(monsterAnimator());

@@ -175,6 +175,14 @@ std::shared_ptr<Mesh> MeshBuilder::sphere(float radius, int segments, int rings)
     return w.done();
 }
 
+std::shared_ptr<Mesh> MeshBuilder::hemisphere(float radius, int segments, int rings) {
+    std::vector<Row> rows = sphereRows(radius, std::max(rings, 2), 0, 0, false);
+    rows.resize(rows.size() / 2 + 1);  // the pole down to the equator
+    Writer w;
+    lathe(w, rows, std::max(segments, 3));
+    return w.done();
+}
+
 std::shared_ptr<Mesh> MeshBuilder::capsule(float radius, float height, int segments, int rings) {
     const float straight = std::max(height - 2 * radius, 0.0f) * 0.5f;
     Writer w;

@@ -28,6 +28,10 @@ struct MeshBuilder {
     // Base at -height/2, apex at +height/2.
     static std::shared_ptr<Mesh> cone(float radius, float height, int segments = 16);
     static std::shared_ptr<Mesh> sphere(float radius, int segments = 16, int rings = 12);
+    // The upper half of sphere(radius, segments, rings): its rows from the pole at +Y down to the
+    // equator at y = 0, where it is left open. For a bump whose other half sits hidden inside
+    // something closed (a pupil in an eye), at half the triangles.
+    static std::shared_ptr<Mesh> hemisphere(float radius, int segments = 16, int rings = 12);
     // Total height includes both caps (at least 2 × radius); axis along Y.
     static std::shared_ptr<Mesh> capsule(float radius, float height, int segments = 16, int rings = 8);
     // Flat on XZ facing +Y, `subdivisions` quads along each side.

@@ -119,6 +119,51 @@ TEST(MeshBuilder, ClosedShapesHaveTheirVolumeAndFaceOutwards) {
     }
 }
 
+// The same rows as the sphere's upper half, so a half swapped in for a whole sphere whose back
+// is hidden looks the same; open only along its rim at y = 0.
+TEST(MeshBuilder, AHemisphereIsTheUpperHalfOfTheSphereOpenAtItsRim) {
+    const float r = 0.5f;
+    for (auto [segments, rings] : {std::pair{8, 6}, {6, 4}, {16, 12}, {5, 2}}) {
+        const std::string what = "hemisphere " + std::to_string(segments) + "x" + std::to_string(rings);
+        SCOPED_TRACE(what);
+        const auto half = MeshBuilder::hemisphere(r, segments, rings);
+        const auto whole = MeshBuilder::sphere(r, segments, rings);
+        expectWellFormed(*half, what);
+        EXPECT_EQ(half->triangleCount() * 2, whole->triangleCount());
+        EXPECT_NEAR(half->bounds.min.y, 0.0f, 1e-5f);
+        EXPECT_NEAR(half->bounds.max.y, r, 1e-5f);
+        EXPECT_NEAR(half->bounds.max.x - half->bounds.min.x, whole->bounds.max.x - whole->bounds.min.x, 1e-5f);
+        EXPECT_NEAR(half->bounds.max.z - half->bounds.min.z, whole->bounds.max.z - whole->bounds.min.z, 1e-5f);
+        std::map<std::tuple<long, long, long>, int> onSphere;
+        for (const auto& p : whole->positions)
+            onSphere[std::make_tuple(std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4))] = 1;
+        for (size_t i = 0; i < half->indices.size(); i += 3) {
+            const glm::vec3 a = half->positions[half->indices[i]], b = half->positions[half->indices[i + 1]],
+                            c = half->positions[half->indices[i + 2]];
+            EXPECT_GT(glm::dot(glm::cross(b - a, c - a), a + b + c), 0.0f) << "faces out, triangle " << i / 3;
+        }
+        for (const auto& p : half->positions)
+            EXPECT_TRUE(
+                onSphere.count(std::make_tuple(std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4))))
+                << "a vertex the sphere does not have";
+        // Its only open edges run round the rim.
+        const auto id = weld(*half);
+        std::map<std::pair<uint32_t, uint32_t>, int> edges;
+        for (size_t i = 0; i < half->indices.size(); i += 3)
+            for (int k = 0; k < 3; ++k) ++edges[{id[half->indices[i + k]], id[half->indices[i + (k + 1) % 3]]}];
+        int open = 0;
+        for (size_t i = 0; i < half->indices.size(); i += 3)
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t u = half->indices[i + k], v = half->indices[i + (k + 1) % 3];
+                if (edges.count({id[v], id[u]})) continue;
+                ++open;
+                EXPECT_NEAR(half->positions[u].y, 0.0f, 1e-5f);
+                EXPECT_NEAR(half->positions[v].y, 0.0f, 1e-5f);
+            }
+        EXPECT_EQ(open, std::max(segments, 3));
+    }
+}
+
 TEST(MeshBuilder, BoxCountsAndWorldUnitUvs) {
     auto box = MeshBuilder::box({4, 1, 1});
     EXPECT_EQ(box->vertexCount(), 24u);

@@ -53,6 +53,8 @@ constexpr float kShadowBoxStep = 0.25f;
 constexpr int kBakesInFlight = 3;
 // A baked mesh not drawn for this many frames gives its buffers back.
 constexpr uint64_t kBakeKeepFrames = 600;
+// Lit draws whose bounds span fewer pixels (in radius) than this lay no depth first.
+constexpr float kPrepassMinPixels = 24.0f;
 // More moving shadow casters than this are copied back as one box round them all.
 constexpr size_t kMovingShadowBoxes = 32;
 // Triangles a software rasteriser is handed at a time (RendererOptions::handOverTriangles).
@@ -171,7 +173,7 @@ struct Renderer::Gl {
     GlProgram lit, baked, depth, sky, quad, ui;
     std::unordered_map<const MeshRenderer*, BakedDraw> bakes;
     std::vector<BakeLamp> allLamps;  // every usable lamp, for baking
-    std::vector<const DrawItem*> bakedOrder;
+    std::vector<const DrawItem*> bakedOrder, prepass;
     GpuResources resources;
     GLuint instanceBuffer = 0, emptyVao = 0;
     GLuint quadVao = 0, quadBuffer = 0, uiVao = 0, uiBuffer = 0;
@@ -265,16 +267,11 @@ struct Renderer::Gl {
         glDeleteRenderbuffers(1, &sceneDepth);
     }
 
+    // What every frame needs: the UI program and the buffers. The 3D view's programs and shadow
+    // maps wait for the first frame that shows one (a loading screen needs neither).
     bool init(const std::string& preamble, int shadowMapSize, std::string& error) {
-        const std::string common = shaders::kLitFragmentCommon;
-        if (!lit.build(preamble, shaders::kLitVertex, (common + shaders::kLitFragment).c_str(), "lit shader", error) ||
-            !baked.build(preamble, shaders::kBakedVertex, (common + shaders::kBakedFragment).c_str(), "baked shader",
-                         error) ||
-            !depth.build(preamble, shaders::kDepthVertex, shaders::kDepthFragment, "shadow shader", error) ||
-            !sky.build(preamble, shaders::kSkyVertex, shaders::kSkyFragment, "sky shader", error) ||
-            !quad.build(preamble, shaders::kQuadVertex, shaders::kQuadFragment, "sprite shader", error) ||
-            !ui.build(preamble, shaders::kUiVertex, shaders::kUiFragment, "UI shader", error))
-            return false;
+        shaderPreamble = preamble;
+        if (!ui.build(preamble, shaders::kUiVertex, shaders::kUiFragment, "UI shader", error)) return false;
         glGenBuffers(1, &instanceBuffer);
         glGenVertexArrays(1, &emptyVao);
 
@@ -309,12 +306,40 @@ struct Renderer::Gl {
         glBindVertexArray(0);
 
         shadowSize = std::clamp(shadowMapSize, 256, 4096);
-        if (!makeShadowMap(shadowFbo, shadowTexture, error) ||
-            !makeShadowMap(stillShadowFbo, stillShadowTexture, error))
-            return false;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return true;
     }
+
+    std::string shaderPreamble;
+    bool sceneProgramsBuilt = false, shadowMapsMade = false;
+    bool buildScenePrograms(std::string& error) {
+        if (sceneProgramsBuilt) return true;
+        const std::string& preamble = shaderPreamble;
+        const std::string common = shaders::kLitFragmentCommon;
+        if (!lit.build(preamble, shaders::kLitVertex, (common + shaders::kLitFragment).c_str(), "lit shader", error) ||
+            !baked.build(preamble, shaders::kBakedVertex, (common + shaders::kBakedFragment).c_str(), "baked shader",
+                         error) ||
+            !depth.build(preamble, shaders::kDepthVertex, shaders::kDepthFragment, "shadow shader", error) ||
+            !sky.build(preamble, shaders::kSkyVertex, shaders::kSkyFragment, "sky shader", error) ||
+            !quad.build(preamble, shaders::kQuadVertex, shaders::kQuadFragment, "sprite shader", error))
+            return false;
+        sceneProgramsBuilt = true;
+        return true;
+    }
+    // Made the first time shadows are drawn: a preset without them never holds their memory.
+    // A driver that cannot make them leaves the view without shadows, said once in the log.
+    bool makeShadowMaps() {
+        if (shadowMapsMade || shadowMapsFailed) return shadowMapsMade;
+        std::string error;
+        if (!makeShadowMap(shadowFbo, shadowTexture, error) ||
+            !makeShadowMap(stillShadowFbo, stillShadowTexture, error)) {
+            log("Renderer: drawing without shadows: " + error);
+            shadowMapsFailed = true;
+            return false;
+        }
+        shadowMapsMade = true;
+        return true;
+    }
+    bool shadowMapsFailed = false;
 
     // A depth-only framebuffer of shadowSize² whose texture is sampled with comparison. 16 bits
     // are plenty over the shadowed box and halve what the rasteriser reads and writes.
@@ -511,6 +536,10 @@ void Renderer::drawFrame(unsigned target, int fw, int fh) {
         lapStart = now;
     };
 
+    if (cam && !g.buildScenePrograms(failure_)) {
+        log("Renderer: cannot draw: " + failure_);
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, fw, fh);
     glDepthMask(GL_TRUE);
@@ -780,6 +809,7 @@ void Renderer::Gl::drawBaked(const std::vector<const DrawItem*>& sorted, const F
 void Renderer::Gl::shadowPass(FrameView& f, Renderer::Stats& stats) {
     f.sun = DirectionalLight::dominant();
     f.shadows = f.shadowsAllowed && f.sun && f.sun->shadows && f.sun->intensity > 0 && f.look.shadowDistance > 0;
+    if (f.shadows && !makeShadowMaps()) f.shadows = false;
     if (!f.shadows) return;
     const Camera& cam = *f.camera;
     const float dist = std::min(f.look.shadowDistance, cam.farClip);
@@ -962,12 +992,17 @@ void Renderer::Gl::opaquePass(const FrameView& f, Renderer::Stats& stats) {
     glBindTexture(GL_TEXTURE_2D, f.shadowTexture);
     // The depth of what is lit per pixel first, without colour: the lit shader then shades each of
     // its pixels once instead of once for every surface drawn over it (both programs keep
-    // gl_Position invariant, so the lit pass meets the depth it left exactly).
-    if (!order.empty()) {
+    // gl_Position invariant, so the lit pass meets the depth it left exactly). What covers only
+    // a few pixels is left out: its triangles would cost twice for next to no shading spared.
+    prepass.clear();
+    const float pixelsPerRadian = float(f.height) * 0.5f / std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+    for (const DrawItem* it : order)
+        if (it->sphere.w * pixelsPerRadian >= kPrepassMinPixels * std::max(it->distance, 0.001f)) prepass.push_back(it);
+    if (!prepass.empty()) {
         depth.use();
         depth.set("uLightViewProjection", f.viewProjection);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        stats.drawCalls += drawInstanced(order, nullptr);
+        stats.drawCalls += drawInstanced(prepass, nullptr);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
     // The baked house first, near to far: what it hides then costs the per-pixel lit shader nothing.

@@ -347,9 +347,14 @@ TEST_F(RendererTest, EqualMeshesBuiltApartDrawAsOneBatch) {
     });
     const CpuImage img = frame();
     EXPECT_EQ(renderer->stats().meshesDrawn, 8);
-    EXPECT_EQ(renderer->stats().drawCalls, 4) << "for each of the two shapes one depth call and one lit call";
+    EXPECT_EQ(renderer->stats().drawCalls, 2) << "one lit call for each of the two shapes (each copy spans too few "
+                                                 "pixels to lay its depth first)";
     EXPECT_GT(pixelAt(img, {2, 0.5f, 0.25f}).r, 40) << "each copy at its own place";
     EXPECT_GT(pixelAt(img, {1, -0.8f, 0.2f}).g, 40);
+
+    Camera::current()->transform().setPosition({0, 0, 1.5f});  // close: the copies in view are big
+    frame();
+    EXPECT_EQ(renderer->stats().drawCalls, 4) << "and for each shape one depth call first";
 }
 
 TEST_F(RendererTest, PointLightBrightensOnlyWithinItsRange) {

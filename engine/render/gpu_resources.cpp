@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace eng {
 namespace {
@@ -182,6 +185,7 @@ GLuint GpuResources::texture(TextureId id, bool tiled) {
 }
 
 void GpuResources::collectGarbage() {
+    const size_t copiesBefore = copies_.size();
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.source.expired()) {
             release(it->second);
@@ -190,6 +194,12 @@ void GpuResources::collectGarbage() {
             ++it;
         }
     }
+#if defined(__GLIBC__)
+    // Copies go when the scene that drew them has gone, a level load or a restart: the memory the
+    // old scene and its GL copies held is then handed back to the system, or the allocator keeps
+    // it and each load leaves the game bigger.
+    if (copies_.size() < copiesBefore) malloc_trim(0);
+#endif
 }
 
 }  // namespace eng

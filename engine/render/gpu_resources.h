@@ -35,7 +35,8 @@ public:
     // A texture for a registry image (0 when there is none). `tiled` textures repeat and are
     // mipmapped (materials); others clamp to the edge (sprites, UI, glyphs).
     GLuint texture(TextureId id, bool tiled);
-    // Drops the buffers of meshes nobody holds any more.
+    // Drops the buffers of meshes nobody holds any more; when some went, hands the memory freed
+    // since back to the system.
     void collectGarbage();
     // CPU meshes known, and the GL copies they share.
     size_t meshCount() const { return meshes_.size(); }

@@ -267,8 +267,9 @@ struct Renderer::Gl {
         glDeleteRenderbuffers(1, &sceneDepth);
     }
 
-    // What every frame needs: the UI program and the buffers. The 3D view's programs and shadow
-    // maps wait for the first frame that shows one (a loading screen needs neither).
+    // What the first frame needs: the UI program and the buffers. The 3D view's programs come
+    // after the first frame (or with the first frame that shows a view), the shadow maps with the
+    // first shadows drawn (a loading screen needs neither).
     bool init(const std::string& preamble, int shadowMapSize, std::string& error) {
         shaderPreamble = preamble;
         if (!ui.build(preamble, shaders::kUiVertex, shaders::kUiFragment, "UI shader", error)) return false;
@@ -518,6 +519,10 @@ void Renderer::render() {
         // Finished, not just queued, so the start-up benchmark reads a true time off this line.
         glFinish();
         log("Renderer: first frame drawn");
+    } else if (framesDrawn_ == 2 && !gl_->buildScenePrograms(failure_)) {
+        // Built now, once the first frame is out, so that the first level's load does not wait
+        // for them either.
+        log("Renderer: cannot draw: " + failure_);
     }
     if (framesDrawn_ % 300 == 0) gl_->resources.collectGarbage();
 }

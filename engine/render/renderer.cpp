@@ -312,6 +312,7 @@ struct Renderer::Gl {
 
     std::string shaderPreamble;
     bool sceneProgramsBuilt = false, shadowMapsMade = false;
+    // On failure `error` says why (and the log); nothing 3D is drawn then.
     bool buildScenePrograms(std::string& error) {
         if (sceneProgramsBuilt) return true;
         const std::string& preamble = shaderPreamble;
@@ -321,8 +322,10 @@ struct Renderer::Gl {
                          error) ||
             !depth.build(preamble, shaders::kDepthVertex, shaders::kDepthFragment, "shadow shader", error) ||
             !sky.build(preamble, shaders::kSkyVertex, shaders::kSkyFragment, "sky shader", error) ||
-            !quad.build(preamble, shaders::kQuadVertex, shaders::kQuadFragment, "sprite shader", error))
+            !quad.build(preamble, shaders::kQuadVertex, shaders::kQuadFragment, "sprite shader", error)) {
+            log("Renderer: cannot draw: " + error);
             return false;
+        }
         sceneProgramsBuilt = true;
         return true;
     }
@@ -519,10 +522,10 @@ void Renderer::render() {
         // Finished, not just queued, so the start-up benchmark reads a true time off this line.
         glFinish();
         log("Renderer: first frame drawn");
-    } else if (framesDrawn_ == 2 && !gl_->buildScenePrograms(failure_)) {
+    } else if (framesDrawn_ == 2) {
         // Built now, once the first frame is out, so that the first level's load does not wait
         // for them either.
-        log("Renderer: cannot draw: " + failure_);
+        gl_->buildScenePrograms(failure_);
     }
     if (framesDrawn_ % 300 == 0) gl_->resources.collectGarbage();
 }
@@ -541,10 +544,7 @@ void Renderer::drawFrame(unsigned target, int fw, int fh) {
         lapStart = now;
     };
 
-    if (cam && !g.buildScenePrograms(failure_)) {
-        log("Renderer: cannot draw: " + failure_);
-        return;
-    }
+    if (cam && !g.buildScenePrograms(failure_)) return;
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, fw, fh);
     glDepthMask(GL_TRUE);
@@ -898,7 +898,7 @@ void Renderer::Gl::shadowPass(FrameView& f, Renderer::Stats& stats) {
     glViewport(0, 0, f.width, f.height);
 }
 
-// The shadow-map texels each of `casters` can cover, with a texel to spare (the soft edge's
+// The shadow-map texels each of `casters` can cover, with two texels to spare (the soft edge's
 // lookups reach one further); one box round all of them when there are many.
 void Renderer::Gl::casterBoxes(const std::vector<const DrawItem*>& casters, const FrameView& f,
                                std::vector<glm::ivec4>& out) {

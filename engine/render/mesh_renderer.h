@@ -20,6 +20,10 @@ public:
     std::shared_ptr<const Mesh> mesh;
     Material material;
     bool castShadows = true;
+    // Drawn into the shadow map in place of `mesh` when set: a coarse stand-in for a far figure's
+    // part, whose shadow needs none of the part's detail. It should cover the part, since the
+    // renderer culls the shadow by the mesh's bounds.
+    std::shared_ptr<const Mesh> shadowMesh;
     // Never moves in play (the house's walls, floors and fittings): while it stands still the
     // renderer works out its ambient and lamp light once, into its vertices, and lights only the
     // sun per pixel. Something marked so that moves anyway is lit per pixel until it rests.

@@ -103,8 +103,9 @@ struct BakedDraw {
 };
 
 struct DrawItem {
-    const GpuMesh* mesh;     // shared by every mesh of equal contents
-    const BakedDraw* baked;  // drawn with its baked light instead, when set
+    const GpuMesh* mesh;        // shared by every mesh of equal contents
+    const GpuMesh* shadowMesh;  // drawn in the shadow pass in place of `mesh`, when set
+    const BakedDraw* baked;     // drawn with its baked light instead, when set
     TextureId texture;
     Instance instance;
     glm::vec4 sphere;  // world centre, radius
@@ -196,6 +197,7 @@ struct Renderer::Gl {
     int sceneW = 0, sceneH = 0;
     // Reused every frame to avoid allocation churn.
     std::vector<DrawItem> items;
+    std::vector<DrawItem> standIns;  // copies of the items whose shadow is a stand-in, drawing it
     std::vector<const DrawItem*> order;
     std::vector<Instance> instances;
     std::vector<QuadVertex> quadVertices;
@@ -627,6 +629,8 @@ void Renderer::Gl::gather(const FrameView& f) {
         if (!isUsableMesh(*r)) continue;
         DrawItem item;
         item.mesh = &resources.mesh(r->mesh, instanceBuffer);
+        item.shadowMesh =
+            r->shadowMesh && !r->shadowMesh->indices.empty() ? &resources.mesh(r->shadowMesh, instanceBuffer) : nullptr;
         item.texture = ProceduralTextures::id(r->material.texture);
         item.instance.model = r->transform().localToWorld();
         item.instance.color = r->material.baseColor;
@@ -841,16 +845,25 @@ void Renderer::Gl::shadowPass(FrameView& f, Renderer::Stats& stats) {
     uint64_t movingKey = 0;
     order.clear();
     moving.clear();
-    for (const DrawItem& it : items) {
-        if (!it.castShadows || it.transparent || !lightFrustum.intersectsSphere(glm::vec3(it.sphere), it.sphere.w))
+    standIns.clear();
+    standIns.reserve(items.size());  // keeps the pointers into it valid
+    for (const DrawItem& item : items) {
+        if (!item.castShadows || item.transparent ||
+            !lightFrustum.intersectsSphere(glm::vec3(item.sphere), item.sphere.w))
             continue;
-        uint64_t h = hashBytes(kHashSeed, &it.mesh, sizeof it.mesh);
-        h = hashBytes(h, &it.instance.model, sizeof(glm::mat4));
-        if (it.moving) {
-            moving.push_back(&it);
+        const DrawItem* caster = &item;
+        if (item.shadowMesh) {
+            standIns.push_back(item);
+            standIns.back().mesh = item.shadowMesh;
+            caster = &standIns.back();
+        }
+        uint64_t h = hashBytes(kHashSeed, &caster->mesh, sizeof caster->mesh);
+        h = hashBytes(h, &caster->instance.model, sizeof(glm::mat4));
+        if (caster->moving) {
+            moving.push_back(caster);
             movingKey += h;
         } else {
-            order.push_back(&it);
+            order.push_back(caster);
             stillKey += h;
         }
     }

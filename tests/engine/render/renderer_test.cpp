@@ -249,6 +249,31 @@ TEST_F(RendererTest, ShadowsAreKeptWhileStillAndFollowACasterThatMoves) {
     EXPECT_GT(brightness(img, origin), brightness(img, aside) + 60);
 }
 
+// A shadow stand-in is drawn into the shadow map instead of its mesh: a narrow stand-in for a wide
+// shelf shades only the ground under the stand-in, and taking it away brings the shelf's own back.
+TEST_F(RendererTest, AShadowStandInCastsInPlaceOfItsMesh) {
+    MeshRenderer* shelf = nullptr;
+    loadTestScene(*e, [&](Scene& s) {
+        GameObject& sun = s.create("Sun");
+        sun.transform().setLocalEulerAngles({-90, 0, 0});  // straight down
+        sun.addComponent<DirectionalLight>();
+        Camera& cam = addCamera(s, "Cam", {0, 6, 6}, {0, 0, 0, 1});
+        cam.transform().lookAt({0, 0, 0});
+        GameObject& ground = s.create("Ground");
+        ground.addComponent<MeshRenderer>(MeshBuilder::plane(20, 20), Material::color({0.8f, 0.8f, 0.8f, 1}));
+        shelf = &addBox(s, {0, 2, 0}, {1.5f, 0.2f, 1.5f}, {0.8f, 0.8f, 0.8f, 1});
+        shelf->shadowMesh = MeshBuilder::box({0.3f, 0.2f, 0.3f});
+    });
+    auto brightness = [&](const CpuImage& img, glm::vec3 world) { return pixelAt(img, world).r; };
+    const glm::vec3 centre{0, 0, 0}, underEdge{0.6f, 0, 0.5f}, open{3, 0, 0.5f};
+    CpuImage img = frame();
+    EXPECT_LT(brightness(img, centre), brightness(img, open) - 60) << "the stand-in's shadow";
+    EXPECT_NEAR(brightness(img, underEdge), brightness(img, open), 6) << "no shadow beyond the stand-in";
+    shelf->shadowMesh = nullptr;
+    img = frame();
+    EXPECT_LT(brightness(img, underEdge), brightness(img, open) - 60) << "the shelf's own shadow again";
+}
+
 // Moving casters are drawn over a copy of the still map, and only where they were is copied
 // back the next time: a caster that keeps moving leaves no shadow behind, and one standing apart
 // keeps its own.

@@ -56,7 +56,6 @@ constexpr uint64_t kBakeKeepFrames = 600;
 // Lit draws whose bounds span fewer pixels (in radius) than this lay no depth first.
 constexpr float kPrepassMinPixels = 24.0f;
 // More moving shadow casters than this are copied back as one box round them all.
-constexpr size_t kMovingShadowBoxes = 32;
 // Triangles a software rasteriser is handed at a time (RendererOptions::handOverTriangles).
 constexpr int kSoftwareHandOverTriangles = 4000;
 
@@ -157,7 +156,8 @@ struct FrameView {
     bool shadows = false;
     glm::mat4 lightViewProjection{1.0f};
     float shadowTexelWorld = 0.0f;
-    GLuint shadowTexture = 0;  // the map the lit shader samples
+    GLuint shadowTexture = 0;        // the still casters' map
+    GLuint movingShadowTexture = 0;  // the moving casters' map, 0 while none moves
 };
 
 // Grouped by mesh and texture for instancing; near to far inside a group so that the depth
@@ -178,18 +178,14 @@ struct Renderer::Gl {
     GpuResources resources;
     GLuint instanceBuffer = 0, emptyVao = 0;
     GLuint quadVao = 0, quadBuffer = 0, uiVao = 0, uiBuffer = 0;
-    // Two shadow maps over the same box: the still casters' depth, drawn again only when the box
-    // or a still caster changes, and that copied with the moving casters drawn on top.
+    // Two shadow maps over the same box, sampled together: the still casters' depth, drawn again
+    // only when the box or a still caster changes, and the moving casters' alone, at half the
+    // size (a walking figure's shadow needs less detail than the house's), drawn when one moved.
     GLuint stillShadowFbo = 0, stillShadowTexture = 0;
-    GLuint shadowFbo = 0, shadowTexture = 0;
-    int shadowSize = 0;
+    GLuint movingShadowFbo = 0, movingShadowTexture = 0;
+    int shadowSize = 0, movingShadowSize = 0;
     bool stillShadowValid = false;
     uint64_t stillShadowKey = 0, movingShadowKey = 0;
-    // Texel boxes (x0, y0, x1, y1) of the moving casters last drawn over the copy of the still
-    // map: only these are copied back before the next moving casters are drawn.
-    std::vector<glm::ivec4> movingShadowBoxes;
-    bool movingShadowCopied = false;  // the moving map holds the still map's current depth
-    void casterBoxes(const std::vector<const DrawItem*>& casters, const FrameView& f, std::vector<glm::ivec4>& out);
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     int frameW = 0, frameH = 0;
     // The 3D view drawn below the window's size (RenderQuality::renderScale), then stretched.
@@ -230,7 +226,8 @@ struct Renderer::Gl {
     void particlePass(const FrameView& f, Renderer::Stats& stats);
     void uiPass(int width, int height, Renderer::Stats& stats);
     void present();
-    void drawShadowCasters(GLuint fbo, const std::vector<const DrawItem*>& casters, Renderer::Stats& stats);
+    void bindShadowMaps(const FrameView& f);
+    void drawShadowCasters(GLuint fbo, int size, const std::vector<const DrawItem*>& casters, Renderer::Stats& stats);
     const BakedDraw* bakedFor(const MeshRenderer& r, const glm::mat4& world, const glm::vec4& sphere,
                               const FrameView& f);
     int bakesInFlight = 0;
@@ -257,8 +254,8 @@ struct Renderer::Gl {
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteVertexArrays(1, &quadVao);
         glDeleteVertexArrays(1, &uiVao);
-        glDeleteFramebuffers(1, &shadowFbo);
-        glDeleteTextures(1, &shadowTexture);
+        glDeleteFramebuffers(1, &movingShadowFbo);
+        glDeleteTextures(1, &movingShadowTexture);
         glDeleteFramebuffers(1, &stillShadowFbo);
         glDeleteTextures(1, &stillShadowTexture);
         glDeleteFramebuffers(1, &frameFbo);
@@ -309,6 +306,7 @@ struct Renderer::Gl {
         glBindVertexArray(0);
 
         shadowSize = std::clamp(shadowMapSize, 256, 4096);
+        movingShadowSize = std::max(shadowSize / 2, 256);
         return true;
     }
 
@@ -336,8 +334,8 @@ struct Renderer::Gl {
     bool makeShadowMaps() {
         if (shadowMapsMade || shadowMapsFailed) return shadowMapsMade;
         std::string error;
-        if (!makeShadowMap(shadowFbo, shadowTexture, error) ||
-            !makeShadowMap(stillShadowFbo, stillShadowTexture, error)) {
+        if (!makeShadowMap(stillShadowFbo, stillShadowTexture, shadowSize, error) ||
+            !makeShadowMap(movingShadowFbo, movingShadowTexture, movingShadowSize, error)) {
             log("Renderer: drawing without shadows: " + error);
             shadowMapsFailed = true;
             return false;
@@ -347,13 +345,13 @@ struct Renderer::Gl {
     }
     bool shadowMapsFailed = false;
 
-    // A depth-only framebuffer of shadowSize² whose texture is sampled with comparison. 16 bits
-    // are plenty over the shadowed box and halve what the rasteriser reads and writes.
-    bool makeShadowMap(GLuint& fbo, GLuint& texture, std::string& error) {
+    // A depth-only framebuffer of size² whose texture is sampled with comparison. 16 bits are
+    // plenty over the shadowed box and halve what the rasteriser reads and writes.
+    static bool makeShadowMap(GLuint& fbo, GLuint& texture, int size, std::string& error) {
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_SHORT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -813,8 +811,8 @@ void Renderer::Gl::drawBaked(const std::vector<const DrawItem*>& sorted, const F
 }
 
 // The dominant sun's depth map over the part of the view within the look's shadow distance.
-// Still casters are drawn only when the box moves or one of them changes; moving ones are drawn
-// over a copy of that, and only when one of them moved.
+// Still casters are drawn only when the box moves or one of them changes; moving ones into their
+// own map, and only when one of them moved.
 void Renderer::Gl::shadowPass(FrameView& f, Renderer::Stats& stats) {
     f.sun = DirectionalLight::dominant();
     f.shadows = f.shadowsAllowed && f.sun && f.sun->shadows && f.sun->intensity > 0 && f.look.shadowDistance > 0;
@@ -875,72 +873,44 @@ void Renderer::Gl::shadowPass(FrameView& f, Renderer::Stats& stats) {
     glPolygonOffset(1.5f, 3.0f);
     depth.use();
     depth.set("uLightViewProjection", f.lightViewProjection);
-    const bool stillRedrawn = !stillShadowValid || stillKey != stillShadowKey;
-    if (stillRedrawn) {
+    if (!stillShadowValid || stillKey != stillShadowKey) {
         std::sort(order.begin(), order.end(), byBatch);
-        drawShadowCasters(stillShadowFbo, order, stats);
+        drawShadowCasters(stillShadowFbo, shadowSize, order, stats);
         stillShadowKey = stillKey;
         stillShadowValid = true;
     }
-    if (moving.empty()) {
-        f.shadowTexture = stillShadowTexture;
-    } else {
-        movingKey += stillKey;
-        if (stillRedrawn || movingKey != movingShadowKey) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadowFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
-            // The still map once whole after it was drawn, then only where moving casters were.
-            if (stillRedrawn || !movingShadowCopied) {
-                movingShadowBoxes.assign(1, glm::ivec4(0, 0, shadowSize, shadowSize));
-                movingShadowCopied = true;
-            }
-            for (const glm::ivec4& b : movingShadowBoxes)
-                glBlitFramebuffer(b.x, b.y, b.z, b.w, b.x, b.y, b.z, b.w, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-            casterBoxes(moving, f, movingShadowBoxes);
+    f.shadowTexture = stillShadowTexture;
+    f.movingShadowTexture = 0;
+    if (!moving.empty()) {
+        movingKey += hashBytes(kHashSeed, &f.lightViewProjection, sizeof(glm::mat4));
+        if (movingKey != movingShadowKey) {
             std::sort(moving.begin(), moving.end(), byBatch);
-            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-            glViewport(0, 0, shadowSize, shadowSize);
-            stats.shadowCastersDrawn += int(moving.size());
-            stats.drawCalls += drawInstanced(moving, nullptr);
+            drawShadowCasters(movingShadowFbo, movingShadowSize, moving, stats);
             movingShadowKey = movingKey;
         }
-        f.shadowTexture = shadowTexture;
+        f.movingShadowTexture = movingShadowTexture;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, f.target);
     glViewport(0, 0, f.width, f.height);
 }
 
-// The shadow-map texels each of `casters` can cover, with two texels to spare (the soft edge's
-// lookups reach one further); one box round all of them when there are many.
-void Renderer::Gl::casterBoxes(const std::vector<const DrawItem*>& casters, const FrameView& f,
-                               std::vector<glm::ivec4>& out) {
-    out.clear();
-    const float texelsPerMetre = 1.0f / f.shadowTexelWorld;
-    glm::ivec4 all(shadowSize, shadowSize, 0, 0);
-    for (const DrawItem* it : casters) {
-        const glm::vec4 p = f.lightViewProjection * glm::vec4(glm::vec3(it->sphere), 1.0f);
-        const glm::vec2 centre = (glm::vec2(p) * 0.5f + 0.5f) * float(shadowSize);
-        const float r = it->sphere.w * texelsPerMetre + 2.0f;
-        const glm::ivec4 b(std::clamp(int(std::floor(centre.x - r)), 0, shadowSize),
-                           std::clamp(int(std::floor(centre.y - r)), 0, shadowSize),
-                           std::clamp(int(std::ceil(centre.x + r)), 0, shadowSize),
-                           std::clamp(int(std::ceil(centre.y + r)), 0, shadowSize));
-        if (b.x >= b.z || b.y >= b.w) continue;
-        out.push_back(b);
-        all = glm::ivec4(glm::min(glm::ivec2(all), glm::ivec2(b)),
-                         glm::max(glm::ivec2(all.z, all.w), glm::ivec2(b.z, b.w)));
-    }
-    if (out.size() > kMovingShadowBoxes) out.assign(1, all);
-}
-
 // Clears `fbo`'s depth and draws `casters` into it (the depth program in use).
-void Renderer::Gl::drawShadowCasters(GLuint fbo, const std::vector<const DrawItem*>& casters, Renderer::Stats& stats) {
+void Renderer::Gl::drawShadowCasters(GLuint fbo, int size, const std::vector<const DrawItem*>& casters,
+                                     Renderer::Stats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glViewport(0, 0, shadowSize, shadowSize);
+    glViewport(0, 0, size, size);
     glClear(GL_DEPTH_BUFFER_BIT);
     stats.shadowCastersDrawn += int(casters.size());
     stats.drawCalls += drawInstanced(casters, nullptr);
+}
+
+void Renderer::Gl::bindShadowMaps(const FrameView& f) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, f.shadowTexture);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, f.movingShadowTexture);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 // Clear, the lit opaque meshes, the sky where they left gaps, then see-through meshes far to near.
@@ -953,6 +923,8 @@ void Renderer::Gl::setSunShadowAndFog(GlProgram& program, const FrameView& f) {
     program.set("uShadowMap", 1);
     program.set("uShadows", f.shadows ? 1 : 0);
     program.set("uShadowTexel", 1.0f / float(shadowSize));
+    program.set("uMovingShadowMap", 2);
+    program.set("uMovingShadows", f.shadows && f.movingShadowTexture ? 1 : 0);
     program.set("uSunDirection", f.sun ? f.sun->direction() : glm::vec3(0, -1, 0));
     program.set("uSunColor", f.sun ? f.sun->color * f.sun->intensity : glm::vec3(0.0f));
     program.set("uCameraPos", f.cameraPos);
@@ -1006,8 +978,7 @@ void Renderer::Gl::opaquePass(const FrameView& f, Renderer::Stats& stats) {
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, f.shadowTexture);
+    bindShadowMaps(f);
     // The depth of what is lit per pixel first, without colour: the lit shader then shades each of
     // its pixels once instead of once for every surface drawn over it (both programs keep
     // gl_Position invariant, so the lit pass meets the depth it left exactly). What covers only
@@ -1035,8 +1006,7 @@ void Renderer::Gl::opaquePass(const FrameView& f, Renderer::Stats& stats) {
     setSunShadowAndFog(lit, f);
     lit.set("uAmbientSky", f.look.ambientSky);
     lit.set("uAmbientGround", f.look.ambientGround);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, f.shadowTexture);
+    bindShadowMaps(f);
     drawLamps = &frameLamps;
     stats.drawCalls += drawInstanced(order, &lit);
 

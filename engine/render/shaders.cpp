@@ -16,6 +16,8 @@ uniform vec3 uSunColor;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+uniform int uMovingShadows;
+uniform sampler2DShadow uMovingShadowMap;
 uniform vec3 uCameraPos;
 uniform int uFog;
 uniform vec3 uFogColor;
@@ -23,18 +25,25 @@ uniform vec2 uFogRange;
 
 layout(location = 0) out vec4 fragColor;
 
+// Four bilinear comparisons: a 3×3-texel soft edge for sixteen texel reads.
+float softShadow(sampler2DShadow map, vec2 p, float d, float texel) {
+    float o = texel * 0.5;
+    float s = texture(map, vec3(p + vec2(-o, -o), d));
+    s += texture(map, vec3(p + vec2(o, -o), d));
+    s += texture(map, vec3(p + vec2(-o, o), d));
+    s += texture(map, vec3(p + vec2(o, o), d));
+    return s * 0.25;
+}
+
+// The still casters' map and, while something moves, the moving casters' own: shadowed by either.
 float sunShadow() {
     if (uShadows == 0) return 1.0;
     vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float d = p.z - 0.0015;
-    // Four bilinear comparisons: a 3×3-texel soft edge for sixteen texel reads.
-    float o = uShadowTexel * 0.5;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-o, -o), d));
-    s += texture(uShadowMap, vec3(p.xy + vec2(o, -o), d));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-o, o), d));
-    s += texture(uShadowMap, vec3(p.xy + vec2(o, o), d));
-    s *= 0.25;
+    float s = softShadow(uShadowMap, p.xy, d, uShadowTexel);
+    // One bilinear comparison in the coarser map gives a soft edge of about the same width.
+    if (uMovingShadows != 0 && s > 0.0) s = min(s, texture(uMovingShadowMap, vec3(p.xy, d)));
     // Fade out towards the map's rim so its edge never shows as a line.
     vec2 rim = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(rim.x, rim.y) * 20.0, 0.0, 1.0);

@@ -43,7 +43,8 @@ void Markers::update() {
     if (!WayPoint || !camera) return;
 
     glm::vec2 half(0.0f);
-    if (auto* pin = WayPoint->getComponentInChildren<eng::Image>(true)) {
+    if (!pin_) pin_ = WayPoint->getComponentInChildren<eng::Image>(true);
+    if (eng::Image* pin = pin_.get()) {
         auto* rt = pin->gameObject().getComponent<eng::RectTransform>();
         half = rt->laidOut() ? rt->windowRect().size() * 0.5f : rt->sizeDelta * 0.5f;
     }
@@ -57,7 +58,14 @@ void Markers::update() {
 
     if (!Player) return;
     const float d = glm::distance(target, Player->transform().position());
-    if (Distance) Distance->setText(DistanceLabel(d));
+    if (eng::Text* label = Distance.get()) {
+        const long metres = std::lround(d);
+        if (metres != labelMetres_) {
+            label_ = DistanceLabel(d);
+            labelMetres_ = metres;
+        }
+        if (label->text != label_) label->setText(label_);
+    }
     if (d < kReachedDistance && !IsIndicatorOffTheScreen) {
         IsIndicatorOffTheScreen = true;
         WayPoint->setActive(false);

@@ -12,6 +12,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
 class Markers : public eng::Component {
@@ -41,4 +42,10 @@ private:
 
     eng::Ref<eng::GameObject> Player;
     unsigned long long playerFoundAt_ = 0;
+
+    // The indicator's pin, found once; the distance label, made again only when the whole metres
+    // shown change.
+    eng::Ref<eng::Image> pin_;
+    std::string label_;
+    long labelMetres_ = -1;
 };

@@ -16,10 +16,26 @@ void TimeHandler::awake() {
 
 void TimeHandler::start() { timeLeft = GamePlayHandler::instance->current().LevelTime; }
 
+namespace {
+
+struct Shown {
+    long minutes = 0;
+    int seconds = 0;
+    long total() const { return minutes * 60 + seconds; }
+};
+
+Shown shownOf(float seconds) {
+    if (!(seconds > 0.0f)) return {};
+    return {static_cast<long>(std::floor(seconds / 60.0f)),
+            std::clamp(static_cast<int>(std::fmod(seconds, 60.0f)), 0, 59)};
+}
+
+}  // namespace
+
 std::string TimeHandler::Format(float seconds) {
-    if (!(seconds > 0.0f)) return "00:00";
-    const long minutes = static_cast<long>(std::floor(seconds / 60.0f));
-    const int secs = std::clamp(static_cast<int>(std::fmod(seconds, 60.0f)), 0, 59);
+    const Shown s = shownOf(seconds);
+    const long minutes = s.minutes;
+    const int secs = s.seconds;
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02ld:%02d", minutes, secs);
     return buf;
@@ -28,7 +44,17 @@ std::string TimeHandler::Format(float seconds) {
 float TimeHandler::ContinueAllowance(float levelTime) { return std::max(levelTime / 3.0f, 30.0f); }
 
 void TimeHandler::show(float seconds) {
-    if (UIManager* ui = UIManager::instance.get(); ui && ui->TimeText) ui->TimeText->setText(Format(seconds));
+    UIManager* ui = UIManager::instance.get();
+    eng::Text* text = ui ? ui->TimeText.get() : nullptr;
+    if (!text) return;
+    // Sixty frames show each second: the text is formatted once for it, and written again only if
+    // something else has changed the clock's text meanwhile.
+    const long whole = shownOf(seconds).total();
+    if (whole != shownSeconds_) {
+        shown_ = Format(seconds);
+        shownSeconds_ = whole;
+    }
+    if (text->text != shown_) text->setText(shown_);
 }
 
 void TimeHandler::Continue(float seconds) {

@@ -32,4 +32,8 @@ public:
 
 private:
     void show(float seconds);
+
+    // What the clock shows now: its text is made again only when the whole second shown changes.
+    std::string shown_;
+    long shownSeconds_ = -1;
 };

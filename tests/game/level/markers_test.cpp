@@ -121,6 +121,38 @@ TEST(Markers, TheDistanceFollowsTheObjectTaggedPlayer) {
     EXPECT_EQ(distance(), "12m");
 }
 
+// The label is made again only when the whole metres change: it must follow the player the frame
+// they cross a metre, and come back if something else wrote over it; the indicator keeps over a
+// target that moves.
+TEST(Markers, TheLabelAndTheIndicatorFollowTheFrameSomethingMoves) {
+    MarkerWorld w;
+    w.face(180.0f);
+    eng::Text& label = *w.engine.findPath("WayPointCanvas/WayPoint/MarkerPointMarker/DistancePlate/Distance")
+                            ->getComponent<eng::Text>();
+    eng::GameObject& point = *w.engine.findPath("Goals/Gate/MarkerPoint");
+    const glm::vec3 target = point.transform().position();
+    auto standAt = [&](float metres) {
+        w.player().transform().setPosition(target + glm::vec3(0.0f, 0.0f, metres));
+        w.frames(1);
+        return label.text;
+    };
+    EXPECT_EQ(standAt(6.2f), "6m");
+    EXPECT_EQ(standAt(6.4f), "6m");
+    EXPECT_EQ(standAt(6.6f), "7m");
+    label.setText("?");
+    w.frames(1);
+    EXPECT_EQ(label.text, "7m");
+
+    w.face(180.0f);
+    const glm::vec3 before = eng::Camera::main()->worldToScreenPoint(target);
+    point.transform().setPosition(target + glm::vec3(1.0f, 0.5f, 0.0f));
+    w.frames(1);
+    const glm::vec3 after = eng::Camera::main()->worldToScreenPoint(point.transform().position());
+    ASSERT_GT(glm::distance(glm::vec2(before), glm::vec2(after)), 20.0f);
+    EXPECT_NEAR(w.indicatorCentre().x, after.x, 2.0f);
+    EXPECT_NEAR(w.indicatorCentre().y, after.y, 2.0f);
+}
+
 TEST(MarkerHandler, OnlyThePlayerEnteringTheGoalCompletesTheLevel) {
     MarkerWorld w;
     auto* goal = w.engine.findPath("Goals/Gate")->getComponent<MarkerHandler>();

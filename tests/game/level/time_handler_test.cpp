@@ -37,4 +37,27 @@ TEST(TimeHandler, AFrameLongerThanWhatIsLeftEndsAtZeroAndOffersTheContinueOnce) 
     EXPECT_FALSE(w.active("Panels/LevelFailed"));
 }
 
+// The clock's text is made once a second: it must still change on the very frame the second shown
+// changes, and put back what it shows if something else wrote over it.
+TEST(TimeHandler, TheClockChangesOnTheFrameTheSecondShownChanges) {
+    LevelWorld w;
+    w.play(0);
+    w.confirm();
+    w.timer().timeLeft = 10.0f + 1.5f / 60.0f;
+    w.drive.frames(1);  // 10.008 s left
+    EXPECT_EQ(w.ui().TimeText->text, "00:10");
+    w.drive.frames(1);  // 9.99 s left
+    EXPECT_EQ(w.ui().TimeText->text, "00:09");
+    w.ui().TimeText->setText("--:--");
+    w.drive.frames(1);
+    EXPECT_EQ(w.ui().TimeText->text, "00:09");
+    // A continue that lands on the second already shown still reads right.
+    w.timer().Continue(9.5f);
+    EXPECT_EQ(w.ui().TimeText->text, "00:09");
+    w.timer().Continue(70.0f);
+    EXPECT_EQ(w.ui().TimeText->text, "01:10");
+    w.drive.frames(1);
+    EXPECT_EQ(w.ui().TimeText->text, "01:09");
+}
+
 }  // namespace

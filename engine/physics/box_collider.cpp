@@ -11,7 +11,7 @@ ColliderShape BoxCollider::shape() const {
 }
 
 bool BoxCollider::hasShape(const ColliderShape& s) const {
-    return s.kind == ColliderShape::Kind::Box && s.center == center && s.size == size;
+    return s.kind == ColliderShape::Kind::Box && s.center == center.get() && s.size == size.get();
 }
 
 }  // namespace eng

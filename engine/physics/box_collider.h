@@ -7,7 +7,7 @@ namespace eng {
 class BoxCollider : public Collider {
     ENG_COMPONENT(BoxCollider)
 public:
-    glm::vec3 size{1.0f};
+    ShapeField<glm::vec3> size{glm::vec3(1.0f)};
     ColliderShape shape() const override;
     bool hasShape(const ColliderShape& s) const override;
 };

@@ -13,8 +13,8 @@ ColliderShape CapsuleCollider::shape() const {
 }
 
 bool CapsuleCollider::hasShape(const ColliderShape& s) const {
-    return s.kind == ColliderShape::Kind::Capsule && s.center == center && s.radius == radius && s.height == height &&
-           s.axis == direction;
+    return s.kind == ColliderShape::Kind::Capsule && s.center == center.get() && s.radius == radius &&
+           s.height == height && s.axis == direction;
 }
 
 }  // namespace eng

@@ -7,9 +7,9 @@ namespace eng {
 class CapsuleCollider : public Collider {
     ENG_COMPONENT(CapsuleCollider)
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;  // 0 x, 1 y, 2 z
+    ShapeField<float> radius = 0.5f;
+    ShapeField<float> height = 2.0f;
+    ShapeField<int> direction = 1;  // 0 x, 1 y, 2 z
     ColliderShape shape() const override;
     bool hasShape(const ColliderShape& s) const override;
 };

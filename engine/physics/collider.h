@@ -4,6 +4,7 @@
 // hierarchy. Its fields may be set right after addComponent: the world builds the shape at its
 // next step or query, and rebuilds it when the fields (or the object's scale) change.
 // Sizes are in the object's local units (scaled by the transform); `center` is local too.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
@@ -30,11 +31,38 @@ struct ColliderShape {
     }
 };
 
+// Edits of any collider's shape fields so far: a clock that only counts up.
+inline uint64_t colliderFieldEdits = 0;
+
+// A collider's shape field: it reads as its value, and each assignment that changes the value
+// ticks colliderFieldEdits. The physics world compares colliders with what it built only when
+// that clock moved, so still colliders cost it nothing.
+template <class T>
+class ShapeField {
+public:
+    ShapeField(const T& value = T{}) : value_(value) {}
+    ShapeField(const ShapeField& other) : value_(other.value_) {}
+    ShapeField& operator=(const ShapeField& other) { return *this = other.value_; }
+    ShapeField& operator=(const T& value) {
+        if (!(value_ == value)) {
+            value_ = value;
+            ++colliderFieldEdits;
+        }
+        return *this;
+    }
+    operator const T&() const { return value_; }
+    const T& get() const { return value_; }
+    const T* operator->() const { return &value_; }
+
+private:
+    T value_;
+};
+
 class Collider : public Component {
 public:
     // A trigger volume reports enter/stay/exit and does not block anything.
-    bool isTrigger = false;
-    glm::vec3 center{0.0f};
+    ShapeField<bool> isTrigger = false;
+    ShapeField<glm::vec3> center{glm::vec3(0.0f)};
 
     virtual ColliderShape shape() const = 0;
     // Whether shape() would give `s` now: the world asks this of every collider each step, so

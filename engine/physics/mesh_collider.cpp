@@ -11,7 +11,7 @@ ColliderShape MeshCollider::shape() const {
 }
 
 bool MeshCollider::hasShape(const ColliderShape& s) const {
-    return s.kind == ColliderShape::Kind::Mesh && s.center == center && s.mesh == mesh;
+    return s.kind == ColliderShape::Kind::Mesh && s.center == center.get() && s.mesh == mesh.get();
 }
 
 }  // namespace eng

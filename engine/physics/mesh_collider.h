@@ -11,7 +11,7 @@ namespace eng {
 class MeshCollider : public Collider {
     ENG_COMPONENT(MeshCollider)
 public:
-    std::shared_ptr<const TriangleMesh> mesh;
+    ShapeField<std::shared_ptr<const TriangleMesh>> mesh;
     ColliderShape shape() const override;
     bool hasShape(const ColliderShape& s) const override;
 };

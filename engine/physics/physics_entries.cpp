@@ -191,6 +191,8 @@ void PhysicsWorld::Impl::rebuild(GameObject& go) {
         auto& oe = objects[&go];
         oe.object.reset(&go);
         for (auto& e : made) oe.entries.push_back(std::move(e));
+        oe.allStatic =
+            std::all_of(oe.entries.begin(), oe.entries.end(), [](const auto& e) { return e->type == Type::Static; });
     }
     for (Component* k : oldKeys)
         if (!newKeys.count(k)) endPairsOf(k, false);

@@ -1,5 +1,7 @@
 #include "engine/physics/physics_world.h"
 
+#include <LinearMath/btPoolAllocator.h>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -65,6 +67,24 @@ PhysicsWorld::Impl::Impl() {
     world.getPairCache()->setOverlapFilterCallback(filter.get());
 }
 
+btDefaultCollisionConstructionInfo PhysicsWorld::Impl::poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
+    return info;
+}
+
+void PhysicsWorld::Impl::notePoolUse() {
+    if (poolsOutgrown) return;
+    const btPoolAllocator* manifolds = config.getPersistentManifoldPool();
+    const btPoolAllocator* algorithms = config.getCollisionAlgorithmPool();
+    if (manifolds->getFreeCount() > 0 && algorithms->getFreeCount() > 0) return;
+    poolsOutgrown = true;
+    log("Physics: the contact pools (" + std::to_string(kManifoldPool) + " manifolds, " +
+        std::to_string(kAlgorithmPool) + " pair algorithms) are full; " + std::to_string(dispatcher.getNumManifolds()) +
+        " manifolds in use, the rest are taken from the heap");
+}
+
 PhysicsWorld::Impl::~Impl() {
     for (auto& [go, oe] : objects)
         for (auto& e : oe.entries) destroyEntry(*e);
@@ -109,6 +129,11 @@ void PhysicsWorld::Impl::removeEntries(GameObject& go, Component* only) {
 
 void PhysicsWorld::Impl::readTransforms() {
     std::vector<GameObject*> rebuildList;
+    // Collider fields and layers are compared with what was built only when one was set since
+    // the last look.
+    const bool edited = colliderFieldEdits != fieldEditsSeen || GameObject::layerChanges() != layerChangesSeen;
+    fieldEditsSeen = colliderFieldEdits;
+    layerChangesSeen = GameObject::layerChanges();
     for (auto it = objects.begin(); it != objects.end();) {
         GameObject* go = it->second.object.get();
         if (!go) {  // destroyed without notice: drop its Bullet objects
@@ -121,6 +146,10 @@ void PhysicsWorld::Impl::readTransforms() {
         Transform& tr = go->transform();
         const uint64_t stamp = tr.worldStamp();
         const bool moved = stamp != it->second.poseStamp;
+        if (!moved && !edited && it->second.allStatic) {
+            ++it;
+            continue;
+        }
         glm::vec3 pos{0.0f}, scale{1.0f};
         glm::quat rot{1, 0, 0, 0};
         if (moved) {
@@ -133,13 +162,13 @@ void PhysicsWorld::Impl::readTransforms() {
         for (auto& ep : it->second.entries) {
             PhysicsEntry& e = *ep;
             if (moved && differs(scale, e.scale)) needRebuild = true;
-            for (size_t i = 0; i < e.colliders.size(); ++i)
+            for (size_t i = 0; edited && i < e.colliders.size(); ++i)
                 if (!e.colliders[i]->hasShape(e.shapes[i]) || e.colliders[i]->isTrigger != e.trigger)
                     needRebuild = true;
             if (e.body && e.key == e.body &&
                 (e.body->kinematicChanged_ || (e.type == Type::Dynamic) == e.body->isKinematic()))
                 needRebuild = true;
-            if ((go->layer() & 31) != e.layer) {
+            if (edited && (go->layer() & 31) != e.layer) {
                 e.layer = go->layer() & 31;
                 world.refreshBroadphaseProxy(e.bullet.get());
             }
@@ -279,6 +308,7 @@ void PhysicsWorld::fixedStep(float dt) {
     impl_->clearTriggerContacts();
     impl_->world.stepSimulation(dt, 0, dt);
     impl_->writeBackDynamic();
+    impl_->notePoolUse();
     impl_->gatherContacts();
 }
 

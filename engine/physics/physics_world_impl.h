@@ -66,7 +66,15 @@ struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
 
-    btDefaultCollisionConfiguration config;
+    // Contact manifolds and pair algorithms come from pools sized for a house with a few dozen
+    // moving things; past them Bullet takes more from the heap, and the world says so once.
+    static constexpr int kManifoldPool = 128;
+    static constexpr int kAlgorithmPool = 256;
+    static btDefaultCollisionConstructionInfo poolSizes();
+    btDefaultCollisionConfiguration config{poolSizes()};
+    bool poolsOutgrown = false;
+    // Logs once when a pool ran out in the step just made.
+    void notePoolUse();
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -80,6 +88,9 @@ struct PhysicsWorld::Impl {
         // The transform's world stamp when its pose was last read (0: never): while it holds,
         // the pose is what the entries last saw and need not be worked out again.
         uint64_t poseStamp = 0;
+        // Every entry is a static collider: while the pose, the fields and the layers hold,
+        // there is nothing to look at.
+        bool allStatic = false;
     };
     std::unordered_map<GameObject*, ObjectEntries> objects;
     std::vector<Ref<GameObject>> pending;
@@ -88,6 +99,8 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsEvent> events;
     bool delivering = false;
     uint64_t syncedFrame = ~0ull;
+    // The collider field and layer clocks when the entries were last compared with them.
+    uint64_t fieldEditsSeen = ~0ull, layerChangesSeen = ~0ull;
 
     static PhysicsEntry* entryOf(const btCollisionObject* o) { return static_cast<PhysicsEntry*>(o->getUserPointer()); }
     bool layersCollide(int a, int b) const { return !((ignoreMatrix[a & 31] >> (b & 31)) & 1u); }

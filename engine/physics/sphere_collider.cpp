@@ -11,7 +11,7 @@ ColliderShape SphereCollider::shape() const {
 }
 
 bool SphereCollider::hasShape(const ColliderShape& s) const {
-    return s.kind == ColliderShape::Kind::Sphere && s.center == center && s.radius == radius;
+    return s.kind == ColliderShape::Kind::Sphere && s.center == center.get() && s.radius == radius;
 }
 
 }  // namespace eng

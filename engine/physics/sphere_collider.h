@@ -7,7 +7,7 @@ namespace eng {
 class SphereCollider : public Collider {
     ENG_COMPONENT(SphereCollider)
 public:
-    float radius = 0.5f;
+    ShapeField<float> radius = 0.5f;
     ColliderShape shape() const override;
     bool hasShape(const ColliderShape& s) const override;
 };

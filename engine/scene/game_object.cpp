@@ -20,7 +20,7 @@ GameObject::~GameObject() {
 
 void GameObject::setLayer(const std::string& layerName) {
     int l = Layers::nameToLayer(layerName);
-    if (l >= 0) layer_ = l;
+    if (l >= 0) setLayer(l);
 }
 
 void GameObject::setActive(bool on) {

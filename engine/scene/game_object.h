@@ -29,8 +29,15 @@ public:
     bool compareTag(const std::string& t) const { return tag_ == t; }
     // Layer index 0..31; names through eng::Layers.
     int layer() const { return layer_; }
-    void setLayer(int l) { layer_ = l; }
+    void setLayer(int l) {
+        if (layer_ == l) return;
+        layer_ = l;
+        ++layerChanges_;
+    }
     void setLayer(const std::string& layerName);
+    // Changes of any object's layer so far: a count that only goes up, for whoever keeps
+    // something that depends on layers (the physics world's pair filter).
+    static uint64_t layerChanges() { return layerChanges_; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -119,6 +126,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline uint64_t layerChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;

@@ -105,7 +105,8 @@ TEST_F(RaycastScene, SphereOverlapListsTouchedObjects) {
 }
 
 // The world keeps what it read of a still collider until something on the collider's way to the
-// root changes, or one of its fields does: each change below is seen by the next frame's rays.
+// root changes, or one of its fields or its layer does: each change below is seen by the next
+// frame's rays.
 TEST_F(RaycastScene, SeesEveryChangeOfAStillColliderInTheNextFrame) {
     eng::Scene& s = *engine.scenes().activeScene();
     eng::GameObject& holder = s.create("Holder");
@@ -155,6 +156,14 @@ TEST_F(RaycastScene, SeesEveryChangeOfAStillColliderInTheNextFrame) {
          "Hand 45"},
         {"it becomes a volume", [&] { collider.isTrigger = true; }, {30, 0, 5}, "nothing"},
         {"it is solid again", [&] { collider.isTrigger = false; }, {30, 0, 5}, "Hand 45"},
+        {"the same size is set again",
+         [&] {
+             collider.size = {1, 1, 3};
+         },
+         {30, 0, 5},
+         "Hand 45"},
+        {"its object goes to a layer rays leave out", [&] { hand.setLayer("Ignore Raycast"); }, {30, 0, 5}, "nothing"},
+        {"and back", [&] { hand.setLayer(0); }, {30, 0, 5}, "Hand 45"},
         {"the parent is scaled",
          [&] {
              arm.transform().setLocalScale({1, 1, 2});

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/platform/log.h"
 #include "physics_test_scene.h"
 
 namespace physics_test {
@@ -98,6 +99,24 @@ TEST_F(BodyScene, AKinematicBodyPushesADynamicOne) {
     }
     // The pusher's front face ended at x = 1.5: the ball is ahead of it.
     EXPECT_GT(body->transform().position().x, 1.5f + 0.5f - 0.1f);
+}
+
+// The contact pools are sized for a house; a scene with more resting contacts than that still
+// simulates every one of them (the rest come from the heap) and says so once.
+TEST_F(PhysicsScene, MoreContactsThanThePoolsHoldStillRestOnTheFloor) {
+    eng::Log::clear();
+    std::vector<eng::GameObject*> balls;
+    load([&](eng::Scene& s) {
+        box(s, "Floor", {0, -0.5f, 0}, {80, 1, 80});
+        for (int i = 0; i < 16; ++i)
+            for (int j = 0; j < 16; ++j)
+                balls.push_back(&ball(s, "Ball", {i * 3.0f - 24.0f, 1.0f, j * 3.0f - 24.0f}, {0, 0, 0}, true));
+    });
+    frames(120);
+    for (eng::GameObject* b : balls) ASSERT_NEAR(b->transform().position().y, 0.5f, 0.05f);
+    int lines = 0;
+    for (const auto& l : eng::Log::lines()) lines += l.find("contact pools") != std::string::npos;
+    EXPECT_EQ(lines, 1);
 }
 
 }  // namespace

@@ -51,7 +51,16 @@ void KeypadDisplay::lateUpdate() {
     auto* text = gameObject().getComponent<eng::Text>();
     auto* rect = gameObject().getComponent<eng::RectTransform>();
     if (!text || !rect) return;
-    text->fontSize = FittedSize(text->text, fontSize, text->style, rect->size().x);
+    const float width = rect->size().x;
+    if (text->fontSize == fitted_ && text->text == fittedText_ && text->style == fittedStyle_ &&
+        width == fittedWidth_ && fontSize == fittedBase_)
+        return;
+    fitted_ = FittedSize(text->text, fontSize, text->style, width);
+    text->fontSize = fitted_;
+    fittedText_ = text->text;
+    fittedStyle_ = text->style;
+    fittedWidth_ = width;
+    fittedBase_ = fontSize;
 }
 
 void LockSystem::onTriggerEnter(eng::GameObject& other) {

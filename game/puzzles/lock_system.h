@@ -68,6 +68,12 @@ public:
     // The size that sets `text` inside `width` canvas units, at most `fontSize`.
     static float FittedSize(const std::string& text, float fontSize, eng::FontStyle style, float width);
     void lateUpdate() override;
+
+private:
+    // What the size was last fitted for: the entry is measured again only when one of these changes.
+    std::string fittedText_;
+    eng::FontStyle fittedStyle_{};
+    float fittedWidth_ = -1.0f, fittedBase_ = -1.0f, fitted_ = -1.0f;
 };
 
 // On the captive: shows the rescue button while the player stands at it.

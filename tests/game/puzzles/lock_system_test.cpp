@@ -187,6 +187,13 @@ TEST(Keypad, ALongEntryIsSetSmallerToStayWholeInsideTheDisplay) {
     v.type("38");
     v.w.frames(1);
     EXPECT_FLOAT_EQ(text.fontSize, 96.0f);  // back to full size once it fits again
+    // The same entry in a display made narrower is fitted again.
+    const float full = width();
+    rect.place({0.5f, 0.5f}, {full * 0.5f, 120.0f});
+    layout.layoutNow();
+    v.w.frames(1);
+    EXPECT_LT(text.fontSize, 96.0f);
+    EXPECT_LE(width(), rect.size().x);
 }
 
 TEST(Keypad, AWrongCodeSoundsAndShakesTheKeypadForASecond) {

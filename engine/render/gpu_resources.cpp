@@ -45,6 +45,66 @@ bool sameContents(const Mesh& a, const Mesh& b) {
 
 }  // namespace
 
+PackedVertices packVertices(const std::vector<glm::vec3>& positions, const std::vector<glm::vec3>& normals,
+                            const std::vector<glm::vec2>& uvs, const std::vector<glm::vec4>& colors,
+                            size_t extraBytes) {
+    PackedVertices v;
+    for (size_t i = 0; i < colors.size() && v.byteColours; ++i)
+        v.byteColours = glm::all(glm::greaterThanEqual(colors[i], glm::vec4(0.0f))) &&
+                        glm::all(glm::lessThanEqual(colors[i], glm::vec4(1.0f)));
+    v.extraOffset = 24 + (v.byteColours ? 4 : 16);
+    v.stride = v.extraOffset + extraBytes;
+    const size_t n = positions.size();
+    v.data.assign(n * v.stride, 0);
+    const auto snorm10 = [](float x) {
+        return uint32_t(int32_t(std::lround(std::clamp(x, -1.0f, 1.0f) * 511.0f))) & 0x3ffu;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t* out = &v.data[i * v.stride];
+        const glm::vec3 p = positions[i];
+        const glm::vec3 nn = i < normals.size() ? normals[i] : glm::vec3(0, 1, 0);
+        const glm::vec2 uv = i < uvs.size() ? uvs[i] : glm::vec2(0);
+        const glm::vec4 c = i < colors.size() ? colors[i] : glm::vec4(1);
+        const uint32_t packed = snorm10(nn.x) | snorm10(nn.y) << 10 | snorm10(nn.z) << 20;
+        std::memcpy(out, &p, 12);
+        std::memcpy(out + 12, &packed, 4);
+        std::memcpy(out + 16, &uv, 8);
+        if (v.byteColours) {
+            for (int k = 0; k < 4; ++k) out[24 + k] = uint8_t(std::lround(c[k] * 255.0f));
+        } else {
+            std::memcpy(out + 24, &c, 16);
+        }
+    }
+    return v;
+}
+
+void uploadPackedVertices(GLuint buffer, const PackedVertices& v) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.data.size()), v.data.data(), GL_STATIC_DRAW);
+    const auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+    const GLsizei s = GLsizei(v.stride);
+    for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s, at(0));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, s, at(12));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, s, at(16));
+    if (v.byteColours)
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, s, at(24));
+    else
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, s, at(24));
+}
+
+PackedIndices uploadIndices(GLuint buffer, const std::vector<uint32_t>& indices, size_t vertexCount) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+    if (vertexCount > 65536) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+        return {GL_UNSIGNED_INT, 4};
+    }
+    const std::vector<uint16_t> shorts(indices.begin(), indices.end());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(shorts.size() * sizeof(uint16_t)), shorts.data(), GL_STATIC_DRAW);
+    return {GL_UNSIGNED_SHORT, 2};
+}
+
 GpuResources::~GpuResources() {
     for (auto& [k, g] : copies_) releaseMesh(g);
     for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
@@ -89,57 +149,14 @@ GpuMesh& GpuResources::mesh(const std::shared_ptr<const Mesh>& m, GLuint instanc
     return upload(*m, instanceBuffer, g);
 }
 
-GpuMesh& GpuResources::upload(const Mesh& mesh, GLuint instanceBuffer, GpuMesh& g) {
-    const Mesh* m = &mesh;
-    // Interleaved: position 3 floats, the normal packed in 10 bits a component, uv 2 floats, and
-    // the colour as 4 bytes when it stays within 0..1 (as builders' tints do), else 4 floats.
-    const size_t n = m->positions.size();
-    bool byteColours = true;
-    for (size_t i = 0; i < m->colors.size() && byteColours; ++i)
-        byteColours = glm::all(glm::greaterThanEqual(m->colors[i], glm::vec4(0.0f))) &&
-                      glm::all(glm::lessThanEqual(m->colors[i], glm::vec4(1.0f)));
-    const size_t colourBytes = byteColours ? 4 : 16;
-    const size_t stride = 12 + 4 + 8 + colourBytes;
-    std::vector<uint8_t> data(n * stride);
-    const auto snorm10 = [](float v) {
-        return uint32_t(int32_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f))) & 0x3ffu;
-    };
-    for (size_t i = 0; i < n; ++i) {
-        uint8_t* out = &data[i * stride];
-        const glm::vec3 p = m->positions[i];
-        const glm::vec3 nn = i < m->normals.size() ? m->normals[i] : glm::vec3(0, 1, 0);
-        const glm::vec2 uv = i < m->uvs.size() ? m->uvs[i] : glm::vec2(0);
-        const glm::vec4 c = i < m->colors.size() ? m->colors[i] : glm::vec4(1);
-        const uint32_t packed = snorm10(nn.x) | snorm10(nn.y) << 10 | snorm10(nn.z) << 20;
-        std::memcpy(out, &p, 12);
-        std::memcpy(out + 12, &packed, 4);
-        std::memcpy(out + 16, &uv, 8);
-        if (byteColours) {
-            for (int k = 0; k < 4; ++k) out[24 + k] = uint8_t(std::lround(c[k] * 255.0f));
-        } else {
-            std::memcpy(out + 24, &c, 16);
-        }
-    }
+GpuMesh& GpuResources::upload(const Mesh& m, GLuint instanceBuffer, GpuMesh& g) {
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size()), data.data(), GL_STATIC_DRAW);
-    const auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
-    const GLsizei s = GLsizei(stride);
-    for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s, at(0));
-    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, s, at(12));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, s, at(16));
-    if (byteColours)
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, s, at(24));
-    else
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, s, at(24));
+    uploadPackedVertices(g.vertexBuffer, packVertices(m.positions, m.normals, m.uvs, m.colors));
     glGenBuffers(1, &g.indexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m->indices.size() * sizeof(uint32_t)), m->indices.data(),
-                 GL_STATIC_DRAW);
-    g.indexCount = GLsizei(m->indices.size());
+    g.indexType = uploadIndices(g.indexBuffer, m.indices, m.positions.size()).type;
+    g.indexCount = GLsizei(m.indices.size());
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     for (GLuint a = 4; a <= 9; ++a) {
         glEnableVertexAttribArray(a);

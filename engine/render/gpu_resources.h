@@ -8,16 +8,40 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/mesh.h"
 #include "engine/render/ui_draw_list.h"
 
 namespace eng {
 
+// Vertices interleaved as both kinds of mesh copy keep them: position 3 floats, the normal in
+// 10 bits a component, uv 2 floats, the colour as 4 bytes when it stays within 0..1 (as
+// builders' tints do) else 4 floats, then `extraBytes` the caller fills at `extraOffset`.
+struct PackedVertices {
+    std::vector<uint8_t> data;
+    size_t stride = 0, extraOffset = 0;
+    bool byteColours = true;
+};
+PackedVertices packVertices(const std::vector<glm::vec3>& positions, const std::vector<glm::vec3>& normals,
+                            const std::vector<glm::vec2>& uvs, const std::vector<glm::vec4>& colors,
+                            size_t extraBytes = 0);
+// Uploads `v` into the bound vertex array's `buffer` and points attributes 0..3 at it.
+void uploadPackedVertices(GLuint buffer, const PackedVertices& v);
+
+// Indices as 16 bits when every vertex number fits, which halves what the rasteriser fetches.
+struct PackedIndices {
+    GLenum type = GL_UNSIGNED_INT;
+    size_t size = 4;  // bytes an index
+};
+// Uploads `indices` into the bound vertex array's `buffer`.
+PackedIndices uploadIndices(GLuint buffer, const std::vector<uint32_t>& indices, size_t vertexCount);
+
 struct GpuMesh {
     std::weak_ptr<const Mesh> representative;  // one of the meshes with these contents
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     GLsizei indexCount = 0;
+    GLenum indexType = GL_UNSIGNED_INT;
     int users = 0;  // CPU meshes drawn through this copy
 };
 

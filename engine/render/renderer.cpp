@@ -8,6 +8,7 @@
 #include <cstring>
 #include <future>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/packing.hpp>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -98,6 +99,8 @@ struct BakedDraw {
     std::optional<BakedMesh> done;  // a finished bake not taken up yet
 
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    GLenum indexType = GL_UNSIGNED_INT;
+    size_t indexSize = 4;
     std::vector<BakedMesh::Cell> cells;
 };
 
@@ -447,7 +450,7 @@ struct Renderer::Gl {
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D, tex);
             }
-            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(last - first));
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, g.indexType, nullptr, GLsizei(last - first));
             queued(size_t(g.indexCount / 3) * (last - first));
             ++calls;
         }
@@ -719,17 +722,14 @@ const BakedDraw* Renderer::Gl::bakedFor(const MeshRenderer& r, const glm::mat4& 
     return nullptr;
 }
 
-// Interleaved: position 3, normal 3, uv 2, colour 4, light 3 floats; attributes 8 and 9 (colour
-// and emission of the instance) come from the instance buffer.
+// The mesh's packed vertices (gpu_resources.h) with the light in 3 half floats after them;
+// attributes 8 and 9 (colour and emission of the instance) come from the instance buffer.
 void Renderer::Gl::uploadBake(BakedDraw& b, const BakedMesh& m) {
-    const size_t n = m.positions.size();
-    std::vector<float> data;
-    data.reserve(n * 15);
-    for (size_t i = 0; i < n; ++i) {
-        const glm::vec3 p = m.positions[i], nn = m.normals[i], l = m.light[i];
-        const glm::vec2 uv = m.uvs[i];
-        const glm::vec4 c = m.colors[i];
-        data.insert(data.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.r, c.g, c.b, c.a, l.r, l.g, l.b});
+    PackedVertices v = packVertices(m.positions, m.normals, m.uvs, m.colors, 8);
+    for (size_t i = 0; i < m.light.size(); ++i) {
+        const uint16_t half[3] = {uint16_t(glm::packHalf1x16(m.light[i].r)), uint16_t(glm::packHalf1x16(m.light[i].g)),
+                                  uint16_t(glm::packHalf1x16(m.light[i].b))};
+        std::memcpy(&v.data[i * v.stride + v.extraOffset], half, sizeof half);
     }
     if (!b.vao) {
         glGenVertexArrays(1, &b.vao);
@@ -737,22 +737,12 @@ void Renderer::Gl::uploadBake(BakedDraw& b, const BakedMesh& m) {
         glGenBuffers(1, &b.indexBuffer);
     }
     glBindVertexArray(b.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 15 * sizeof(float);
-    const struct {
-        GLuint location;
-        int size;
-        size_t offset;
-    } attributes[] = {{0, 3, 0}, {1, 3, 3}, {2, 2, 6}, {3, 4, 8}, {10, 3, 12}};
-    for (const auto& a : attributes) {
-        glEnableVertexAttribArray(a.location);
-        glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(a.offset * sizeof(float)));
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
-                 GL_STATIC_DRAW);
+    uploadPackedVertices(b.vertexBuffer, v);
+    glEnableVertexAttribArray(10);
+    glVertexAttribPointer(10, 3, GL_HALF_FLOAT, GL_FALSE, GLsizei(v.stride), reinterpret_cast<void*>(v.extraOffset));
+    const PackedIndices indices = uploadIndices(b.indexBuffer, m.indices, m.positions.size());
+    b.indexType = indices.type;
+    b.indexSize = indices.size;
     b.cells = m.cells;
     for (GLuint a : {8u, 9u}) {
         glEnableVertexAttribArray(a);
@@ -800,8 +790,9 @@ void Renderer::Gl::drawBaked(const std::vector<const DrawItem*>& sorted, const F
             baked.set("uHasTexture", tex ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, tex);
         }
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(run.indexCount), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(size_t(run.firstIndex) * sizeof(uint32_t)), 1);
+        const BakedDraw& b = *sorted[run.item]->baked;
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(run.indexCount), b.indexType,
+                                reinterpret_cast<void*>(size_t(run.firstIndex) * b.indexSize), 1);
         queued(run.indexCount / 3);
         stats.bakedTriangles += int(run.indexCount / 3);
         ++stats.drawCalls;

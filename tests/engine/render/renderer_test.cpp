@@ -382,6 +382,48 @@ TEST_F(RendererTest, EqualMeshesBuiltApartDrawAsOneBatch) {
     EXPECT_EQ(renderer->stats().drawCalls, 4) << "and for each shape one depth call first";
 }
 
+// Indices go to the GL as 16 bits where every vertex number fits and as 32 where one does not:
+// a box whose vertices are numbered past 65,535 draws as whole as a plain one, lit per pixel and
+// baked.
+TEST_F(RendererTest, MeshesNumberedPastSixteenBitsDrawAsWholeAsOthers) {
+    std::vector<MeshRenderer*> boxes;
+    loadTestScene(*e, [&](Scene& s) {
+        GameObject& sun = s.create("Sun");
+        sun.transform().setLocalEulerAngles({-90, 0, 0});  // straight down
+        sun.addComponent<DirectionalLight>();
+        Camera& cam = addCamera(s, "Cam", {0, 8, 8}, {0, 0, 0, 1});
+        cam.transform().lookAt({0, 0, 0});
+        auto numberedHigh = std::make_shared<Mesh>(*MeshBuilder::box({1, 1, 1}));
+        const size_t unused = 70000;  // vertices ahead of the box's own, at its centre
+        numberedHigh->positions.insert(numberedHigh->positions.begin(), unused, glm::vec3(0));
+        numberedHigh->normals.insert(numberedHigh->normals.begin(), unused, glm::vec3(0, 1, 0));
+        numberedHigh->uvs.insert(numberedHigh->uvs.begin(), unused, glm::vec2(0));
+        numberedHigh->colors.insert(numberedHigh->colors.begin(), unused, glm::vec4(1));
+        for (uint32_t& i : numberedHigh->indices) i += uint32_t(unused);
+        for (float x : {-1.5f, 1.5f}) {
+            GameObject& go = s.create("Box");
+            go.transform().setPosition({x, 0.5f, 0});
+            boxes.push_back(&go.addComponent<MeshRenderer>(x < 0 ? numberedHigh : MeshBuilder::box({1, 1, 1}),
+                                                           Material::color({1, 0, 0, 1})));
+        }
+    });
+    auto expectBothDrawn = [&](const CpuImage& img, const char* how) {
+        for (float x : {-1.5f, 1.5f}) {
+            for (glm::vec3 p : {glm::vec3(x, 1, 0), glm::vec3(x - 0.4f, 1, -0.4f), glm::vec3(x + 0.4f, 1, 0.4f)})
+                EXPECT_GT(pixelAt(img, p).r, 100) << how << ": the box at x " << x << ", top at " << p.x << ", " << p.z;
+        }
+    };
+    expectBothDrawn(frame(), "lit per pixel");
+    for (MeshRenderer* b : boxes) b->isStatic = true;
+    CpuImage img = frame();
+    for (int i = 0; i < 400 && renderer->stats().meshesBaked != 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        img = frame();
+    }
+    EXPECT_EQ(renderer->stats().meshesBaked, 2);
+    expectBothDrawn(img, "baked");
+}
+
 TEST_F(RendererTest, PointLightBrightensOnlyWithinItsRange) {
     loadTestScene(*e, [](Scene& s) {
         RenderSettings& rs = s.create("Look").addComponent<RenderSettings>();

@@ -162,6 +162,9 @@ constexpr float kMonsterShadowsTo = 0.0f;
 // Every monster draws the same ones (the little one is scaled by its object), so they are made once.
 struct SausageMeshes {
     std::shared_ptr<const eng::Mesh> body, marks, face, arm, hand, leg, shoe;
+    // The far level's shadow casters: coarse shapes on the body's, the arms' and the legs' boxes,
+    // at a fraction of the coarse meshes' triangles (null on the detailed level).
+    std::shared_ptr<const eng::Mesh> bodyShadow, armShadow, legShadow;
 };
 
 SausageMeshes makeSausageMeshes(bool coarse) {
@@ -197,6 +200,13 @@ SausageMeshes makeSausageMeshes(bool coarse) {
     // Black shoes: a single bevel shades as round as three, at a fifth of the triangles.
     m.shoe =
         coarse ? MeshBuilder::box({0.22f, 0.14f, 0.32f}) : MeshBuilder::roundedBox({0.22f, 0.14f, 0.32f}, 0.06f, 1);
+    if (coarse) {
+        // A shadow map texel spans more than the facets these leave out: a six-sided body with
+        // rounded ends and boxes for the limbs cast the same shape as the coarse meshes.
+        m.bodyShadow = MeshBuilder::fitted(MeshBuilder::capsule(0.42f, 1.55f, 6, 4), m.body->bounds);
+        m.armShadow = MeshBuilder::fitted(MeshBuilder::box(glm::vec3(1.0f)), m.arm->bounds);
+        m.legShadow = MeshBuilder::fitted(MeshBuilder::box(glm::vec3(1.0f)), m.leg->bounds);
+    }
     return m;
 }
 
@@ -245,14 +255,15 @@ eng::GameObject& sausageMonster(eng::Scene& s, eng::GameObject* parent, const st
     // Each part with its detailed and its coarse mesh. The face and the grill marks lie on the
     // body's outline, so their shadows would only repeat the body's.
     // From afar the gloves' and the shoes' shadows are lost in the arms', the legs' and the body's.
-    auto part = [&](eng::GameObject& go, std::shared_ptr<const eng::Mesh> SausageMeshes::*mesh, bool shadow,
-                    bool farShadow) {
+    // A part that casts from afar casts its stand-in there.
+    using Slot = std::shared_ptr<const eng::Mesh> SausageMeshes::*;
+    auto part = [&](eng::GameObject& go, Slot mesh, bool shadow, bool farShadow, Slot standIn = nullptr) {
         auto& r = *go.getComponent<eng::MeshRenderer>();
-        lod.add(r, near.*mesh, far.*mesh, shadow, farShadow);
+        lod.add(r, near.*mesh, far.*mesh, shadow, farShadow, standIn ? far.*standIn : nullptr);
     };
     auto& root = s.create("Root", &m);
     auto& body = meshObject(s, root, "Body", near.body, monsterSkin(), {0, 0.5f, 0});
-    part(body, &SausageMeshes::body, true, true);
+    part(body, &SausageMeshes::body, true, true, &SausageMeshes::bodyShadow);
     part(meshObject(s, body, "GrillMarks", near.marks, white(), {0, 0, 0}), &SausageMeshes::marks, false, false);
     // The face sits on the head part, so it nods with it.
     auto& head = s.create("Head", &body);
@@ -263,11 +274,11 @@ eng::GameObject& sausageMonster(eng::Scene& s, eng::GameObject* parent, const st
         const std::string n = side < 0 ? "Left" : "Right";
         auto& arm = meshObject(s, body, n + "Arm", near.arm, monsterSkin(), {side * 0.45f, 0.92f, 0});
         arm.transform().setLocalEulerAngles({0, 0, side * 12.0f});
-        part(arm, &SausageMeshes::arm, true, true);
+        part(arm, &SausageMeshes::arm, true, true, &SausageMeshes::armShadow);
         part(meshObject(s, arm, n + "Hand", near.hand, mat(kEyeWhite), {0, -0.6f, 0}), &SausageMeshes::hand, true,
              false);
         auto& leg = meshObject(s, root, n + "Leg", near.leg, monsterSkin(), {side * 0.2f, 0.55f, 0});
-        part(leg, &SausageMeshes::leg, true, true);
+        part(leg, &SausageMeshes::leg, true, true, &SausageMeshes::legShadow);
         part(meshObject(s, leg, n + "Shoe", near.shoe, mat(kBlack), {0, -0.44f, -0.05f}), &SausageMeshes::shoe, true,
              false);
     }

@@ -22,13 +22,14 @@ constexpr float kBoundsSlack = 0.5f;
 }  // namespace
 
 void DetailLevels::add(MeshRenderer& renderer, std::shared_ptr<const Mesh> detailed, std::shared_ptr<const Mesh> coarse,
-                       bool nearShadow, bool farShadow) {
+                       bool nearShadow, bool farShadow, std::shared_ptr<const Mesh> farShadowMesh) {
     Part p;
     p.renderer.reset(&renderer);
     p.detailed = std::move(detailed);
     p.coarse = coarse ? std::move(coarse) : p.detailed;
     p.nearShadow = nearShadow;
     p.farShadow = farShadow;
+    p.farShadowMesh = std::move(farShadowMesh);
     parts_.push_back(std::move(p));
     apply(level_);  // the new part takes the state of the level in force
 }
@@ -47,6 +48,7 @@ void DetailLevels::apply(Level level) {
         const bool near = level == Level::Near;
         r->mesh = near ? p.detailed : p.coarse;
         r->castShadows = shadowInView_ && level != Level::Bare && (near ? p.nearShadow : p.farShadow);
+        r->shadowMesh = near ? nullptr : p.farShadowMesh;
     }
 }
 

@@ -4,7 +4,9 @@
 // names the renderer that draws it, its detailed and its coarse mesh, and whether it casts a
 // shadow at each level. Three levels, by the distance from the camera to the object:
 //   near  (closer than farFrom)               detailed meshes, their own shadows
-//   far   (from farFrom to shadowsTo)         coarse meshes, their own shadows
+//   far   (from farFrom to shadowsTo)         coarse meshes; a part with a shadow stand-in casts
+//                                             that (a few boxes' worth of triangles), the others
+//                                             their own
 //   bare  (beyond shadowsTo, when it is > 0)  coarse meshes, no shadows at all
 // A figure goes back to a nearer level only a metre inside the boundary, so one walking along a
 // boundary does not flicker between two. At any level, a figure whose shadow cannot fall inside
@@ -28,15 +30,20 @@ public:
     struct Part {
         Ref<MeshRenderer> renderer;
         std::shared_ptr<const Mesh> detailed, coarse;
+        // Cast in place of `coarse` at the far level, when set. It should cover the coarse mesh
+        // and lie within its bounds (MeshBuilder::fitted makes one so), since the renderer culls
+        // the shadow by the mesh drawn.
+        std::shared_ptr<const Mesh> farShadowMesh;
         bool nearShadow = true, farShadow = true;
     };
 
     float farFrom = 12.0f;   // metres: the coarse meshes from here on
     float shadowsTo = 0.0f;  // metres: no shadows from here on (0: shadows at every distance)
 
-    // `renderer` draws `detailed` near and `coarse` further away (the detailed one when null).
+    // `renderer` draws `detailed` near and `coarse` further away (the detailed one when null);
+    // at the far level its shadow is `farShadowMesh`'s when that is set.
     void add(MeshRenderer& renderer, std::shared_ptr<const Mesh> detailed, std::shared_ptr<const Mesh> coarse,
-             bool nearShadow = true, bool farShadow = true);
+             bool nearShadow = true, bool farShadow = true, std::shared_ptr<const Mesh> farShadowMesh = nullptr);
     const std::vector<Part>& parts() const { return parts_; }
 
     // The level for a camera `distance` metres away, coming from `from` (for the hysteresis).

@@ -235,4 +235,16 @@ std::shared_ptr<Mesh> MeshBuilder::merge(const std::vector<MeshPart>& parts) {
     return out;
 }
 
+std::shared_ptr<Mesh> MeshBuilder::fitted(const std::shared_ptr<const Mesh>& shape, const Bounds& to) {
+    if (!shape || shape->positions.empty()) return std::make_shared<Mesh>();
+    const Bounds& from = shape->bounds;
+    glm::vec3 scale(1.0f);
+    for (int a = 0; a < 3; ++a)
+        if (from.extents()[a] > 1e-6f) scale[a] = to.extents()[a] / from.extents()[a];
+    glm::mat4 m(1.0f);
+    for (int a = 0; a < 3; ++a) m[a][a] = scale[a];
+    m[3] = glm::vec4(to.center() - scale * from.center(), 1.0f);
+    return merge({{shape, m, glm::vec4(1.0f)}});
+}
+
 }  // namespace eng

@@ -38,6 +38,10 @@ struct MeshBuilder {
     static std::shared_ptr<Mesh> plane(float width, float depth, int subdivisions = 1);
     // One mesh of all parts; mirrored parts keep their outside facing out.
     static std::shared_ptr<Mesh> merge(const std::vector<MeshPart>& parts);
+    // `shape` stretched and moved so that its box is `to`: a coarse stand-in that covers a
+    // detailed mesh, box for box (a far figure's shadow caster, say). An axis along which `shape`
+    // is flat is only moved.
+    static std::shared_ptr<Mesh> fitted(const std::shared_ptr<const Mesh>& shape, const Bounds& to);
 };
 
 }  // namespace eng

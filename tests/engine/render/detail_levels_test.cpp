@@ -14,7 +14,7 @@ namespace {
 using test::loadTestScene;
 
 // A figure of two parts at the origin, the camera on the Z axis: the body casts a shadow at every
-// level, the face never does.
+// level, from afar its box-shaped stand-in's, the face never does.
 class Detail : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -28,7 +28,7 @@ protected:
             lod = &fig.addComponent<DetailLevels>();
             lod->farFrom = 10.0f;
             lod->shadowsTo = 30.0f;
-            lod->add(*body, bodyNear, bodyFar);
+            lod->add(*body, bodyNear, bodyFar, true, true, bodyShadow);
             lod->add(*face, faceNear, nullptr, false, false);
         });
     }
@@ -40,6 +40,7 @@ protected:
 
     Engine e;
     std::shared_ptr<const Mesh> bodyNear = MeshBuilder::sphere(1.0f, 16, 12), bodyFar = MeshBuilder::sphere(1.0f, 6, 4);
+    std::shared_ptr<const Mesh> bodyShadow = MeshBuilder::box(glm::vec3(2.0f));
     std::shared_ptr<const Mesh> faceNear = MeshBuilder::box(glm::vec3(0.2f));
     Camera* cam = nullptr;
     MeshRenderer *body = nullptr, *face = nullptr;
@@ -67,6 +68,37 @@ TEST_F(Detail, CoarserAndUnshadowedFurtherAway) {
         EXPECT_EQ(face->mesh.get(), faceNear.get()) << c.distance << " m";
         EXPECT_FALSE(face->castShadows) << c.distance << " m";
     }
+}
+
+// The stand-in casts only at the far level, and coming near again gives the part its own shadow
+// back; a part without a stand-in casts its own mesh at every level.
+TEST_F(Detail, AFarPartCastsItsStandInAndANearOneItsOwnMesh) {
+    struct Case {
+        float distance;
+        DetailLevels::Level level;
+        const Mesh* bodyShadowMesh;  // null: its own mesh
+    } cases[] = {
+        {3, DetailLevels::Level::Near, nullptr},  {15, DetailLevels::Level::Far, bodyShadow.get()},
+        {3, DetailLevels::Level::Near, nullptr},  {15, DetailLevels::Level::Far, bodyShadow.get()},
+        {35, DetailLevels::Level::Bare, nullptr}, {15, DetailLevels::Level::Far, bodyShadow.get()},
+    };
+    for (const Case& c : cases) {
+        at(c.distance);
+        ASSERT_EQ(lod->level(), c.level) << c.distance << " m";
+        if (c.level != DetailLevels::Level::Bare) {
+            EXPECT_EQ(body->shadowMesh.get(), c.bodyShadowMesh) << c.distance << " m";
+            EXPECT_TRUE(body->castShadows) << c.distance << " m";
+        } else {
+            EXPECT_FALSE(body->castShadows) << c.distance << " m";
+        }
+        EXPECT_EQ(face->shadowMesh, nullptr) << c.distance << " m";
+    }
+    // A copy casts its own stand-in as its own level says.
+    GameObject& copy = e.instantiate(*e.find("Figure"));
+    copy.transform().setPosition({0, 0, -20});
+    at(3);
+    EXPECT_EQ(copy.find("Body")->getComponent<MeshRenderer>()->shadowMesh.get(), bodyShadow.get());
+    EXPECT_EQ(body->shadowMesh, nullptr);
 }
 
 TEST_F(Detail, SlackOnTheWayBackOnly) {

@@ -210,5 +210,43 @@ TEST(MeshBuilder, MergeKeepsPartsPlacedTintedAndOutward) {
     }
 }
 
+// A shape fitted to a box spans exactly that box, stays closed and outward, and its normals are
+// the stretched surface's: on a sphere stretched into an ellipsoid, the gradient of the ellipsoid.
+TEST(MeshBuilder, AFittedShapeSpansItsBoxWithTheStretchedSurfacesNormals) {
+    struct Case {
+        const char* what;
+        std::shared_ptr<const Mesh> shape;
+        Bounds to;
+    } cases[] = {
+        {"sphere onto an off-centre slab", MeshBuilder::sphere(0.5f, 12, 8), {{1, -2, 0.5f}, {3, -1.8f, 1.5f}}},
+        {"capsule onto a taller box", MeshBuilder::capsule(0.3f, 1.2f, 6, 4), {{-0.4f, 0, -0.2f}, {0.4f, 2, 0.2f}}},
+        {"box onto itself", MeshBuilder::box({1, 2, 3}), {{-0.5f, -1, -1.5f}, {0.5f, 1, 1.5f}}},
+    };
+    for (const Case& c : cases) {
+        auto m = MeshBuilder::fitted(c.shape, c.to);
+        expectWellFormed(*m, c.what);
+        expectClosed(*m, c.what);
+        expectOutwardNormals(*m, c.what);
+        EXPECT_EQ(m->triangleCount(), c.shape->triangleCount()) << c.what;
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_NEAR(m->bounds.min[a], c.to.min[a], 1e-5f) << c.what << " axis " << a;
+            EXPECT_NEAR(m->bounds.max[a], c.to.max[a], 1e-5f) << c.what << " axis " << a;
+        }
+    }
+    const Bounds slab = cases[0].to;
+    auto ellipsoid = MeshBuilder::fitted(cases[0].shape, slab);
+    const glm::vec3 e = slab.extents();
+    for (size_t i = 0; i < ellipsoid->vertexCount(); ++i) {
+        const glm::vec3 gradient = glm::normalize((ellipsoid->positions[i] - slab.center()) / (e * e));
+        ASSERT_GT(glm::dot(ellipsoid->normals[i], gradient), 0.999f) << "vertex " << i;
+    }
+    // A flat shape stays flat and is only moved along its flat axis.
+    auto floor = MeshBuilder::fitted(MeshBuilder::plane(1, 1), {{0, 2, 0}, {4, 3, 2}});
+    EXPECT_NEAR(floor->bounds.min.y, 2.5f, 1e-5f);
+    EXPECT_NEAR(floor->bounds.max.y, 2.5f, 1e-5f);
+    EXPECT_NEAR(floor->bounds.max.x, 4.0f, 1e-5f);
+    EXPECT_TRUE(MeshBuilder::fitted(nullptr, slab)->indices.empty());
+}
+
 }  // namespace
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "content/character_models.h"
 #include "engine/render/detail_levels.h"
@@ -50,6 +51,50 @@ TEST(MonsterDetail, EveryPartSwitchesAndAllMonstersShareTheirMeshes) {
         EXPECT_LT(coarse * 2, detailed) << "a far monster costs at most half a near one";
     }
     EXPECT_EQ(meshesOf[0], meshesOf[1]) << "the little monster is the same meshes, scaled";
+}
+
+// From afar every part that casts a shadow casts a coarse stand-in that covers the part (its box
+// holds the coarse mesh's, and lies within the bounds the renderer culls the shadow by), for a
+// fraction of the triangles.
+TEST(MonsterDetail, FarShadowsAreCoarseStandInsCoveringTheirParts) {
+    eng::Engine engine;
+    eng::GameObject* monster = nullptr;
+    engine.scenes().registerScene("Test", [&](eng::SceneRecipe& r) {
+        r.step("build", [&](eng::Scene& s) { monster = &characters::sausageMonster(s, nullptr, "Sausage1"); });
+    });
+    engine.scenes().loadSceneNow("Test");
+    ASSERT_TRUE(monster);
+    auto* lod = monster->getComponent<eng::DetailLevels>();
+    ASSERT_NE(lod, nullptr);
+    size_t coarseCast = 0, standInCast = 0;
+    std::set<std::string> standing;
+    for (const auto& p : lod->parts()) {
+        const std::string name = p.renderer->gameObject().name();
+        if (!p.farShadow) {
+            EXPECT_EQ(p.farShadowMesh, nullptr) << name << " casts nothing from afar";
+            continue;
+        }
+        ASSERT_NE(p.farShadowMesh, nullptr) << name << " casts its coarse mesh from afar";
+        standing.insert(name);
+        const eng::Bounds &part = p.coarse->bounds, &standIn = p.farShadowMesh->bounds;
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_LE(standIn.min[a], part.min[a] + 1e-4f) << name << " axis " << a;
+            EXPECT_GE(standIn.max[a], part.max[a] - 1e-4f) << name << " axis " << a;
+        }
+        EXPECT_LE(glm::length(standIn.center() - part.center()) + standIn.radius(), part.radius() + 1e-4f) << name;
+        coarseCast += p.coarse->triangleCount();
+        standInCast += p.farShadowMesh->triangleCount();
+    }
+    EXPECT_EQ(standing, (std::set<std::string>{"Body", "LeftArm", "RightArm", "LeftLeg", "RightLeg"}));
+    EXPECT_LT(standInCast * 5, coarseCast * 3) << "stand-ins at most three fifths of the coarse casters' triangles";
+
+    // Switched on and off with the far level.
+    lod->apply(eng::DetailLevels::Level::Far);
+    auto* body = monster->find("Root/Body")->getComponent<eng::MeshRenderer>();
+    EXPECT_EQ(body->shadowMesh, lod->parts().front().farShadowMesh);
+    lod->apply(eng::DetailLevels::Level::Near);
+    EXPECT_EQ(body->shadowMesh, nullptr);
+    EXPECT_EQ(body->mesh, lod->parts().front().detailed);
 }
 
 }  // namespace

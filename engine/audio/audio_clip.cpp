@@ -28,12 +28,25 @@ std::vector<int16_t> toPcm(const std::vector<float>& samples, int channels) {
 // The samples `make` makes, as PCM. A long clip's float samples are the largest block the game
 // allocates: once converted, their pages go back to the system, or the allocator keeps them and
 // the 16-bit copy saves nothing.
-std::vector<int16_t> makePcm(const std::function<std::vector<float>()>& make, int channels) {
-    std::vector<int16_t> pcm = toPcm(make(), channels);
+// The same goes for the PCM when a released clip's last holder lets go of it.
+constexpr size_t kTrimBytes = size_t{1} << 20;
+
+void trimAfter(size_t bytes) {
 #if defined(__GLIBC__)
-    if (pcm.size() * sizeof(float) >= (size_t{1} << 20)) malloc_trim(0);
+    if (bytes >= kTrimBytes) malloc_trim(0);
+#else
+    (void)bytes;
 #endif
-    return pcm;
+}
+
+AudioClip::Samples makePcm(const std::function<std::vector<float>()>& make, int channels) {
+    auto* pcm = new std::vector<int16_t>(toPcm(make(), channels));
+    trimAfter(pcm->size() * sizeof(float));
+    return AudioClip::Samples(pcm, [](const std::vector<int16_t>* p) {
+        const size_t bytes = p->size() * sizeof(int16_t);
+        delete p;
+        trimAfter(bytes);
+    });
 }
 
 }  // namespace
@@ -42,7 +55,7 @@ AudioClip::AudioClip(std::string name, int channels, const std::vector<float>& s
     : name_(std::move(name)),
       channels_(channels == 2 ? 2 : 1),
       sampleRate_(sampleRate > 0 ? sampleRate : kDefaultSampleRate),
-      pcm_(toPcm(samples, channels_)) {
+      pcm_(std::make_shared<const std::vector<int16_t>>(toPcm(samples, channels_))) {
     assert(channels == 1 || channels == 2);
 }
 
@@ -50,10 +63,21 @@ AudioClip::AudioClip(std::string name, int channels, const std::vector<float>& s
 struct AudioClip::Pending {
     std::mutex mutex;
     std::atomic<bool> done{false};
-    std::function<std::vector<float>()> make;
-    std::shared_future<void> after;         // what a worker started by prepare() waits for first
-    std::future<std::vector<int16_t>> job;  // valid when started on a worker
-    std::vector<int16_t> pcm;
+    std::function<std::vector<float>()> make;  // kept, so that released samples can be made again
+    std::shared_future<void> after;            // what a worker started by prepare() waits for first
+    std::future<AudioClip::Samples> job;       // valid while started on a worker
+    AudioClip::Samples pcm;                    // never null once done
+
+    // Makes the samples, or takes the worker's, unless they are there (mutex held).
+    void finish(int channels) {
+        if (done.load(std::memory_order_relaxed)) return;
+        if (job.valid())
+            pcm = job.get();
+        else if (make)
+            pcm = makePcm(make, channels);
+        if (!pcm) pcm = std::make_shared<const std::vector<int16_t>>();
+        done.store(true, std::memory_order_release);
+    }
 };
 
 AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::shared_ptr<Pending> pending)
@@ -68,10 +92,8 @@ std::shared_ptr<AudioClip> AudioClip::deferred(std::string name, int channels, s
                                                bool startNow, int sampleRate) {
     auto pending = std::make_shared<Pending>();
     const int ch = channels == 2 ? 2 : 1;
-    if (startNow && make)
-        pending->job = std::async(std::launch::async, [make = std::move(make), ch] { return makePcm(make, ch); });
-    else
-        pending->make = std::move(make);
+    if (startNow && make) pending->job = std::async(std::launch::async, [make, ch] { return makePcm(make, ch); });
+    pending->make = std::move(make);
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), channels, sampleRate, std::move(pending)));
 }
 
@@ -95,11 +117,27 @@ void AudioClip::prepare() const {
         p.done.store(true, std::memory_order_release);
         return;
     }
-    p.job = std::async(std::launch::async, [make = std::move(p.make), after = std::move(p.after), ch = channels_] {
+    p.job = std::async(std::launch::async, [make = p.make, after = p.after, ch = channels_] {
         if (after.valid()) after.wait();
         return makePcm(make, ch);
     });
-    p.make = nullptr;
+}
+
+bool AudioClip::release() const {
+    if (!pending_) return false;
+    Pending& p = *pending_;
+    Samples old;  // let go of after the lock: now, or when the last voice playing them ends
+    std::unique_lock<std::mutex> lock(p.mutex, std::try_to_lock);
+    if (!lock.owns_lock() || !p.make) return false;
+    if (!p.done.load(std::memory_order_relaxed)) {
+        // Made on a worker and not read yet: let go of what it made; still being made: leave it.
+        if (!p.job.valid() || p.job.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        p.finish(channels_);
+    }
+    old = std::move(p.pcm);
+    p.job = {};
+    p.done.store(false, std::memory_order_release);
+    return true;
 }
 
 bool AudioClip::ready() const {
@@ -111,26 +149,27 @@ bool AudioClip::ready() const {
 }
 
 const std::vector<int16_t>& AudioClip::pcm() const {
-    if (!pending_) return pcm_;
+    if (!pending_) return *pcm_;
     Pending& p = *pending_;
-    if (p.done.load(std::memory_order_acquire)) return p.pcm;
-    std::lock_guard<std::mutex> lock(p.mutex);
-    if (!p.done.load(std::memory_order_relaxed)) {
-        if (p.job.valid())
-            p.pcm = p.job.get();
-        else if (p.make)
-            p.pcm = makePcm(p.make, channels_);
-        p.make = nullptr;
-        p.done.store(true, std::memory_order_release);
+    if (!p.done.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(p.mutex);
+        p.finish(channels_);
     }
-    return p.pcm;
+    return *p.pcm;
+}
+
+AudioClip::Samples AudioClip::samples() const {
+    if (!pending_) return pcm_;
+    std::lock_guard<std::mutex> lock(pending_->mutex);
+    pending_->finish(channels_);
+    return pending_->pcm;
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromPcm16(std::string name, int channels, std::vector<int16_t> pcm,
                                                 int sampleRate) {
     auto clip = std::make_shared<AudioClip>(std::move(name), channels, std::vector<float>{}, sampleRate);
     pcm.resize(pcm.size() - pcm.size() % static_cast<size_t>(clip->channels_));
-    clip->pcm_ = std::move(pcm);
+    clip->pcm_ = std::make_shared<const std::vector<int16_t>>(std::move(pcm));
     return clip;
 }
 

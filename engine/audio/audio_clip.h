@@ -5,7 +5,8 @@
 // that play them and the backend's device-format caches, so a clip lives as long as anyone plays it.
 // A deferred clip knows its name and channels at once and makes its samples on a worker thread
 // (at once, or when first asked for with prepare()) or on first use; whatever reads the samples
-// waits for them.
+// waits for them. A deferred clip that is not playing can give its samples back (release()); they
+// are made again, the same, the next time they are asked for.
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -41,6 +42,11 @@ public:
     // Starts making the samples on a worker thread if nothing has yet; returns at once. Whoever
     // is about to play the clip calls it (the backends do, for a clip that is not ready).
     void prepare() const;
+    // Lets go of a deferred clip's samples, so that they are made again (the same samples) when
+    // next asked for; a voice already playing them keeps its own hold on them. Nothing is let go
+    // of while the samples are being made, or for a clip that was not deferred: false then. Call
+    // it from the thread that plays the clips; a reference from pcm() is good until then.
+    bool release() const;
     // Whether the samples are there (always, for a clip that was not deferred): reading them
     // now does not wait.
     bool ready() const;
@@ -54,6 +60,10 @@ public:
     double length() const { return static_cast<double>(frames()) / sampleRate_; }
     // The samples, interleaved 16-bit PCM.
     const std::vector<int16_t>& pcm() const;
+    // The same samples, held for as long as the caller keeps the pointer (a voice playing them),
+    // whatever happens to the clip meanwhile; safe from any thread.
+    using Samples = std::shared_ptr<const std::vector<int16_t>>;
+    Samples samples() const;
     // Sample `i` of pcm() in -1..1.
     float sample(size_t i) const { return static_cast<float>(pcm()[i]) / kFullScale; }
 
@@ -67,7 +77,7 @@ private:
     std::string name_;
     int channels_;
     int sampleRate_;
-    std::vector<int16_t> pcm_;
+    Samples pcm_;
     std::shared_ptr<Pending> pending_;  // deferred clips only; holds their samples once made
 };
 

@@ -25,7 +25,7 @@ SynthesisedClips SynthesisedClips::build(const std::vector<ClipRecipe>& recipe) 
         out.worker_ = std::async(std::launch::async, [first, done = std::move(firstDone)]() mutable {
                           for (const AudioClipPtr& c : first) {
                               try {
-                                  c->pcm();
+                                  c->samples();
                               } catch (...) {
                                   // Its reader makes it again, and meets the fault there.
                               }

@@ -93,7 +93,7 @@ void SdlAudioBackend::update() {
         start(it->second.clip, it->second.loop, it->second.gain, it->first);
         it = waiting_.erase(it);
     }
-    std::vector<AudioClipPtr> released;  // let go of after the lock, off the audio thread's way
+    std::vector<AudioClip::Samples> released;  // let go of after the lock, off the audio thread's way
     DeviceLock lock(device_);
     mixer_.sweep(released);
 }

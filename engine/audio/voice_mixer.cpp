@@ -23,7 +23,10 @@ const VoiceMixer::Voice* VoiceMixer::find(VoiceId id) const {
 }
 
 bool VoiceMixer::add(VoiceId id, const AudioClipPtr& clip, bool loop, float gain) {
-    if (!clip || id == 0 || clip->frames() == 0) return false;
+    if (!clip || id == 0) return false;
+    AudioClip::Samples held = clip->samples();
+    const size_t frames = held->size() / static_cast<size_t>(clip->channels());
+    if (frames == 0) return false;
     size_t busy = 0, busyEffects = 0;
     for (const Voice& v : voices_) {
         if (v.ended) continue;
@@ -33,9 +36,9 @@ bool VoiceMixer::add(VoiceId id, const AudioClipPtr& clip, bool loop, float gain
     if (busy >= kMaxVoices || (!loop && busyEffects >= kMaxVoices - kLoopVoices)) return false;
     Voice v;
     v.id = id;
-    v.clip = clip;
-    v.samples = clip->pcm().data();
-    v.frames = clip->frames();
+    v.samples = held->data();
+    v.held = std::move(held);
+    v.frames = frames;
     v.channels = clip->channels();
     v.step = static_cast<double>(clip->sampleRate()) / rate_;
     v.gain = std::clamp(gain, 0.0f, 1.0f);
@@ -62,9 +65,9 @@ bool VoiceMixer::playing(VoiceId id) const {
     return v && !v->ended;
 }
 
-void VoiceMixer::sweep(std::vector<AudioClipPtr>& released) {
+void VoiceMixer::sweep(std::vector<AudioClip::Samples>& released) {
     for (Voice& v : voices_)
-        if (v.ended && v.clip) released.push_back(std::move(v.clip));
+        if (v.ended && v.held) released.push_back(std::move(v.held));
     std::erase_if(voices_, [](const Voice& v) { return v.ended; });
 }
 

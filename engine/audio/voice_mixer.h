@@ -5,7 +5,8 @@
 // it holds no lock of its own (the backend holds the device's around every call) and mix()
 // neither allocates nor frees.
 //
-// Voices read their clip's samples in place: nothing is converted or copied per clip. A mono
+// Voices read their clip's samples in place, holding them for as long as they play: nothing is
+// converted or copied per clip. A mono
 // clip sounds on every device channel; a clip at another sample rate is stepped through at the
 // ratio of the rates, between samples by straight-line interpolation.
 #include <cstddef>
@@ -34,9 +35,9 @@ public:
     void setGain(VoiceId id, float gain);
     // True until a one-shot has played its last sample, or the voice is removed.
     bool playing(VoiceId id) const;
-    // Forgets the voices that have ended; their clips are handed to `released`, so that the
-    // caller lets go of them outside the device's lock.
-    void sweep(std::vector<AudioClipPtr>& released);
+    // Forgets the voices that have ended; the samples they held are handed to `released`, so
+    // that the caller lets go of them outside the device's lock.
+    void sweep(std::vector<AudioClip::Samples>& released);
     size_t voices() const { return voices_.size(); }
 
     // Fills `frames` frames of interleaved float samples with the mix (audio thread).
@@ -48,7 +49,7 @@ public:
 private:
     struct Voice {
         VoiceId id = 0;
-        AudioClipPtr clip;
+        AudioClip::Samples held;  // what `samples` points into, whatever the clip does meanwhile
         const int16_t* samples = nullptr;
         size_t frames = 0;
         int channels = 1;

@@ -82,9 +82,13 @@ bool SoundManager::IsEffectsPlaying() const { return _FGAudioSource && _FGAudioS
 
 void SoundManager::PlayBackgroundMusic(const eng::AudioClipPtr& clip) {
     if (!_soundEnabled || !clip || !_BGAudioSource) return;
+    const eng::AudioClipPtr previous = _BGAudioSource->clip();
     _BGAudioSource->setClip(clip);
     _BGAudioSource->setLoop(true);
     _BGAudioSource->play();  // from the beginning, even when this clip was already playing
+    // The tune it takes over from is not heard again until its own scene comes back: a made tune
+    // gives its samples back (some 4 MB of a theme) and is made again, the same, for that scene.
+    if (previous && previous != clip) previous->release();
 }
 
 void SoundManager::StopBackgroundMusic(const eng::AudioClipPtr& clip) {

@@ -22,6 +22,8 @@ public:
     void PlayVocal(const eng::AudioClipPtr& clip);
     void StopEffect(const eng::AudioClipPtr& clip);
     bool IsEffectsPlaying() const;
+    // Loops `clip` on the music channel from its beginning. The tune it replaces gives back its
+    // samples if it was made in code (AudioClip::release()): it is made again when next played.
     void PlayBackgroundMusic(const eng::AudioClipPtr& clip);
     void StopBackgroundMusic(const eng::AudioClipPtr& clip);
     void Play();

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "game/core/game_manager.h"
 #include "tests/game/game_test_support.h"
 
@@ -177,6 +181,49 @@ TEST(SoundManager, PlayWithoutDefaultClipWarns) {
     s.DefaultBGClip(w.music);
     s.Play();
     EXPECT_EQ(w.audio->musicClip(), "MainMenuClip");
+}
+
+// The theme of the scene left behind gives its samples back; it is there again, the same samples,
+// when its scene comes back. Playing the same tune again (a level restarted) keeps it.
+TEST(SoundManager, TheTuneTakenOverFromIsLetGoOfAndMadeAgainForItsScene) {
+    SoundWorld w;
+    SoundManager& s = w.sound();
+    std::atomic<int> menuMade{0}, levelMade{0};
+    auto tune = [](std::atomic<int>& made, float level) {
+        return eng::AudioClip::deferred(
+            "tune", 2,
+            [&made, level] {
+                ++made;
+                return std::vector<float>(4410, level);
+            },
+            false);
+    };
+    const eng::AudioClipPtr menu = tune(menuMade, 0.25f), level = tune(levelMade, -0.5f);
+    auto madeBy = [&w](const eng::AudioClipPtr& c) {
+        for (int i = 0; i < 2000 && !c->ready(); ++i) {
+            w.frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return c->ready();
+    };
+    s.PlayBackgroundMusic(menu);
+    ASSERT_TRUE(madeBy(menu));
+    const std::vector<int16_t> menuSamples = menu->pcm();
+
+    s.StopBackgroundMusic(menu);
+    s.PlayBackgroundMusic(level);
+    EXPECT_FALSE(menu->ready()) << "the menu theme is let go of in play";
+    ASSERT_TRUE(madeBy(level));
+    s.PlayBackgroundMusic(level);  // the level restarted
+    EXPECT_TRUE(level->ready());
+    EXPECT_EQ(levelMade.load(), 1);
+
+    s.PlayBackgroundMusic(menu);
+    EXPECT_FALSE(level->ready());
+    ASSERT_TRUE(madeBy(menu));
+    EXPECT_EQ(menu->pcm(), menuSamples);
+    EXPECT_EQ(menuMade.load(), 2);
+    EXPECT_TRUE(s.musicChannel()->isPlaying());
 }
 
 }  // namespace

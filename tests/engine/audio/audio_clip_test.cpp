@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace eng {
 namespace {
@@ -37,6 +40,43 @@ TEST(AudioClip, ADeferredClipIsMadeOnceAndReadAsPcm) {
     EXPECT_EQ(c->frames(), 2u);
     EXPECT_FLOAT_EQ(c->sample(1), -0.5f);
     EXPECT_EQ(made, 1);
+}
+
+// A tune not playing gives its samples back and gets the very same ones when next asked for; a
+// voice holding them when they were let go of still reads them, and a clip with nothing to make
+// them again from keeps its own.
+TEST(AudioClip, AReleasedClipIsMadeAgainTheSameWhileItsHoldersKeepTheirs) {
+    std::atomic<int> made{0};
+    const auto c = AudioClip::deferred(
+        "d", 2,
+        [&made] {
+            ++made;
+            return std::vector<float>{0.25f, -0.5f, 0.75f, -1.0f};
+        },
+        false);
+    EXPECT_FALSE(c->release()) << "nothing made yet, nothing to let go of";
+    const std::vector<int16_t> first = c->pcm();
+    const AudioClip::Samples held = c->samples();
+    ASSERT_TRUE(c->release());
+    EXPECT_FALSE(c->ready());
+    EXPECT_EQ(*held, first) << "a holder's samples outlive the release";
+    EXPECT_EQ(made.load(), 1);
+
+    c->prepare();  // made again on a worker, as playing the clip does
+    for (int i = 0; i < 2000 && !c->ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(c->ready());
+    EXPECT_EQ(c->pcm(), first);
+    EXPECT_EQ(made.load(), 2);
+    ASSERT_TRUE(c->release());
+    EXPECT_EQ(c->pcm(), first) << "read straight after a release: made on the reader's thread";
+    EXPECT_EQ(made.load(), 3);
+
+    const AudioClip plain("p", 1, {0.5f, -0.5f});
+    EXPECT_FALSE(plain.release());
+    EXPECT_EQ(plain.frames(), 2u);
+    const auto fromPcm = AudioClip::fromPcm16("q", 1, {7, 8});
+    EXPECT_FALSE(fromPcm->release());
+    EXPECT_EQ(fromPcm->pcm(), (std::vector<int16_t>{7, 8}));
 }
 
 }  // namespace

@@ -64,10 +64,33 @@ TEST(VoiceMixer, OneShotsEndLoopsWrapAcrossBlocksStopAndGainTakeEffect) {
     EXPECT_FALSE(m.playing(1));
     EXPECT_EQ(mixBlock(m, 2), std::vector<float>(2, 0.0f));
 
-    std::vector<AudioClipPtr> released;
+    std::vector<AudioClip::Samples> released;
     m.sweep(released);
     EXPECT_EQ(m.voices(), 0u);
     EXPECT_EQ(released.size(), 2u) << "both clips handed back to be let go of";
+}
+
+// Music given back while its voice still plays (the tune changing) sounds on to the voice's end,
+// and the voice's hold is the last one, handed over to be let go of outside the device's lock.
+TEST(VoiceMixer, AVoicePlaysOnFromSamplesItsClipHasLetGoOf) {
+    VoiceMixer m(44100, 1);
+    const auto c = AudioClip::deferred(
+        "d", 1,
+        [] {
+            return std::vector<float>{0.5f, -0.25f};
+        },
+        false);
+    ASSERT_TRUE(m.add(1, c, true, 1.0f));
+    ASSERT_TRUE(c->release());
+    const float h = VoiceMixer::kHeadroom;
+    const std::vector<float> out = mixBlock(m, 4);
+    const float want[] = {0.5f * h, -0.25f * h, 0.5f * h, -0.25f * h};
+    for (size_t i = 0; i < std::size(want); ++i) EXPECT_NEAR(out[i], want[i], kStep) << i;
+    m.remove(1);
+    std::vector<AudioClip::Samples> released;
+    m.sweep(released);
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_EQ(released[0].use_count(), 1);
 }
 
 TEST(VoiceMixer, AClipAtAnotherRateIsSteppedAtTheRatioOfTheRates) {

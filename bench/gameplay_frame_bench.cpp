@@ -40,6 +40,7 @@
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
+#include "engine/platform/malloc_arenas.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot_command.h"
@@ -177,6 +178,7 @@ Run runPath(eng::Engine& engine, eng::Window& window, eng::Renderer& renderer, e
 }  // namespace
 
 int main(int argc, char** argv) {
+    eng::useFewMallocArenas();  // as the game does, so the figures are the game's
     int frames = 360;
     std::vector<int> counts = {0, 1, 8, 32, 128};
     std::string shotDir;

@@ -14,6 +14,8 @@
 namespace eng {
 namespace {
 
+// Under the sanitizers, or without the option, the C library's allocator is not the one in use.
+#if defined(M_ARENA_MAX) && !defined(__SANITIZE_ADDRESS__)
 int heapCount() {
     char* text = nullptr;
     size_t size = 0;
@@ -45,13 +47,14 @@ int heapsAddedByEightThreads(bool fewArenas) {
 }
 
 TEST(MallocArenas, ThreadsShareTwoHeapsInsteadOfOneEach) {
-#if !defined(M_ARENA_MAX) || defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the C library's own allocator is not the one in use";
-#else
     EXPECT_GT(heapsAddedByEightThreads(false), 0) << "without the limit each thread gets a heap";
     EXPECT_EQ(heapsAddedByEightThreads(true), 1);
-#endif
 }
+#else
+TEST(MallocArenas, ThreadsShareTwoHeapsInsteadOfOneEach) {
+    GTEST_SKIP() << "the C library's own allocator is not the one in use";
+}
+#endif
 
 }  // namespace
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/house_kit.h"
+#include "content/shared_meshes.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/rig.h"
 #include "engine/render/detail_levels.h"
@@ -66,16 +67,12 @@ struct HumanLook {
     bool pigtails;
 };
 
-eng::GameObject& human(eng::Scene& s, eng::GameObject* parent, const std::string& name, const HumanLook& look) {
-    const float k = look.height / 1.75f;
-    auto& go = figureRoot(s, parent, name, k);
-    auto& root = s.create("Root", &go);
-    const float hip = 0.9f;
-    auto& body = meshObject(s, root, "Body", pivoted(MeshBuilder::roundedBox({0.46f, 0.6f, 0.26f}, 0.1f), {0, 0.3f, 0}),
-                            mat(look.top), {0, hip, 0});
-    if (look.dress) meshObject(s, body, "Skirt", MeshBuilder::cone(0.36f, 0.55f, 16), mat(look.top), {0, -0.12f, 0});
-    auto& head = s.create("Head", &body);
-    head.transform().setLocalPosition({0, 0.62f, 0});
+std::string recipeOf(glm::vec4 c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
+}
+
+// A human's head: skin, hair (maybe in pigtails), eyes and mouth.
+std::shared_ptr<const eng::Mesh> humanFace(const HumanLook& look) {
     std::vector<eng::MeshPart> face;
     face.push_back({MeshBuilder::sphere(0.17f, 16, 12), place({0, 0.14f, 0}), kHumanSkin});
     face.push_back({MeshBuilder::sphere(0.18f, 16, 12), place({0, 0.19f, 0.03f}, {}, {1.0f, 0.85f, 1.0f}), look.hair});
@@ -85,16 +82,45 @@ eng::GameObject& human(eng::Scene& s, eng::GameObject* parent, const std::string
                 {MeshBuilder::sphere(0.08f, 10, 8), place({x, 0.1f, 0.06f}, {}, {0.8f, 1.4f, 0.8f}), look.hair});
     eyes(face, -0.13f, 0.06f, 0.035f, 0.16f);
     face.push_back({MeshBuilder::box({0.07f, 0.02f, 0.02f}), place({0, 0.06f, -0.165f}), {0.6f, 0.2f, 0.2f, 1}});
-    mergedObject(s, head, "Face", face, white());
+    return MeshBuilder::merge(face);
+}
+
+eng::GameObject& human(eng::Scene& s, eng::GameObject* parent, const std::string& name, const HumanLook& look) {
+    const float k = look.height / 1.75f;
+    auto& go = figureRoot(s, parent, name, k);
+    auto& root = s.create("Root", &go);
+    const float hip = 0.9f;
+    // The shapes are the same on every human (the colours are the materials'), but for the head.
+    auto& body =
+        meshObject(s, root, "Body",
+                   sharedMesh("human body",
+                              [] {
+                                  return pivoted(MeshBuilder::roundedBox({0.46f, 0.6f, 0.26f}, 0.1f), {0, 0.3f, 0});
+                              }),
+                   mat(look.top), {0, hip, 0});
+    if (look.dress)
+        meshObject(s, body, "Skirt", sharedMesh("human skirt", [] { return MeshBuilder::cone(0.36f, 0.55f, 16); }),
+                   mat(look.top), {0, -0.12f, 0});
+    auto& head = s.create("Head", &body);
+    head.transform().setLocalPosition({0, 0.62f, 0});
+    meshObject(s, head, "Face",
+               sharedMesh("human face " + recipeOf(look.hair) + (look.pigtails ? " pigtails" : ""),
+                          [&] { return humanFace(look); }),
+               white(), glm::vec3(0.0f));
+    const auto arm = sharedMesh("human arm", [] {
+        return pivoted(MeshBuilder::capsule(0.06f, 0.62f, 10, 4), {0, -0.27f, 0});
+    });
+    const auto hand = sharedMesh("human hand", [] { return MeshBuilder::sphere(0.06f, 8, 6); });
+    const auto leg = sharedMesh("human leg", [] {
+        return pivoted(MeshBuilder::capsule(0.08f, 0.88f, 10, 4), {0, -0.42f, 0});
+    });
+    const auto shoe = sharedMesh("human shoe", [] { return MeshBuilder::roundedBox({0.12f, 0.08f, 0.22f}, 0.03f); });
     for (float side : {-1.0f, 1.0f}) {
         const std::string n = side < 0 ? "Left" : "Right";
-        auto& arm = meshObject(s, body, n + "Arm", pivoted(MeshBuilder::capsule(0.06f, 0.62f, 10, 4), {0, -0.27f, 0}),
-                               mat(look.top), {side * 0.29f, 0.55f, 0});
-        meshObject(s, arm, n + "Hand", MeshBuilder::sphere(0.06f, 8, 6), mat(kHumanSkin), {0, -0.58f, 0});
-        auto& leg = meshObject(s, root, n + "Leg", pivoted(MeshBuilder::capsule(0.08f, 0.88f, 10, 4), {0, -0.42f, 0}),
-                               mat(look.bottom), {side * 0.12f, hip, 0});
-        meshObject(s, leg, n + "Shoe", MeshBuilder::roundedBox({0.12f, 0.08f, 0.22f}, 0.03f), mat(look.shoes),
-                   {0, -0.86f, -0.04f});
+        auto& a = meshObject(s, body, n + "Arm", arm, mat(look.top), {side * 0.29f, 0.55f, 0});
+        meshObject(s, a, n + "Hand", hand, mat(kHumanSkin), {0, -0.58f, 0});
+        auto& l = meshObject(s, root, n + "Leg", leg, mat(look.bottom), {side * 0.12f, hip, 0});
+        meshObject(s, l, n + "Shoe", shoe, mat(look.shoes), {0, -0.86f, -0.04f});
     }
     go.addComponent<eng::Rig>();
     return go;
@@ -319,24 +345,31 @@ eng::GameObject& playerDummy(eng::Scene& s, eng::GameObject* parent, const std::
 
 eng::GameObject& hotDog(eng::Scene& s, eng::GameObject* parent, const std::string& name, float length) {
     auto& h = s.create(name, parent);
-    const glm::vec4 bun{0.86f, 0.62f, 0.32f, 1}, crust{0.70f, 0.45f, 0.20f, 1};
-    const glm::vec4 sausage{0.72f, 0.22f, 0.12f, 1}, mustard{0.98f, 0.82f, 0.10f, 1};
-    const float r = length * 0.16f;
-    std::vector<eng::MeshPart> parts;
-    // The bun's halves either side of the sausage, along X.
-    for (float side : {-1.0f, 1.0f})
-        parts.push_back({MeshBuilder::capsule(r, length * 0.92f, 16, 8),
-                         place({0, r * 0.95f, side * r * 0.75f}, {0, 0, 90}, {1.0f, 1.0f, 0.75f}),
-                         side < 0 ? bun : crust});
-    parts.push_back({MeshBuilder::capsule(r * 0.62f, length, 16, 8), place({0, r * 1.45f, 0}, {0, 0, 90}), sausage});
-    // A zigzag of mustard along the top.
-    const int zig = 7;
-    for (int i = 0; i < zig; ++i) {
-        const float x = -length * 0.38f + length * 0.76f * i / (zig - 1);
-        parts.push_back({MeshBuilder::box({length * 0.13f, r * 0.12f, r * 0.16f}),
-                         place({x, r * 2.05f, 0}, {0, (i % 2 ? 35.0f : -35.0f), 0}), mustard});
-    }
-    mergedObject(s, h, "Bun", parts, white());
+    meshObject(
+        s, h, "Bun",
+        sharedMesh("hot dog " + std::to_string(length),
+                   [length] {
+                       const glm::vec4 bun{0.86f, 0.62f, 0.32f, 1}, crust{0.70f, 0.45f, 0.20f, 1};
+                       const glm::vec4 sausage{0.72f, 0.22f, 0.12f, 1}, mustard{0.98f, 0.82f, 0.10f, 1};
+                       const float r = length * 0.16f;
+                       std::vector<eng::MeshPart> parts;
+                       // The bun's halves either side of the sausage, along X.
+                       for (float side : {-1.0f, 1.0f})
+                           parts.push_back({MeshBuilder::capsule(r, length * 0.92f, 16, 8),
+                                            place({0, r * 0.95f, side * r * 0.75f}, {0, 0, 90}, {1.0f, 1.0f, 0.75f}),
+                                            side < 0 ? bun : crust});
+                       parts.push_back({MeshBuilder::capsule(r * 0.62f, length, 16, 8),
+                                        place({0, r * 1.45f, 0}, {0, 0, 90}), sausage});
+                       // A zigzag of mustard along the top.
+                       const int zig = 7;
+                       for (int i = 0; i < zig; ++i) {
+                           const float x = -length * 0.38f + length * 0.76f * i / (zig - 1);
+                           parts.push_back({MeshBuilder::box({length * 0.13f, r * 0.12f, r * 0.16f}),
+                                            place({x, r * 2.05f, 0}, {0, (i % 2 ? 35.0f : -35.0f), 0}), mustard});
+                       }
+                       return MeshBuilder::merge(parts);
+                   }),
+        white(), glm::vec3(0.0f));
     return h;
 }
 

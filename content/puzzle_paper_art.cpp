@@ -70,12 +70,8 @@ std::string recipeKey(const std::vector<PaperLine>& lines, int width, int height
     return key;
 }
 
-}  // namespace
-
-eng::TextureId paperTexture(const std::vector<PaperLine>& lines, int width, int height) {
-    static std::unordered_map<std::string, eng::TextureId> made;
-    const std::string key = recipeKey(lines, width, height);
-    if (auto it = made.find(key); it != made.end()) return it->second;
+// The slip's picture; the same lines and size draw the same pixels every time.
+eng::CpuImage drawPaper(const std::vector<PaperLine>& lines, int width, int height) {
     Canvas cv;
     cv.img.width = width;
     cv.img.height = height;
@@ -114,7 +110,18 @@ eng::TextureId paperTexture(const std::vector<PaperLine>& lines, int width, int 
         write(cv, *one.font, one.text, (width - one.width) * 0.5f, baseline, one.ink);
         y += one.font->ascender() - one.font->descender();
     }
-    const eng::TextureId id = eng::TextureRegistry::instance().add(std::move(cv.img));
+    return std::move(cv.img);
+}
+
+}  // namespace
+
+// A slip lies hidden until it is found, so its picture is drawn when it is first shown.
+eng::TextureId paperTexture(const std::vector<PaperLine>& lines, int width, int height) {
+    static std::unordered_map<std::string, eng::TextureId> made;
+    const std::string key = recipeKey(lines, width, height);
+    if (auto it = made.find(key); it != made.end()) return it->second;
+    const eng::TextureId id = eng::TextureRegistry::instance().addMadeOnUse(
+        [lines, width, height] { return drawPaper(lines, width, height); });
     made.emplace(key, id);
     return id;
 }

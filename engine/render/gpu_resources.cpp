@@ -167,12 +167,19 @@ GpuMesh& GpuResources::upload(const Mesh& m, GLuint instanceBuffer, GpuMesh& g) 
 }
 
 GLuint GpuResources::texture(TextureId id, bool tiled) {
-    CpuImage* img = TextureRegistry::instance().get(id);
+    TextureRegistry& registry = TextureRegistry::instance();
+    const uint64_t key = uint64_t(id) * 2 + (tiled ? 1 : 0);
+    // The copy made already needs no pixels: a made-on-use image keeps none once uploaded.
+    if (const CpuImage* known = registry.peek(id)) {
+        auto found = textures_.find(key);
+        if (found != textures_.end() && found->second.id && found->second.version == known->version)
+            return found->second.id;
+    }
+    const CpuImage* img = registry.get(id);
     if (!img || img->width <= 0 || img->height <= 0 ||
         img->pixels.size() < size_t(img->width) * size_t(img->height) * size_t(img->channels))
         return 0;
-    GpuTexture& t = textures_[uint64_t(id) * 2 + (tiled ? 1 : 0)];
-    if (t.id && t.version == img->version) return t.id;
+    GpuTexture& t = textures_[key];
     const bool sameShape = t.id && t.width == img->width && t.height == img->height && t.channels == img->channels;
     if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
@@ -198,6 +205,7 @@ GLuint GpuResources::texture(TextureId id, bool tiled) {
     t.width = img->width;
     t.height = img->height;
     t.channels = img->channels;
+    registry.dropPixels(id);
     return t.id;
 }
 

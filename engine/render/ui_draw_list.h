@@ -4,6 +4,7 @@
 // GL renderer draws it.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -47,11 +48,24 @@ class TextureRegistry {
 public:
     static TextureRegistry& instance();
     TextureId add(CpuImage image);
+    // An image `make` draws the first time its pixels are asked for (main thread): art a level
+    // may never show costs nothing until it is shown. Its pixels may be given back once they are
+    // on the GPU, and are drawn again, the same, if asked for anew.
+    TextureId addMadeOnUse(std::function<CpuImage()> make);
+    // The image, its pixels made first when they are made on use and missing.
     CpuImage* get(TextureId id);
+    // The image as it stands, making nothing: a made-on-use image not made yet has no pixels.
+    const CpuImage* peek(TextureId id) const;
+    // Gives back a made-on-use image's pixels; other images keep theirs, having no recipe.
+    void dropPixels(TextureId id);
     void markChanged(TextureId id);
 
 private:
-    std::deque<CpuImage> images_;  // stable addresses
+    struct Entry {
+        CpuImage image;
+        std::function<CpuImage()> make;  // empty for images added whole
+    };
+    std::deque<Entry> images_;  // stable addresses
 };
 
 }  // namespace eng

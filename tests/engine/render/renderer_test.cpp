@@ -546,6 +546,39 @@ TEST_F(RendererTest, StaticMeshesBakeTheirLampLightAndWhatMovesIsLitPerPixel) {
     EXPECT_LT(red(img, pool), red(img, open) + 6) << "the lamp's light is gone from the bake";
 }
 
+// An image made on use is drawn the first time a frame shows it, once: its pixels are given back
+// after the upload, and the frames after draw from the GPU's copy without making it again.
+TEST_F(RendererTest, AnImageMadeOnUseIsMadeOnceWhenShownAndKeptOnlyOnTheGpu) {
+    int made = 0;
+    const TextureId tex = TextureRegistry::instance().addMadeOnUse([&made] {
+        ++made;
+        CpuImage red;
+        red.width = red.height = 1;
+        red.pixels = {255, 0, 0, 255};
+        return red;
+    });
+    SpriteRenderer* sprite = nullptr;
+    loadTestScene(*e, [&](Scene& s) {
+        addCamera(s, "Cam", {0, 0, 0}, {0, 0, 0, 1});
+        GameObject& go = s.create("Slip");
+        go.transform().setPosition({0, 0, -3});
+        sprite = &go.addComponent<SpriteRenderer>();
+        sprite->sprite = tex;
+        sprite->size = {2, 2};
+        go.setActive(false);
+    });
+    frame();
+    EXPECT_EQ(made, 0) << "not made while hidden";
+    sprite->gameObject().setActive(true);
+    for (int i = 0; i < 3; ++i) {
+        const CpuImage img = frame();
+        EXPECT_GT(pixel(img, 160, 120).r, 200) << "frame " << i;
+        EXPECT_LT(pixel(img, 160, 120).g, 40) << "frame " << i;
+    }
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(TextureRegistry::instance().peek(tex)->pixels.empty()) << "the CPU copy is given back";
+}
+
 TEST_F(RendererTest, SpriteFlipXMirrorsTheImage) {
     CpuImage halves;
     halves.width = 2;

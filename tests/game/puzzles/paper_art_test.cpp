@@ -27,4 +27,22 @@ TEST(PaperArt, TheSameSlipIsOneImageAndAnotherSlipItsOwn) {
     EXPECT_NE(paperTexture(code, 256, 160), first) << "another size is another image";
 }
 
+// A slip is drawn when first shown, not when its level is built; once on the GPU its pixels go,
+// and asked for again (a new GL context) they are the same picture at the same version.
+TEST(PaperArt, DrawnWhenFirstAskedForAndTheSameWhenDrawnAgain) {
+    const std::vector<PaperLine> code{{"CODE 7", 46, kRedInk, true}, {"1234", 156, kInk, true}};
+    auto& registry = eng::TextureRegistry::instance();
+    const eng::TextureId id = paperTexture(code);
+    ASSERT_NE(registry.peek(id), nullptr);
+    EXPECT_TRUE(registry.peek(id)->pixels.empty()) << "not drawn before it is shown";
+    const std::vector<uint8_t> first = registry.get(id)->pixels;
+    ASSERT_EQ(first.size(), size_t(512) * 320 * 4);
+    const uint32_t version = registry.peek(id)->version;
+
+    registry.dropPixels(id);
+    EXPECT_TRUE(registry.peek(id)->pixels.empty());
+    EXPECT_EQ(registry.get(id)->pixels, first);
+    EXPECT_EQ(registry.peek(id)->version, version) << "a GPU copy already made stays good";
+}
+
 }  // namespace

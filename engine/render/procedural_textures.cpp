@@ -126,7 +126,7 @@ TextureId ProceduralTextures::id(ProceduralTexture kind) {
     static std::map<ProceduralTexture, TextureId> made;
     auto it = made.find(kind);
     if (it != made.end()) return it->second;
-    const TextureId id = TextureRegistry::instance().add(generate(kind));
+    const TextureId id = TextureRegistry::instance().addMadeOnUse([kind] { return generate(kind); });
     made[kind] = id;
     return id;
 }

@@ -49,6 +49,13 @@ TEST(ProceduralTextures, EachKindHasDetailAndTilesWithoutASeam) {
     const TextureId wood = ProceduralTextures::id(ProceduralTexture::Wood);
     EXPECT_NE(wood, 0u);
     EXPECT_EQ(ProceduralTextures::id(ProceduralTexture::Wood), wood);  // made once
+    // Its pixels are the generator's, also when made again after the GPU took them.
+    TextureRegistry& registry = TextureRegistry::instance();
+    const CpuImage expected = ProceduralTextures::generate(ProceduralTexture::Wood);
+    EXPECT_EQ(registry.get(wood)->pixels, expected.pixels);
+    registry.dropPixels(wood);
+    EXPECT_TRUE(registry.peek(wood)->pixels.empty());
+    EXPECT_EQ(registry.get(wood)->pixels, expected.pixels);
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ Pose gait(const Gait& g, float time) {
     p.rotate(RigPart::LeftArm, {-g.armSwing * s, 0, 0});
     p.rotate(RigPart::RightArm, {g.armSwing * s, 0, 0});
     // Highest at mid-stride (twice a cycle); never below rest.
-    p[RigPart::Body].offset.y = g.bob * std::fabs(std::sin(phase));
-    p.rotate(RigPart::Body, {-g.lean, 4.0f * std::sin(phase) * g.armSwing / 40.0f, 0});
+    p[RigPart::Body].offset.y = g.bob * std::fabs(s);
+    p.rotate(RigPart::Body, {-g.lean, 4.0f * s * g.armSwing / 40.0f, 0});
     p.rotate(RigPart::Head, {g.lean * 0.5f, 0, 0});  // keeps looking ahead
     return p;
 }

@@ -80,7 +80,7 @@ bool UiAutomation::visible(const UiTree& tree, const Button& button) {
     const UiNode* node = tree.nodeOf(button.gameObject());
     if (!node) return false;
     const UiRect window{glm::vec2(0.0f), tree.windowSize()};
-    return node->windowBounds.overlaps(window);
+    return node->windowBounds().overlaps(window);
 }
 
 void UiAutomation::tapAt(UiSystem& ui, glm::vec2 px, AutomationHost& host) {
@@ -178,7 +178,7 @@ nlohmann::json UiAutomation::rects(UiSystem& ui) {
     for (const UiNode& n : tree.nodes()) {
         const std::string path = n.object->path();
         if (out.contains(path)) continue;  // two siblings of one name: the first drawn speaks for both
-        const UiRect& r = n.windowBounds;
+        const UiRect r = n.windowBounds();
         out[path] = {r.min.x, r.min.y, r.width(), r.height()};
     }
     return out;

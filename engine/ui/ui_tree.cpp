@@ -154,9 +154,8 @@ void UiTree::visit(GameObject& object, int parent, const Canvas* rootCanvas) {
         node.frame = safeArea ? UiLayout::safeAreaFrame(UiRect{glm::vec2(0.0f), window_}, *safeArea)
                               : UiLayout::canvasFrame(*rootCanvas, window_);
     else
-        node.frame = safeArea ? UiLayout::safeAreaFrame(up->windowBounds, *safeArea)
+        node.frame = safeArea ? UiLayout::safeAreaFrame(up->windowBounds(), *safeArea)
                               : UiLayout::childFrame(up->frame, rt, object);
-    node.windowBounds = UiLayout::bounds(node.frame.toWindow, node.frame.rect);
     node.tint = up ? up->tint : glm::vec4(1.0f);
     if (node.button) node.tint *= node.button->currentTint();
     if (rt) UiLayout::store(*rt, node.frame);
@@ -170,7 +169,7 @@ void UiTree::visit(GameObject& object, int parent, const Canvas* rootCanvas) {
 UiHit UiTree::hitTest(glm::vec2 px) const {
     for (size_t i = nodes_.size(); i-- > 0;) {
         const UiNode& n = nodes_[i];
-        if (!n.takesTaps || !n.windowBounds.contains(px)) continue;
+        if (!n.takesTaps || !n.windowBounds().contains(px)) continue;
         if (std::abs(glm::determinant(n.frame.toWindow)) < 1e-12f) continue;
         const glm::vec2 local = UiLayout::apply(glm::inverse(n.frame.toWindow), px);
         if (!n.frame.rect.contains(local)) continue;

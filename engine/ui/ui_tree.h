@@ -21,7 +21,9 @@ struct UiNode {
     GameObject* object = nullptr;
     int parent = -1;  // index of the parent node; -1 for a root canvas
     UiFrame frame;
-    UiRect windowBounds;           // window pixels, top-left origin
+    // The box round the node in window pixels, top-left origin. Worked out when asked for: only
+    // taps and the tests of what is on screen need it, not each frame's layout.
+    UiRect windowBounds() const { return UiLayout::bounds(frame.toWindow, frame.rect); }
     glm::vec4 tint{1.0f};          // from the buttons on this object and above it
     Button* button = nullptr;      // an enabled Button on this object
     Component* handler = nullptr;  // an enabled PointerHandler component on this object

@@ -60,7 +60,7 @@ TEST_F(DrawListTest, AHeadlessFrameDrawsNothingAndStillTakesTaps) {
     EXPECT_TRUE(frame().batches.empty()) << "last frame's list is not left for a renderer to draw";
     const UiNode* node = ui.tree().nodeOf(b.gameObject());
     ASSERT_NE(node, nullptr) << "laid out all the same";
-    EXPECT_NEAR(node->windowBounds.min.x, 860, 0.01f);
+    EXPECT_NEAR(node->windowBounds().min.x, 860, 0.01f);
     tapPx({960, 540});
     EXPECT_EQ(counter().hits, 1);
 }

@@ -143,8 +143,8 @@ TEST_F(LayoutTest, ChildAnchorsFollowTheParentRectangle) {
     EXPECT_NEAR(r.max.x, 960 - 150, 0.01f);
     const UiNode* fillNode = ui.tree().nodeOf(fill);
     ASSERT_NE(fillNode, nullptr);
-    EXPECT_NEAR(fillNode->windowBounds.width(), 400, 0.01f);
-    EXPECT_NEAR(fillNode->windowBounds.height(), 200, 0.01f);
+    EXPECT_NEAR(fillNode->windowBounds().width(), 400, 0.01f);
+    EXPECT_NEAR(fillNode->windowBounds().height(), 200, 0.01f);
 }
 
 TEST_F(LayoutTest, ScaleAndRotationTurnAroundThePivot) {

@@ -41,7 +41,7 @@ TEST_F(SafeAreaTest, TheBoxFitsTheSafeAreaAndTheStretchFrameFillsIt) {
         GameObject& advert = widget("Advert", ads, {0, 0}, {100, 50});  // the safe area's bottom-left
         ui.layoutNow();
 
-        const UiRect box = ui.tree().nodeOf(screen)->windowBounds;
+        const UiRect box = ui.tree().nodeOf(screen)->windowBounds();
         EXPECT_NEAR(box.min.x, c.box.min.x, 0.6f);
         EXPECT_NEAR(box.min.y, c.box.min.y, 0.6f);
         EXPECT_NEAR(box.max.x, c.box.max.x, 0.6f);

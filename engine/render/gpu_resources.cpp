@@ -105,6 +105,32 @@ PackedIndices uploadIndices(GLuint buffer, const std::vector<uint32_t>& indices,
     return {GL_UNSIGNED_SHORT, 2};
 }
 
+CpuImage halvedImage(const CpuImage& img) {
+    CpuImage out;
+    out.width = std::max(1, img.width / 2);
+    out.height = std::max(1, img.height / 2);
+    out.channels = img.channels;
+    out.pixels.resize(size_t(out.width) * size_t(out.height) * size_t(img.channels));
+    const size_t c = size_t(img.channels);
+    const auto at = [&](int x, int y, size_t k) {
+        return int(
+            img.pixels[(size_t(std::min(y, img.height - 1)) * size_t(img.width) + size_t(std::min(x, img.width - 1))) *
+                           c +
+                       k]);
+    };
+    // Halfway between two bytes, rounded as the GL's own filtering rounds it, so that the levels
+    // are the ones it would have made.
+    const auto half = [](int a, int b) { return a + (((b - a) * 128 + 128) >> 8); };
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            for (size_t k = 0; k < c; ++k) {
+                const int top = half(at(2 * x, 2 * y, k), at(2 * x + 1, 2 * y, k));
+                const int bottom = half(at(2 * x, 2 * y + 1, k), at(2 * x + 1, 2 * y + 1, k));
+                out.pixels[(size_t(y) * size_t(out.width) + size_t(x)) * c + k] = uint8_t(half(top, bottom));
+            }
+    return out;
+}
+
 GpuResources::~GpuResources() {
     for (auto& [k, g] : copies_) releaseMesh(g);
     for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
@@ -196,7 +222,12 @@ GLuint GpuResources::texture(TextureId id, bool tiled) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (tiled) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        CpuImage level;
+        for (GLint n = 1; n == 1 ? img->width > 1 || img->height > 1 : level.width > 1 || level.height > 1; ++n) {
+            level = halvedImage(n == 1 ? *img : level);
+            glTexImage2D(GL_TEXTURE_2D, n, internal, level.width, level.height, 0, format, GL_UNSIGNED_BYTE,
+                         level.pixels.data());
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -37,6 +37,12 @@ struct PackedIndices {
 // Uploads `indices` into the bound vertex array's `buffer`.
 PackedIndices uploadIndices(GLuint buffer, const std::vector<uint32_t>& indices, size_t vertexCount);
 
+// The next smaller mip level of an image: half its width and height (at least 1), each texel the
+// mean of the 2×2 it covers, each row's pair first, then the two rows, each halfway rounded to
+// nearest (a side of one counts its texels twice). Made on the CPU because
+// a software rasteriser's own mipmap generation compiles its blit shaders at the first call.
+CpuImage halvedImage(const CpuImage& img);
+
 struct GpuMesh {
     std::weak_ptr<const Mesh> representative;  // one of the meshes with these contents
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;

@@ -14,10 +14,12 @@
 // --all-lamps gives every draw all of the frame's lamps, as the renderer did before it picked the
 // lamps that reach each draw, for comparing the two in one session. The house's navigation mesh is
 // the one baked with the game, as the program hands it over; --no-shipped-navigation leaves it out,
-// so the first load voxelises the yard as a build without the bake does.
+// so the first load voxelises the yard as a build without the bake does. --menu-frames N draws N
+// frames of the first screen before the press (default 1), as a player's way through the menus
+// gives the renderer idle frames to prepare the view's drawing in.
 //
 //   bench_gameplay_frame_bench [--frames N] [--monsters 0,1,8,32,128] [--quality 0|1|2] [--all-lamps]
-//                              [--no-shipped-navigation] [--shot-dir DIR]
+//                              [--no-shipped-navigation] [--menu-frames N] [--shot-dir DIR]
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -179,7 +181,7 @@ Run runPath(eng::Engine& engine, eng::Window& window, eng::Renderer& renderer, e
 
 int main(int argc, char** argv) {
     eng::useFewMallocArenas();  // as the game does, so the figures are the game's
-    int frames = 360;
+    int frames = 360, menuFrames = 1;
     std::vector<int> counts = {0, 1, 8, 32, 128};
     std::string shotDir;
     int quality = PictureQuality::High;
@@ -187,6 +189,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
             frames = std::max(2, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--menu-frames") && i + 1 < argc)
+            menuFrames = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--monsters") && i + 1 < argc)
             counts = parseList(argv[++i]);
         else if (!std::strcmp(argv[i], "--all-lamps"))
@@ -200,7 +204,7 @@ int main(int argc, char** argv) {
         else {
             std::fprintf(stderr,
                          "usage: %s [--frames N] [--monsters 0,1,8,32,128] [--quality 0|1|2] [--all-lamps] "
-                         "[--no-shipped-navigation] [--shot-dir DIR]\n",
+                         "[--no-shipped-navigation] [--menu-frames N] [--shot-dir DIR]\n",
                          argv[0]);
             return 2;
         }
@@ -223,9 +227,10 @@ int main(int argc, char** argv) {
     }
     eng::Screen::setSize(kWidth, kHeight);
     int levelIndex = -1, levelMonsters = 0;
-    std::printf("gameplay frames at %dx%d, %d frames a lap, picture preset %s%s (%s)\n", kWidth, kHeight, frames,
-                PictureQuality::name(quality), allLamps ? ", every lamp in every draw" : "",
-                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    std::printf(
+        "gameplay frames at %dx%d, %d frames a lap, picture preset %s%s, %d menu frames before the press (%s)\n",
+        kWidth, kHeight, frames, PictureQuality::name(quality), allLamps ? ", every lamp in every draw" : "",
+        menuFrames, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     std::printf("%8s %9s %9s %9s %6s %6s %6s %7s %7s  ms by pass:", "monsters", "median", "p95", "cpu", "main", "calls",
                 "drawn", "casters", "load");
     for (int p = 0; p < eng::Renderer::PassCount; ++p)
@@ -249,7 +254,10 @@ int main(int argc, char** argv) {
             registerGameScenes(engine.scenes());
             PlayerSettings::shared().set(Setting::Quality, float(quality));  // stored: no probe replaces it
             engine.scenes().loadSceneNow(firstSceneName());
-            engine.runFrame(kStep);
+            for (int i = 0; i < menuFrames; ++i) {
+                if (i > 0) window->swap();
+                engine.runFrame(kStep);
+            }
             if (levelIndex < 0) {  // once, to count the monsters of each level
                 engine.scenes().loadSceneNow("GamePlay");
                 levelIndex = bench::busiestLevel(engine, levelMonsters);

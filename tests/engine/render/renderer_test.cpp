@@ -1,5 +1,6 @@
 // Draws real frames through OpenGL under an X server (Xvfb with mesa's software rasteriser when
 // no display is present) and checks pixels of the result.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -755,6 +756,48 @@ TEST(RendererGles, SameShadersDrawUnderOpenGlEs) {
         EXPECT_GT(c.r, 180);
         EXPECT_LT(c.g, 60);
     }
+}
+
+// Frames without a view (the menus) prepare the view's drawing a step a frame. None of it shows in
+// those frames, and the view drawn after them is the one a renderer that never idled draws.
+TEST_F(RendererTest, FramesWithoutAViewShowNothingOfWhatTheyPrepare) {
+    loadTestScene(*e, [](Scene&) {});
+    for (int i = 0; i < 12; ++i) {
+        e->runFrame(1.0f / 60);
+        uint8_t corner[4] = {1, 1, 1, 1};
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
+        EXPECT_EQ(int(corner[0]) + corner[1] + corner[2], 0) << "frame " << i;
+        win->swap();
+    }
+    const auto build = [](Scene& s) {
+        s.create("Sun").addComponent<DirectionalLight>();
+        s.create("Cam").addComponent<Camera>();
+        MeshRenderer& floor = addBox(s, {0, -1.5f, -6}, {8, 0.2f, 8}, {1, 1, 1, 1});
+        floor.material.texture = ProceduralTexture::Tiles;
+        floor.isStatic = true;
+        addBox(s, {0.5f, -0.5f, -4}, {0.6f, 0.6f, 0.6f}, {0.2f, 0.4f, 1, 1});
+        addBox(s, {-0.8f, -0.4f, -3}, {0.5f, 0.5f, 0.5f}, {1, 0, 0, 0.5f});
+    };
+    auto frames = [&](Engine& engine, Renderer& r) {
+        CpuImage img;
+        for (int i = 0; i < 4; ++i) engine.runFrame(1.0f / 60);  // the floor's bake taken up
+        EXPECT_TRUE(r.capture(img));
+        return img;
+    };
+    loadTestScene(*e, build);
+    const CpuImage afterIdle = frames(*e, *renderer);
+    e.reset();  // its scene would be drawn with the other's
+    Engine fresh;
+    fresh.setHeadless(false);
+    Screen::setSize(win->drawableWidth(), win->drawableHeight());  // as the window set it for the first
+    Renderer& other = fresh.addSubsystem<Renderer>(*win, RendererOptions{512});
+    loadTestScene(fresh, build);
+    const CpuImage straight = frames(fresh, other);
+    ASSERT_EQ(afterIdle.pixels.size(), straight.pixels.size());
+    EXPECT_TRUE(afterIdle.pixels == straight.pixels);
+    EXPECT_GT(pixel(afterIdle, 160, 200).r + pixel(afterIdle, 160, 200).g, 100) << "the floor drawn";
 }
 
 TEST(ScreenshotHeadless, FailsWithAClearMessage) {

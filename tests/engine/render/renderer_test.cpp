@@ -761,16 +761,7 @@ TEST(RendererGles, SameShadersDrawUnderOpenGlEs) {
 // Frames without a view (the menus) prepare the view's drawing a step a frame. None of it shows in
 // those frames, and the view drawn after them is the one a renderer that never idled draws.
 TEST_F(RendererTest, FramesWithoutAViewShowNothingOfWhatTheyPrepare) {
-    loadTestScene(*e, [](Scene&) {});
-    for (int i = 0; i < 12; ++i) {
-        e->runFrame(1.0f / 60);
-        uint8_t corner[4] = {1, 1, 1, 1};
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
-        EXPECT_EQ(int(corner[0]) + corner[1] + corner[2], 0) << "frame " << i;
-        win->swap();
-    }
+    e.reset();  // each quality below gets engines of its own
     const auto build = [](Scene& s) {
         s.create("Sun").addComponent<DirectionalLight>();
         s.create("Cam").addComponent<Camera>();
@@ -780,24 +771,39 @@ TEST_F(RendererTest, FramesWithoutAViewShowNothingOfWhatTheyPrepare) {
         addBox(s, {0.5f, -0.5f, -4}, {0.6f, 0.6f, 0.6f}, {0.2f, 0.4f, 1, 1});
         addBox(s, {-0.8f, -0.4f, -3}, {0.5f, 0.5f, 0.5f}, {1, 0, 0, 0.5f});
     };
-    auto frames = [&](Engine& engine, Renderer& r) {
-        CpuImage img;
+    // The view after `idleFrames` frames without one, in an engine of its own.
+    const auto view = [&](RenderQuality quality, int idleFrames) {
+        Engine engine;
+        engine.setHeadless(false);
+        Screen::setSize(win->drawableWidth(), win->drawableHeight());
+        RenderQuality::current() = quality;
+        Renderer& r = engine.addSubsystem<Renderer>(*win, RendererOptions{512});
+        loadTestScene(engine, [](Scene&) {});
+        for (int i = 0; i < idleFrames; ++i) {
+            engine.runFrame(1.0f / 60);
+            uint8_t corner[4] = {1, 1, 1, 1};
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glReadBuffer(GL_BACK);
+            glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
+            EXPECT_EQ(int(corner[0]) + corner[1] + corner[2], 0) << "frame " << i;
+            win->swap();
+        }
+        loadTestScene(engine, build);
         for (int i = 0; i < 4; ++i) engine.runFrame(1.0f / 60);  // the floor's bake taken up
+        CpuImage img;
         EXPECT_TRUE(r.capture(img));
         return img;
     };
-    loadTestScene(*e, build);
-    const CpuImage afterIdle = frames(*e, *renderer);
-    e.reset();  // its scene would be drawn with the other's
-    Engine fresh;
-    fresh.setHeadless(false);
-    Screen::setSize(win->drawableWidth(), win->drawableHeight());  // as the window set it for the first
-    Renderer& other = fresh.addSubsystem<Renderer>(*win, RendererOptions{512});
-    loadTestScene(fresh, build);
-    const CpuImage straight = frames(fresh, other);
-    ASSERT_EQ(afterIdle.pixels.size(), straight.pixels.size());
-    EXPECT_TRUE(afterIdle.pixels == straight.pixels);
-    EXPECT_GT(pixel(afterIdle, 160, 200).r + pixel(afterIdle, 160, 200).g, 100) << "the floor drawn";
+    RenderQuality full, low;
+    low.shadows = false;
+    low.renderScale = 0.5f;
+    for (const RenderQuality& q : {full, low}) {
+        SCOPED_TRACE(q.shadows ? "full quality" : "half size, no shadows");
+        const CpuImage afterIdle = view(q, 12), straight = view(q, 0);
+        ASSERT_EQ(afterIdle.pixels.size(), straight.pixels.size());
+        EXPECT_TRUE(afterIdle.pixels == straight.pixels);
+        EXPECT_GT(pixel(afterIdle, 160, 200).r + pixel(afterIdle, 160, 200).g, 100) << "the floor drawn";
+    }
 }
 
 TEST(ScreenshotHeadless, FailsWithAClearMessage) {

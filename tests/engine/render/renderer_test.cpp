@@ -90,6 +90,18 @@ protected:
         go.transform().setPosition(pos);
         return go.addComponent<MeshRenderer>(MeshBuilder::box(size), Material::color(color));
     }
+    // The shadow tests' stage: a sun straight overhead, a grey ground 20 m across and a camera at
+    // `eye` looking at the origin.
+    static void sunOverGround(Scene& s, glm::vec3 eye) {
+        GameObject& sun = s.create("Sun");
+        sun.transform().setLocalEulerAngles({-90, 0, 0});
+        ASSERT_LT(sun.transform().forward().y, -0.99f);
+        sun.addComponent<DirectionalLight>();
+        Camera& cam = addCamera(s, "Cam", eye, {0, 0, 0, 1});
+        cam.transform().lookAt({0, 0, 0});
+        GameObject& ground = s.create("Ground");
+        ground.addComponent<MeshRenderer>(MeshBuilder::plane(20, 20), Material::color({0.8f, 0.8f, 0.8f, 1}));
+    }
     std::unique_ptr<Window> win;
     std::unique_ptr<Engine> e;
     Renderer* renderer = nullptr;
@@ -158,14 +170,7 @@ TEST_F(RendererTest, ActivatingAHigherDepthCameraSwitchesTheView) {
 
 TEST_F(RendererTest, BoxCastsAShadowOnTheGround) {
     loadTestScene(*e, [](Scene& s) {
-        GameObject& sun = s.create("Sun");
-        sun.transform().setLocalEulerAngles({-90, 0, 0});  // straight down
-        ASSERT_LT(sun.transform().forward().y, -0.99f);
-        sun.addComponent<DirectionalLight>();
-        Camera& cam = addCamera(s, "Cam", {0, 6, 6}, {0, 0, 0, 1});
-        cam.transform().lookAt({0, 0, 0});
-        GameObject& ground = s.create("Ground");
-        ground.addComponent<MeshRenderer>(MeshBuilder::plane(20, 20), Material::color({0.8f, 0.8f, 0.8f, 1}));
+        sunOverGround(s, {0, 6, 6});
         addBox(s, {0, 2, 0}, {1.5f, 0.2f, 1.5f}, {0.8f, 0.8f, 0.8f, 1});  // a shelf over the origin
     });
     const CpuImage img = frame();
@@ -220,13 +225,7 @@ TEST_F(RendererTest, QualityTurnsShadowsOffAndDrawsTheViewAtItsScale) {
 TEST_F(RendererTest, ShadowsAreKeptWhileStillAndFollowACasterThatMoves) {
     MeshRenderer* shelf = nullptr;
     loadTestScene(*e, [&](Scene& s) {
-        GameObject& sun = s.create("Sun");
-        sun.transform().setLocalEulerAngles({-90, 0, 0});  // straight down
-        sun.addComponent<DirectionalLight>();
-        Camera& cam = addCamera(s, "Cam", {0, 6, 6}, {0, 0, 0, 1});
-        cam.transform().lookAt({0, 0, 0});
-        GameObject& ground = s.create("Ground");
-        ground.addComponent<MeshRenderer>(MeshBuilder::plane(20, 20), Material::color({0.8f, 0.8f, 0.8f, 1}));
+        sunOverGround(s, {0, 6, 6});
         shelf = &addBox(s, {0, 2, 0}, {1.5f, 0.2f, 1.5f}, {0.8f, 0.8f, 0.8f, 1});
     });
     auto brightness = [&](const CpuImage& img, glm::vec3 world) { return pixelAt(img, world).r; };
@@ -255,13 +254,7 @@ TEST_F(RendererTest, ShadowsAreKeptWhileStillAndFollowACasterThatMoves) {
 TEST_F(RendererTest, AShadowStandInCastsInPlaceOfItsMesh) {
     MeshRenderer* shelf = nullptr;
     loadTestScene(*e, [&](Scene& s) {
-        GameObject& sun = s.create("Sun");
-        sun.transform().setLocalEulerAngles({-90, 0, 0});  // straight down
-        sun.addComponent<DirectionalLight>();
-        Camera& cam = addCamera(s, "Cam", {0, 6, 6}, {0, 0, 0, 1});
-        cam.transform().lookAt({0, 0, 0});
-        GameObject& ground = s.create("Ground");
-        ground.addComponent<MeshRenderer>(MeshBuilder::plane(20, 20), Material::color({0.8f, 0.8f, 0.8f, 1}));
+        sunOverGround(s, {0, 6, 6});
         shelf = &addBox(s, {0, 2, 0}, {1.5f, 0.2f, 1.5f}, {0.8f, 0.8f, 0.8f, 1});
         shelf->shadowMesh = MeshBuilder::box({0.3f, 0.2f, 0.3f});
     });
@@ -275,19 +268,12 @@ TEST_F(RendererTest, AShadowStandInCastsInPlaceOfItsMesh) {
     EXPECT_LT(brightness(img, underEdge), brightness(img, open) - 60) << "the shelf's own shadow again";
 }
 
-// Moving casters are drawn over a copy of the still map, and only where they were is copied
-// back the next time: a caster that keeps moving leaves no shadow behind, and one standing apart
-// keeps its own.
+// Moving casters are drawn into a map of their own, cleared each time they move: a caster that
+// keeps moving leaves no shadow behind, and one standing apart keeps its own.
 TEST_F(RendererTest, AMovingCasterLeavesNoShadowWhereItWas) {
     MeshRenderer *shelf = nullptr, *stool = nullptr;
     loadTestScene(*e, [&](Scene& s) {
-        GameObject& sun = s.create("Sun");
-        sun.transform().setLocalEulerAngles({-90, 0, 0});  // straight down
-        sun.addComponent<DirectionalLight>();
-        Camera& cam = addCamera(s, "Cam", {0, 9, 7}, {0, 0, 0, 1});
-        cam.transform().lookAt({0, 0, 0});
-        GameObject& ground = s.create("Ground");
-        ground.addComponent<MeshRenderer>(MeshBuilder::plane(20, 20), Material::color({0.8f, 0.8f, 0.8f, 1}));
+        sunOverGround(s, {0, 9, 7});
         addBox(s, {-4, 2, -2}, {1.2f, 0.2f, 1.2f}, {0.8f, 0.8f, 0.8f, 1});  // still: in the still map
         shelf = &addBox(s, {-3, 2, 2}, {1.2f, 0.2f, 1.2f}, {0.8f, 0.8f, 0.8f, 1});
         stool = &addBox(s, {4, 2, -2}, {1.2f, 0.2f, 1.2f}, {0.8f, 0.8f, 0.8f, 1});

@@ -56,7 +56,6 @@ constexpr int kBakesInFlight = 3;
 constexpr uint64_t kBakeKeepFrames = 600;
 // Lit draws whose bounds span fewer pixels (in radius) than this lay no depth first.
 constexpr float kPrepassMinPixels = 24.0f;
-// More moving shadow casters than this are copied back as one box round them all.
 // Triangles a software rasteriser is handed at a time (RendererOptions::handOverTriangles).
 constexpr int kSoftwareHandOverTriangles = 4000;
 

@@ -93,7 +93,8 @@ void Renderer::render() {
     if (framesDrawn_ >= 2 && !Camera::current()) {
         Gl& g = *gl_;
         const RenderQuality q = RenderQuality::current();
-        if (g.warmStep > 2 && (q.shadows != g.warmedFor.shadows || q.renderScale != g.warmedFor.renderScale))
+        if (g.warmStep > 2 && (q.shadows != g.warmedFor.shadows || q.renderScale != g.warmedFor.renderScale ||
+                               q.viewPixels != g.warmedFor.viewPixels))
             g.warmStep = 2;
         g.warmedFor = q;
         if (g.warmStep < Gl::kWarmSteps && !g.warmUp(window_.drawableWidth(), window_.drawableHeight()))
@@ -140,12 +141,12 @@ void Renderer::drawFrame(unsigned target, int fw, int fh) {
     } else {
         // Below full quality the 3D view goes to a smaller frame first.
         const RenderQuality quality = RenderQuality::current();
-        const float scale = std::clamp(quality.renderScale, 0.5f, 1.0f);
+        const glm::ivec2 view = quality.viewSize(fw, fh);
         int sw = fw, sh = fh;
         GLuint sceneTarget = target;
-        if (scale < 0.999f) {
-            sw = std::max(1, int(std::lround(fw * scale)));
-            sh = std::max(1, int(std::lround(fh * scale)));
+        if (view != glm::ivec2(fw, fh)) {
+            sw = view.x;
+            sh = view.y;
             std::string error;
             if (g.ensureTarget(g.sceneFbo, g.sceneColor, g.sceneDepth, g.sceneW, g.sceneH, sw, sh, error)) {
                 sceneTarget = g.sceneFbo;

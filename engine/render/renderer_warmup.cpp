@@ -9,11 +9,10 @@ namespace eng {
 
 // The target the 3D view is drawn into at the current picture quality, made as drawFrame makes it.
 GLuint Renderer::Gl::warmTarget(int fw, int fh) {
-    const float scale = std::clamp(RenderQuality::current().renderScale, 0.5f, 1.0f);
-    if (scale >= 0.999f) return 0;
-    const int sw = std::max(1, int(std::lround(fw * scale))), sh = std::max(1, int(std::lround(fh * scale)));
+    const glm::ivec2 view = RenderQuality::current().viewSize(fw, fh);
+    if (view == glm::ivec2(fw, fh)) return 0;
     std::string error;
-    return ensureTarget(sceneFbo, sceneColor, sceneDepth, sceneW, sceneH, sw, sh, error) ? sceneFbo : 0;
+    return ensureTarget(sceneFbo, sceneColor, sceneDepth, sceneW, sceneH, view.x, view.y, error) ? sceneFbo : 0;
 }
 
 // One instance of `g` with the instance attributes as drawInstanced sets them.

@@ -176,8 +176,8 @@ std::vector<std::string> layoutFaults(eng::UiSystem& ui) {
             const ShownText& b = texts[j];
             if (a.layer != b.layer || ancestorOrSelf(tree, a.node, b.node) || ancestorOrSelf(tree, b.node, a.node))
                 continue;
-            const std::string names = path(a.node) + " \"" + a.text->text + "\" and " + path(b.node) + " \"" +
-                                      b.text->text + "\"";
+            const std::string names =
+                path(a.node) + " \"" + a.text->text + "\" and " + path(b.node) + " \"" + b.text->text + "\"";
             const int frame = commonAncestor(tree, a.node, b.node);
             const float slack = kSlack / std::max(pxPerUnit(tree, frame), 1e-3f);
             if (overlaps(inFrame(tree, a.ink, a.node, frame), inFrame(tree, b.ink, b.node, frame), slack)) {

@@ -89,8 +89,8 @@ TEST(OutcomePanels, TheFailedPanelSaysWhatWentWrongForTheLevelAndPlaysTheFailedC
     for (const Case& c : cases) {
         script += toLevel(c.index);
         if (c.timeOut) script += "until active WatchVideoPanel 10\npress UIManager.NoThanks\n";
-        script += "until active LevelFailed 20\nwait 0.2\ndump " + run.path("failed" + std::to_string(c.index) + ".json") +
-                  "\npress UIManager.MainMenuBtn\n";
+        script += "until active LevelFailed 20\nwait 0.2\ndump " +
+                  run.path("failed" + std::to_string(c.index) + ".json") + "\npress UIManager.MainMenuBtn\n";
     }
     auto r = run.script(script + "quit\n").start(kHeadless, 300);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;

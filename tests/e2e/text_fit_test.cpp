@@ -46,12 +46,14 @@ Walk walk(const e2e::GameRun& run) {
     s = "wait 4\n" + d("start.json") + "until scene MainMenu 20\nwait 0.5\n" + d("main.json");
     s += "press MainMenuHandler.OpenSettingsBtn\n" + d("settings.json");
     for (int page = 1; page < 5; ++page)
-        s += "press SettingsPanel.ShowTab " + std::to_string(page) + "\n" + d("settings" + std::to_string(page) + ".json");
+        s += "press SettingsPanel.ShowTab " + std::to_string(page) + "\n" +
+             d("settings" + std::to_string(page) + ".json");
     s += "press MainMenuHandler.CloseSettingsBtn\nwait 0.3\npress MainMenuHandler.OpenInfoBtn\n" + d("info.json") +
          "press MainMenuHandler.CloseInfoBtn\nwait 0.3\npress MainMenuHandler.ExitButtonClick\n" + d("exit.json") +
          "press MainMenuHandler.NoBtn\nwait 0.3\npress MainMenuHandler.PlayBtn\nwait 0.5\n" + d("loading.json") +
-         "until scene ModSelection 20\n" + d("mode.json") + "press ModHandler.SelectMod 0\nuntil scene LevelSelection 10\n" +
-         d("levels.json") + "press LevelHandler.BackBtn\nuntil scene ModSelection 10\npress ModHandler.BackBtn\n";
+         "until scene ModSelection 20\n" + d("mode.json") +
+         "press ModHandler.SelectMod 0\nuntil scene LevelSelection 10\n" + d("levels.json") +
+         "press LevelHandler.BackBtn\nuntil scene ModSelection 10\npress ModHandler.BackBtn\n";
     // Level 3: the longest objective, its hint, a code paper on the HUD, the van and the keypad.
     s += toLevel(2) + d("objective.json") +
          "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
@@ -72,9 +74,8 @@ Walk walk(const e2e::GameRun& run) {
          "press LockSystem.OKbtn\n"
          "wait 3\n"
          "goto SausageVan/HotDog 10\n" +
-         d("free_friend.json") +
-         "press UIManager.PauseBtn\n" +
-         d("pause.json") + "press SettingsPanel.Open\n" + d("pause_settings.json") +
+         d("free_friend.json") + "press UIManager.PauseBtn\n" + d("pause.json") + "press SettingsPanel.Open\n" +
+         d("pause_settings.json") +
          "press SettingsPanel.Close\n"
          "press UIManager.MainMenuBtn\n";
     // Level 1 runs out of time: the continue offer, declined, and the failed panel.
@@ -144,9 +145,8 @@ TEST_P(TextFit, EveryTextOfEveryScreenFitsItsBoxAndTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, TextFit,
                          ::testing::Values(Shape{"1024x768", false}, Shape{"1024x768", true}, Shape{"1280x720", false},
-                                           Shape{"1280x720", true}, Shape{"2400x1080", false},
-                                           Shape{"2400x1080", true}, Shape{"2520x1080", false},
-                                           Shape{"2520x1080", true}),
+                                           Shape{"1280x720", true}, Shape{"2400x1080", false}, Shape{"2400x1080", true},
+                                           Shape{"2520x1080", false}, Shape{"2520x1080", true}),
                          [](const auto& info) {
                              return std::string(info.param.window) + (info.param.adverts ? "_adverts" : "_none");
                          });

@@ -156,6 +156,27 @@ TEST(LevelPlay, WhenTheTimeRunsOutTheContinueIsOfferedAndDecliningFailsTheLevel)
     EXPECT_EQ(gameData(run)["LevelCompletedM0"], 0);
 }
 
+// A walk cannot happen in a paused game: goto says so at once instead of running out its time-out
+// and blaming the distance. And a stop from outside in the middle of a walk is a clean quit.
+TEST(LevelPlay, GotoInAPausedGameFailsAtOnceAndAStopMidWalkIsACleanQuit) {
+    e2e::GameRun run;
+    const std::string inLevel = toLevel(0) +
+                                "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
+                                "until active Player 5\n";
+    run.script(inLevel + "dump " + run.path("start.json") + "\nbackground\nforeground\ngoto Goals/Gate 60\n");
+    auto r = run.start(kHeadless);
+    EXPECT_EQ(r.exitCode, 3) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("goto: the game is paused"), std::string::npos) << r.stderrText;
+    const long long startFrames = run.readJson("start.json")["realFrames"].get<long long>();
+
+    // --run-for ends a second into the walk to the gate (some seconds away).
+    run.script(inLevel + "goto Goals/Gate 60\nnever reached\n");
+    r = run.start({"--headless", "--fixed-step", "60", "--ad-fill", "0", "--run-for",
+                   std::to_string(static_cast<double>(startFrames) / 60.0 + 1.0)});
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_NE(e2e::readFile(run.dataDir() + "/log.txt").find("Application quitting"), std::string::npos);
+}
+
 TEST(LevelPlay, WinningTheFirstLevelUnlocksTheSecondInLevelSelection) {
     e2e::GameRun run;
     run.script(toLevel(0) +

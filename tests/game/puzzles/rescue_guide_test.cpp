@@ -17,8 +17,8 @@ TEST(RescueGuide, PointsAtTheNextPaperNotFoundOrAtTheVanWhileAPaperIsInHand) {
         Codes found, freed;
         int target;
     } cases[] = {
-        {{}, {}, 0},                                                              // the pillow first
-        {{false, false, true, false, false}, {}, van},                            // the fridge's paper in hand
+        {{}, {}, 0},                                    // the pillow first
+        {{false, false, true, false, false}, {}, van},  // the fridge's paper in hand
         {{false, false, true, false, false}, {false, false, true, false, false}, 0},
         {{true, false, true, false, false}, {true, false, true, false, false}, 1},  // the next one not found
         {{true, true, true, true, false}, {true, true, true, false, false}, van},   // the cupboard's still to use

@@ -156,10 +156,9 @@ void LevelInvariants::begin(GamePlayHandler& gph) {
     Levels* entry = gph.currentOrNull();
     if (!entry) return;
     std::string source, error;
-    const std::optional<std::string> text = level::levelTableText(source, error);
-    if (!text) return;
-    auto table = level::readLevelTable(
-        *text, [](const std::string& path) { return eng::engine().findPath(path); }, error);
+    const std::string text = level::levelTableText(source);
+    auto table =
+        level::readLevelTable(text, [](const std::string& path) { return eng::engine().findPath(path); }, error);
     const int index = gph.levelIndex();
     if (!table || index < 0 || index >= static_cast<int>(table->size())) return;
 

@@ -157,8 +157,8 @@ void LevelInvariants::begin(GamePlayHandler& gph) {
     if (!entry) return;
     std::string source, error;
     const std::string text = level::levelTableText(source);
-    auto table =
-        level::readLevelTable(text, [](const std::string& path) { return eng::engine().findPath(path); }, error);
+    auto table = level::readLevelTable(
+        text, [](const std::string& path) { return eng::engine().findPath(path); }, error);
     const int index = gph.levelIndex();
     if (!table || index < 0 || index >= static_cast<int>(table->size())) return;
 

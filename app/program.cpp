@@ -138,8 +138,9 @@ public:
     void goToBackground() override { setBackground(true); }
     void returnToForeground() override { setBackground(false); }
     bool quitting() const override {
-        return quit_ || eng::StopRequest::requested() || engine_.quitRequested() || eng::AppEvents::quitRequested();
+        return stopRequested() || engine_.quitRequested() || eng::AppEvents::quitRequested();
     }
+    bool stopRequested() const override { return quit_ || eng::StopRequest::requested(); }
 
 private:
     void stepFrame();
@@ -155,7 +156,7 @@ private:
     std::unique_ptr<GameHost> game_;
     std::optional<eng::DataDirLock> dataDirLock_;
     std::shared_future<bool> networkLoaded_;
-    bool quit_ = false;
+    bool quit_ = false;  // the window closed or --run-for's time is up
     bool background_ = false;
     std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
 };
@@ -245,8 +246,8 @@ int Program::run() {
     eng::DataPaths::setCurrent(*paths);
     // We are the one writer now: what a game killed in the middle of a save left can go.
     const int leftovers = eng::removeStaleTemporaryFiles(paths->prefsFile());
-    if (!eng::Log::openFile(paths->logFile()))
-        eng::log("Log: could not open " + paths->logFile() + "; logging to standard error only");
+    if (std::string logError; !eng::Log::openFile(paths->logFile(), logError))
+        eng::log("Log: " + paths->logFile() + " " + logError + "; logging to standard error only");
     eng::log(std::string("Banger Rescue ") + BR_VERSION + ", data in " + paths->directory());
     if (leftovers > 0)
         eng::log("Prefs: removed " + std::to_string(leftovers) + " temporary file(s) left by an interrupted save");

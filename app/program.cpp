@@ -15,6 +15,8 @@
 #include <thread>
 
 #include "app/command_line.h"
+#include "app/explore_commands.h"
+#include "app/frame_checks.h"
 #include "app/game_host.h"
 #include "app/script.h"
 #include "app/state_dump.h"
@@ -78,7 +80,7 @@ bool readScript(const std::string& path, std::string& text, std::string& error) 
     if (path == "-") return readStandardInput(text, error);
     eng::FileReadResult file = eng::readRegularFile(path, kMaxScriptBytes);
     if (file.status != eng::FileReadStatus::Read) {
-        error = "cannot read script '" + path +
+        error = "cannot read script '" + eng::shownPath(path) +
                 "': " + (file.status == eng::FileReadStatus::Missing ? std::string("no such file") : file.error);
         return false;
     }
@@ -138,8 +140,9 @@ public:
     void goToBackground() override { setBackground(true); }
     void returnToForeground() override { setBackground(false); }
     bool quitting() const override {
-        return quit_ || eng::StopRequest::requested() || engine_.quitRequested() || eng::AppEvents::quitRequested();
+        return stopRequested() || engine_.quitRequested() || eng::AppEvents::quitRequested();
     }
+    bool stopRequested() const override { return quit_ || eng::StopRequest::requested(); }
 
 private:
     void stepFrame();
@@ -153,9 +156,10 @@ private:
     std::unique_ptr<eng::Window> window_;
     eng::Engine engine_;
     std::unique_ptr<GameHost> game_;
+    std::unique_ptr<FrameChecks> checks_;  // --check-invariants
     std::optional<eng::DataDirLock> dataDirLock_;
     std::shared_future<bool> networkLoaded_;
-    bool quit_ = false;
+    bool quit_ = false;  // the window closed or --run-for's time is up
     bool background_ = false;
     std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
 };
@@ -204,6 +208,7 @@ void Program::stepFrame() {
     }
     lastFrame_ = now;
     engine_.runFrame(dt);
+    if (checks_) checks_->afterFrame(engine_);
     if (window_) window_->swap();
     eng::PrefsStore::instance().flushIfDirty();
     if (opts_.runForSeconds >= 0 && engine_.time().unscaledTime >= opts_.runForSeconds - 1e-9) quit_ = true;
@@ -245,8 +250,8 @@ int Program::run() {
     eng::DataPaths::setCurrent(*paths);
     // We are the one writer now: what a game killed in the middle of a save left can go.
     const int leftovers = eng::removeStaleTemporaryFiles(paths->prefsFile());
-    if (!eng::Log::openFile(paths->logFile()))
-        eng::log("Log: could not open " + paths->logFile() + "; logging to standard error only");
+    if (std::string logError; !eng::Log::openFile(paths->logFile(), logError))
+        eng::log("Log: " + paths->logFile() + " " + logError + "; logging to standard error only");
     eng::log(std::string("Banger Rescue ") + BR_VERSION + ", data in " + paths->directory());
     if (leftovers > 0)
         eng::log("Prefs: removed " + std::to_string(leftovers) + " temporary file(s) left by an interrupted save");
@@ -297,6 +302,8 @@ int Program::run() {
 
     game_ = std::make_unique<GameHost>(engine_, opts_, window_.get());
     registerBuiltinCommands(engine_.automation(), *this);
+    registerExploreCommands(engine_.automation());
+    if (opts_.checkInvariants) checks_ = std::make_unique<FrameChecks>();
     game_->start();
 
     int exitCode = 0;
@@ -305,6 +312,10 @@ int Program::run() {
         if (!outcome.ok) {
             std::fprintf(stderr, "banger-rescue: script line %d: %s\n", outcome.line, outcome.error.c_str());
             eng::log("Script failed at line " + std::to_string(outcome.line) + ": " + outcome.error);
+            exitCode = 3;
+        } else if (checks_ && checks_->log().count() > 0) {
+            std::fprintf(stderr, "banger-rescue: %zu invariant(s) broken during the script; the first: %s\n",
+                         checks_->log().count(), checks_->log().first().c_str());
             exitCode = 3;
         }
     } else {

@@ -1,10 +1,10 @@
 #include "app/script.h"
 
 #include <algorithm>
-#include <cmath>
 #include <sstream>
+#include <string_view>
 
-#include "engine/platform/stop_request.h"
+#include "engine/platform/log.h"
 #include "engine/scene/engine.h"
 
 namespace app {
@@ -37,16 +37,6 @@ bool splitWords(const std::string& line, std::vector<std::string>& out) {
     return !inQuotes;
 }
 
-bool toSeconds(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size() && std::isfinite(out) && out >= 0;
-    } catch (...) {
-        return false;
-    }
-}
-
 using eng::CommandResult;
 using Args = std::vector<std::string>;
 
@@ -54,7 +44,9 @@ using Args = std::vector<std::string>;
 
 ParsedScript parseScript(const std::string& text) {
     ParsedScript script;
-    std::istringstream in(text);
+    // An editor's byte-order mark is not part of the first command.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -73,8 +65,10 @@ ParsedScript parseScript(const std::string& text) {
 
 void registerBuiltinCommands(eng::Automation& automation, ScriptHost& host) {
     automation.registerCommand("wait", [&host](const Args& a, eng::AutomationHost&) {
-        double seconds;
-        if (a.size() != 1 || !toSeconds(a[0], seconds)) return CommandResult::failure("usage: wait SECONDS");
+        if (a.size() != 1) return CommandResult::failure("usage: wait SECONDS");
+        double seconds = 0;
+        if (std::string why = eng::readScriptSeconds(a[0], true, seconds); !why.empty())
+            return CommandResult::failure(why);
         // Frame time, however many frames that takes (at --fixed-step HZ exactly SECONDS × HZ).
         // A quit during the wait (the game's own exit button, a stop signal) ends the script cleanly.
         host.runUntil([] { return false; }, seconds);
@@ -84,7 +78,9 @@ void registerBuiltinCommands(eng::Automation& automation, ScriptHost& host) {
         if (a.size() < 2 || a.size() > 3 || (a[0] != "scene" && a[0] != "active"))
             return CommandResult::failure("usage: until scene|active NAME [TIMEOUT]");
         double timeout = 60.0;
-        if (a.size() == 3 && !toSeconds(a[2], timeout)) return CommandResult::failure("bad time-out '" + a[2] + "'");
+        if (a.size() == 3)
+            if (std::string why = eng::readScriptSeconds(a[2], true, timeout); !why.empty())
+                return CommandResult::failure("time-out " + why);
         const std::string name = a[1];
         std::function<bool()> done;
         if (a[0] == "scene")
@@ -97,9 +93,8 @@ void registerBuiltinCommands(eng::Automation& automation, ScriptHost& host) {
         else
             done = [name] { return eng::engine().find(name) != nullptr; };
         if (host.runUntil(done, timeout)) return CommandResult::success();
-        // A stop asked for from outside is a clean quit, as it is during wait; the game quitting on
-        // its own before the condition held is a failure of the script.
-        if (eng::StopRequest::requested()) return CommandResult::success();
+        // A stop from outside ends the script cleanly (the runner sees to that); the game quitting
+        // on its own before the condition held is a failure of the script.
         if (host.quitting()) return CommandResult::failure("the program quit while waiting for " + name);
         std::ostringstream why;
         why << "timed out after " << timeout << " s waiting for "
@@ -111,6 +106,16 @@ void registerBuiltinCommands(eng::Automation& automation, ScriptHost& host) {
         if (a.size() != 1) return CommandResult::failure("usage: dump FILE");
         std::string error;
         if (!host.writeDump(a[0], error)) return CommandResult::failure(error);
+        return CommandResult::success();
+    });
+    // A step that may not be possible by the time it comes (the player caught, the level over):
+    // its failure is logged and the script goes on.
+    automation.registerCommand("try", [&automation](const Args& a, eng::AutomationHost& host) {
+        if (a.empty()) return CommandResult::failure("usage: try COMMAND [ARG...]");
+        const eng::ScriptCommand* cmd = a[0] == "try" ? nullptr : automation.command(a[0]);
+        if (!cmd) return CommandResult::failure("unknown command '" + a[0] + "'");
+        const CommandResult r = (*cmd)(Args(a.begin() + 1, a.end()), host);
+        if (!r.ok) eng::log("try: " + a[0] + " failed: " + r.error);
         return CommandResult::success();
     });
     automation.registerCommand("background", [&host](const Args& a, eng::AutomationHost&) {
@@ -136,6 +141,12 @@ ScriptOutcome runScript(const ParsedScript& script, eng::Automation& automation,
     for (const ScriptLine& line : script.lines) {
         const std::string& name = line.words[0];
         if (name == "quit") {
+            if (line.words.size() > 1) {
+                out.ok = false;
+                out.line = line.number;
+                out.error = "quit: usage: quit (it takes no words after it)";
+                return out;
+            }
             out.quitCommand = true;
             return out;
         }
@@ -154,6 +165,9 @@ ScriptOutcome runScript(const ParsedScript& script, eng::Automation& automation,
         } catch (const std::exception& e) {
             r = CommandResult::failure(std::string("failed: ") + e.what());
         }
+        // A stop from outside (a stop signal, --run-for's end) during a command that runs frames
+        // is a clean quit, whatever the command could not finish.
+        if (!r.ok && host.stopRequested()) return out;
         if (!r.ok) {
             out.ok = false;
             out.line = line.number;

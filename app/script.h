@@ -37,6 +37,9 @@ public:
     virtual void goToBackground() = 0;
     virtual void returnToForeground() = 0;
     virtual bool quitting() const = 0;
+    // A quit asked for from outside the game (a stop signal, the end of --run-for, the window
+    // closed), not by the game itself: a script it cuts short ends cleanly.
+    virtual bool stopRequested() const = 0;
 };
 
 void registerBuiltinCommands(eng::Automation& automation, ScriptHost& host);

@@ -119,14 +119,14 @@ inline constexpr Spawn kLevelSpawns[kLevelCount] = {
     {{-8.0f, 0.0f, -10.0f}, 90.0f},    // 4: in the living room
     {{0.0f, 0.0f, -18.0f}, 0.0f},      // 5: half way down the hall
     {{10.0f, 0.0f, -8.0f}, -90.0f},    // 6: in the kitchen
-    {{-6.0f, 0.0f, 14.0f}, -70.0f},    // 7: in the front yard, facing the van
+    {{-16.0f, 0.0f, 16.0f}, -105.0f},  // 7: in the west of the front yard, facing the van
     {{0.0f, 0.0f, 4.0f}, 180.0f},      // 8: on the porch, facing the yard
     {{0.0f, 0.0f, -30.0f}, 0.0f},      // 9: at the back door, facing the back yard
     {{-14.0f, 0.0f, -20.0f}, 180.0f},  // 10: in the bedroom
     {{20.0f, 0.0f, 14.0f}, 180.0f},    // 11: in the front yard near the van
     {{0.0f, 0.0f, -26.0f}, 0.0f},      // 12: by the back door
     {{14.0f, 0.0f, -22.0f}, -90.0f},   // 13: in the study
-    {{0.0f, 0.0f, 20.0f}, 0.0f},       // 14: on the garden path, far from everything
+    {{0.0f, 0.0f, 20.0f}, -145.0f},    // 14: on the garden path, facing the nearest monster's loop
 };
 
 }  // namespace house

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/character_parts.h"
 #include "content/house_kit.h"
 #include "content/house_layout.h"
 #include "content/level_parts.h"
@@ -29,6 +30,7 @@
 #include "game/level/help_manager.h"
 #include "game/level/marker_handler.h"
 #include "game/level/markers.h"
+#include "game/level/satrt_video_handler.h"
 #include "game/level/time_handler.h"
 #include "game/level/ui_manager.h"
 
@@ -242,6 +244,9 @@ void showFault(eng::Scene& s, UIManager& ui, const std::string& line) {
     auto& t = text(widget(s, card, "FaultText", {0.5f, 0.5f}, {1080.0f, 260.0f}, {0.0f, 20.0f}), line, 36.0f, kText);
     t.alignment = eng::TextAlign::MiddleCenter;
     panelButton(s, card, "HomeBtn", "HOME", ui, "MainMenuBtn", {0.0f, -220.0f}, {340.0f, 130.0f}, kNeutral);
+    // The intro's SKIP would sit over the card and lead nowhere.
+    if (eng::GameObject* intro = s.root(characters::kIntroRoot))
+        if (auto* story = intro->getComponent<SatrtVideoHandler>()) story->offerSkip = false;
 }
 
 }  // namespace
@@ -291,11 +296,9 @@ void buildLevels(eng::Scene& s) {
                                                       (gm->ModeSelected == 0 ? " - NORMAL" : " - HARD"));
 
     std::string source, error;
-    std::optional<std::string> table = levelTableText(source, error);
-    std::optional<std::vector<LevelEntry>> entries;
-    if (table)
-        entries = readLevelTable(
-            *table, [&s](const std::string& path) { return s.findPath(path); }, error);
+    const std::string table = levelTableText(source);
+    std::optional<std::vector<LevelEntry>> entries = readLevelTable(
+        table, [&s](const std::string& path) { return s.findPath(path); }, error);
     if (!entries) {
         eng::log(error);
         showFault(s, ui, error);

@@ -117,6 +117,7 @@ LevelEntry readEntry(const json& entry, const ObjectResolver& resolve) {
     l.Sausages = r.objects("Sausages", true);
     l.StartCutCam = r.optionalObject("StartCutCam", true);
     l.EndCutCam = r.optionalObject("EndCutCam", true);
+    l.Win = out.win;
     // Playable (the clock or the van still ends it), so only said, not refused.
     if (out.win == WinCondition::Kill && l.Sausages.empty())
         eng::log("levels.json: " + out.name + " is won by killing its enemies but lists none");
@@ -181,7 +182,7 @@ const std::string& builtInLevelTable() {
     return text;
 }
 
-std::optional<std::string> levelTableText(std::string& source, std::string& error) {
+std::string levelTableText(std::string& source) {
     if (const eng::DataPaths* paths = eng::DataPaths::current()) {
         const std::string file = paths->directory() + "/levels.json";
         eng::FileReadResult read = eng::readRegularFile(file, kMaxTableBytes);
@@ -189,10 +190,10 @@ std::optional<std::string> levelTableText(std::string& source, std::string& erro
             source = file;
             return std::move(read.text);
         }
-        if (read.status != eng::FileReadStatus::Missing) {
-            error = "levels.json: " + file + " cannot be read: " + read.error;
-            return std::nullopt;
-        }
+        // Only a table someone wrote is worth stopping a level for; what else stands there (a
+        // FIFO, a device, a file too large to be one) is passed over, as the other optional files are.
+        if (read.status != eng::FileReadStatus::Missing)
+            eng::log("levels.json: " + file + " " + read.error + "; the built-in table is played");
     }
     source = "the built-in table";
     return builtInLevelTable();

@@ -13,8 +13,7 @@
 
 namespace level {
 
-// How a level is won; every way is the goal of at least two levels.
-enum class WinCondition { Rescue, Kill, Goal, Van, Use };
+using WinCondition = ::WinCondition;
 const char* winName(WinCondition w);
 
 struct LevelEntry {
@@ -34,9 +33,9 @@ std::optional<std::vector<LevelEntry>> readLevelTable(const std::string& jsonTex
 
 // The table built into the program.
 const std::string& builtInLevelTable();
-// The table to play: the data directory's levels.json when there is one, else the built-in one;
-// `source` says which it was. Nothing, with `error` set, when the data directory's file is there
-// but cannot be read.
-std::optional<std::string> levelTableText(std::string& source, std::string& error);
+// The table to play: the data directory's levels.json when it is a regular file that can be read
+// (at most 1 MiB), else the built-in one, with a log line saying why when something else stood
+// there; `source` says which it was.
+std::string levelTableText(std::string& source);
 
 }  // namespace level

@@ -16,6 +16,7 @@
 #include "game/puzzles/lock_system.h"
 #include "game/puzzles/open_door.h"
 #include "game/puzzles/player_manager.h"
+#include "game/puzzles/rescue_guide.h"
 #include "game/puzzles/search_spots.h"
 
 using namespace menu_style;
@@ -47,7 +48,7 @@ eng::Image& paperPicture(eng::Scene& s, eng::GameObject& parent, const char* nam
     auto& label = widget(s, slip, "Step", {0.5f, 1.0f}, {kPaperSize.x, 56.0f}, {0.0f, -10.0f});
     text(label, "CODE " + std::to_string(step + 1), 40.0f, kRedInk, eng::TextAlign::MiddleCenter, true);
     auto& code = widget(s, slip, "Code", {0.5f, 0.0f}, {kPaperSize.x, 170.0f}, {0.0f, 10.0f});
-    auto& digits = text(code, LockSystem::kCodes[step], 140.0f, kInk, eng::TextAlign::MiddleCenter, true);
+    auto& digits = text(code, LockSystem::kCodes[step], 124.0f, kInk, eng::TextAlign::MiddleCenter, true);
     digits.wrap = false;
     go.setActive(false);
     return picture;
@@ -57,7 +58,7 @@ eng::Image& paperPicture(eng::Scene& s, eng::GameObject& parent, const char* nam
 eng::Button& action(eng::Scene& s, eng::GameObject& parent, const char* name, const char* label, eng::Component& target,
                     const char* op) {
     auto& b = button(s, parent, name, label, target, op, {1.0f, 0.0f}, kActionSize, kActionAt, kAction,
-                     eng::OpArg::none(), 50.0f);
+                     eng::OpArg::none(), 44.0f);
     b.onClick.push_back(PlayButtonClick);
     b.gameObject().setActive(false);
     return b;
@@ -192,6 +193,15 @@ void buildHud(eng::Scene& s) {
     auto& gun = level::hudButton(s, actions, "gunBtn", "GUN", hands, "GunButtonClick", {1.0f, 1.0f}, {170.0f, 110.0f},
                                  {-30.0f, -170.0f});
     gun.gameObject().setActive(false);
+
+    // The rescue guide keeps the HUD's count of friends out.
+    if (eng::GameObject* targets = s.root(kPaperTargets))
+        if (auto* guide = targets->getComponent<RescueGuide>()) {
+            guide->FriendsPlate = canvas.find("FriendsPlate");
+            if (guide->FriendsPlate)
+                if (eng::GameObject* t = guide->FriendsPlate->find("FriendsText"))
+                    guide->FriendsText = t->getComponent<eng::Text>();
+        }
 
     keypad(s, canvas, lock);
     findKeyPicture(s, canvas);

@@ -1,5 +1,6 @@
-// Automation scripts: any text splits into lines of words or names the line it cannot split, and
-// the words of each line, written back quoted, split into the same words.
+// Automation scripts: any text splits into lines of words or names the line it cannot split, the
+// words of each line, written back quoted, split into the same words, a leading byte-order mark is
+// no part of them, and any word read as seconds is either refused with a reason or within a day.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::check(script.errorLine >= 1, "an error names its line");
         return 0;
     }
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        const app::ParsedScript unmarked = app::parseScript(text.substr(3));
+        fuzz::check(unmarked.lines.size() == script.lines.size(), "a byte-order mark adds no line");
+        for (size_t i = 0; i < script.lines.size(); ++i)
+            fuzz::check(unmarked.lines[i].words == script.lines[i].words, "a byte-order mark is no part of a word");
+    }
     int previous = 0;
     std::string rewritten;
     for (const app::ScriptLine& line : script.lines) {
@@ -32,6 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const std::string& w : line.words)
             fuzz::check(w.find('"') == std::string::npos && w.find('\n') == std::string::npos,
                         "a word holds no quote and no line break");
+        for (const std::string& w : line.words) {
+            double seconds = -1.0;
+            const std::string why = eng::readScriptSeconds(w, true, seconds);
+            if (why.empty())
+                fuzz::check(seconds >= 0.0 && seconds <= eng::kMaxScriptSeconds, "seconds within a day", w);
+            else
+                fuzz::check(seconds == -1.0, "a refused word leaves the seconds alone", w);
+        }
         previous = line.number;
         rewritten += quoted(line) + "\n";
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/platform/log.h"
+#include "engine/platform/regular_file.h"
 #include "engine/scene/engine.h"
 
 namespace sdk {
@@ -50,16 +51,26 @@ void AnalyticsSdk::add(ProgressionStatus status, std::vector<std::string> names)
     // Status first in the queue file, as a person reading it expects.
     nlohmann::ordered_json event = {{"status", progressionStatusName(status)}, {"names", names}};
     std::lock_guard<std::mutex> lock(mutex_);
-    pendingLines_.push_back(event.dump());
-    events_.push_back(nlohmann::json::parse(pendingLines_.back()));
+    std::string line = event.dump();
+    events_.push_back(nlohmann::json::parse(line));
+    if (queueRefused_) return;
+    pendingLines_.push_back(std::move(line));
     if (initialized_) flushLocked();
 }
 
 void AnalyticsSdk::flushLocked() {
     if (pendingLines_.empty() || queuePath_.empty()) return;
-    FILE* f = std::fopen(queuePath_.c_str(), "a");
+    std::string error;
+    bool notRegular = false;
+    FILE* f = eng::openRegularFileForWriting(queuePath_, eng::WriteMode::Append, error, &notRegular);
+    if (f == nullptr && notRegular) {
+        eng::log("Analytics: the queue file " + queuePath_ + " " + error + "; events are not queued this run");
+        queueRefused_ = true;
+        pendingLines_.clear();
+        return;
+    }
     if (!f) {
-        eng::log("Analytics: cannot open the queue file " + queuePath_ + "; " + std::to_string(pendingLines_.size()) +
+        eng::log("Analytics: the queue file " + queuePath_ + " " + error + "; " + std::to_string(pendingLines_.size()) +
                  " event(s) kept for the next try");
         return;
     }
@@ -90,6 +101,7 @@ void AnalyticsSdk::reset() {
     std::lock_guard<std::mutex> lock(mutex_);
     initialized_ = false;
     queuePath_.clear();
+    queueRefused_ = false;
     events_ = nlohmann::json::array();
     pendingLines_.clear();
 }

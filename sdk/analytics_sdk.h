@@ -27,7 +27,9 @@ public:
 
     // Every event of this run, in order: {"status": "start", "names": [...]}.
     nlohmann::json events() const;
-    // Events not yet written to the queue file (a failed write keeps them for the next try).
+    // Events not yet written to the queue file (a failed write keeps them for the next try). A
+    // link, FIFO or device at the queue's path is never written through: the run goes on without
+    // a queue file.
     size_t pendingCount() const;
     // Forgets the run's events and the queue file (a fresh SDK, for tests).
     void reset();
@@ -39,6 +41,7 @@ private:
     mutable std::mutex mutex_;
     bool initialized_ = false;
     std::string queuePath_;
+    bool queueRefused_ = false;  // something other than a regular file stands at the queue's path
     nlohmann::json events_ = nlohmann::json::array();
     std::vector<std::string> pendingLines_;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,12 +76,14 @@ std::string noPlayerReason() {
     return "";
 }
 
-bool parseSeconds(const std::string& text, double& out) {
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || !std::isfinite(v) || v <= 0.0) return false;
-    out = v;
-    return true;
+// A game paused (its pause panel, a level's end) lets no one walk: time hardly moves.
+bool gamePaused() { return engine().time().timeScale < 1e-3f; }
+
+std::string pausedReason() {
+    std::ostringstream why;
+    why << "the game is paused (time scale " << engine().time().timeScale
+        << "), so the player cannot walk; resume it first";
+    return why.str();
 }
 
 CommandResult lookCommand(const std::vector<std::string>& args, AutomationHost&) {
@@ -103,8 +106,9 @@ CommandResult gotoCommand(const std::vector<std::string>& args, AutomationHost& 
     if (args.empty() || args.size() > 2) return CommandResult::failure("usage: goto NAME [TIMEOUT]");
     const std::string& name = args[0];
     double timeout = kDefaultTimeout;
-    if (args.size() == 2 && !parseSeconds(args[1], timeout))
-        return CommandResult::failure("the time-out must be a positive number of seconds, not '" + args[1] + "'");
+    if (args.size() == 2)
+        if (std::string why = readScriptSeconds(args[1], false, timeout); !why.empty())
+            return CommandResult::failure("time-out " + why);
     Engine& e = engine();
     Ref<GameObject> target(e.find(name));
     if (!target) return CommandResult::failure("no active object named " + name);
@@ -115,6 +119,7 @@ CommandResult gotoCommand(const std::vector<std::string>& args, AutomationHost& 
     }
     InputSystem* input = InputSystem::find();
     if (!input) return CommandResult::failure("there is no input system to walk with");
+    if (gamePaused()) return CommandResult::failure(pausedReason());
     Ref<GameObject> player(&fpc->gameObject());
     PhysicsWorld* physics = PhysicsWorld::find();
     std::vector<Ref<GameObject>> volumes;
@@ -159,7 +164,7 @@ CommandResult gotoCommand(const std::vector<std::string>& args, AutomationHost& 
     const bool ok = host.runUntil(
         [&] {
             if (!target || !player || !player->activeInHierarchy()) return true;  // checked below
-            if (arrived()) return true;
+            if (arrived() || gamePaused()) return true;
             steer();
             return false;
         },
@@ -171,6 +176,7 @@ CommandResult gotoCommand(const std::vector<std::string>& args, AutomationHost& 
         return CommandResult::failure("the player went away before it got to " + name +
                                       (why.empty() ? "" : ": " + why));
     }
+    if (!arrived() && gamePaused()) return CommandResult::failure("on the way to " + name + ": " + pausedReason());
     if (!ok || !arrived()) {
         std::string how = byVolume ? "inside the trigger volume of " : "within 1 unit of ";
         return CommandResult::failure("did not get " + how + name + " within " +

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/platform/regular_file.h"
+
 namespace eng {
 namespace {
 
@@ -35,11 +37,11 @@ void Log::write(std::string_view line) {
     }
 }
 
-bool Log::openFile(const std::string& path) {
+bool Log::openFile(const std::string& path, std::string& error) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
-    s.file = std::fopen(path.c_str(), "w");
+    s.file = openRegularFileForWriting(path, WriteMode::Truncate, error);
     if (!s.file) return false;
     for (auto& l : s.lines) {
         std::fwrite(l.data(), 1, l.size(), s.file);

@@ -11,8 +11,9 @@ namespace eng {
 class Log {
 public:
     static void write(std::string_view line);
-    // Opens (truncates) the log file; lines written before are copied into it.
-    static bool openFile(const std::string& path);
+    // Opens (truncates) the log file, a regular file only (see openRegularFileForWriting); lines
+    // written before are copied into it. False with `error` set when it cannot be.
+    static bool openFile(const std::string& path, std::string& error);
     static void closeFile();
     static void setEchoToStderr(bool on);
     // Every line since launch (or since clear()).

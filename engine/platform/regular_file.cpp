@@ -76,4 +76,44 @@ FileReadResult readRegularFile(const std::string& path, size_t maxBytes) {
     return r;
 }
 
+FILE* openRegularFileForWriting(const std::string& path, WriteMode mode, std::string& error, bool* notRegular) {
+    bool refused = false;
+    // Not O_TRUNC: a regular file is emptied only once it is known to be one.
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                      (mode == WriteMode::Append ? O_APPEND : 0);
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), flags, 0644);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const int openError = errno;
+        // A link (ELOOP under O_NOFOLLOW) or a FIFO with no reader (ENXIO) is named for what it is.
+        struct stat st {};
+        refused = ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+        if (refused && S_ISLNK(st.st_mode))
+            error = "is a symbolic link, which is not followed";
+        else if (refused)
+            error = std::string("is ") + kindOf(st.st_mode) + ", not a regular file";
+        else
+            error = std::string("cannot be opened: ") + std::strerror(openError);
+        if (notRegular) *notRegular = refused;
+        return nullptr;
+    }
+    struct stat st {};
+    std::string fault;
+    if (::fstat(fd, &st) != 0)
+        fault = std::string("cannot be opened: ") + std::strerror(errno);
+    else if ((refused = !S_ISREG(st.st_mode)))
+        fault = std::string("is ") + kindOf(st.st_mode) + ", not a regular file";
+    else if (mode == WriteMode::Truncate && ::ftruncate(fd, 0) != 0)
+        fault = std::string("cannot be emptied: ") + std::strerror(errno);
+    FILE* f = fault.empty() ? ::fdopen(fd, mode == WriteMode::Append ? "a" : "w") : nullptr;
+    if (!f) {
+        error = fault.empty() ? std::string("cannot be opened: ") + std::strerror(errno) : fault;
+        ::close(fd);
+    }
+    if (notRegular) *notRegular = refused;
+    return f;
+}
+
 }  // namespace eng

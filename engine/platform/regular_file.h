@@ -4,6 +4,7 @@
 // file would otherwise hang start-up), anything but a regular file is refused, and the size is
 // capped so that a link to an endless source cannot exhaust memory.
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 namespace eng {
@@ -24,5 +25,15 @@ struct FileReadResult {
 
 // Reads all of `path`, at most `maxBytes` bytes.
 FileReadResult readRegularFile(const std::string& path, size_t maxBytes);
+
+enum class WriteMode { Truncate, Append };
+
+// Opens `path` for writing, creating it if missing, as the game's own files in the data directory
+// (the log, the analytics queue) are opened: the open never blocks, a symbolic link there is not
+// followed (its target is nobody's to truncate or fill), and anything but a regular file is refused.
+// nullptr with `error` set otherwise ("is a FIFO, not a regular file"), and `notRegular` when the
+// fault is what stands there (a link, FIFO, device or directory) rather than a passing one.
+FILE* openRegularFileForWriting(const std::string& path, WriteMode mode, std::string& error,
+                                bool* notRegular = nullptr);
 
 }  // namespace eng

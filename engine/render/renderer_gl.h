@@ -4,8 +4,6 @@
 // (renderer_gather.cpp), draws the shadow maps (renderer_shadows.cpp), the opaque pass
 // (renderer_opaque.cpp), sprites and particles (renderer_particles.cpp), the UI (renderer_ui.cpp)
 // and prepares the view's drawing while the menus show (renderer_warmup.cpp). Not for other code.
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "engine/render/frustum.h"
+#include "engine/render/gl.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gpu_resources.h"
 #include "engine/render/light_bake.h"

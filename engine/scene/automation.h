@@ -30,6 +30,14 @@ public:
     virtual bool headless() const = 0;
 };
 
+// The longest a script may wait, or wait for something: a day of frame time. An endless one
+// would keep the run from ever ending.
+constexpr double kMaxScriptSeconds = 24.0 * 60.0 * 60.0;
+
+// `word` as seconds for a wait or a time-out: a whole number from 0 (above 0 unless `zeroAllowed`)
+// to kMaxScriptSeconds. Empty with `out` set when it is one; else what is wrong with it.
+std::string readScriptSeconds(const std::string& word, bool zeroAllowed, double& out);
+
 using ScriptCommand = std::function<CommandResult(const std::vector<std::string>& args, AutomationHost& host)>;
 using DumpMember = std::function<nlohmann::json()>;
 

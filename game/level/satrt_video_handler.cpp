@@ -35,7 +35,7 @@ void SatrtVideoHandler::setObjectActive(const eng::Ref<C>& c, bool on) {
 void SatrtVideoHandler::start() { StartCutCam(); }
 
 void SatrtVideoHandler::StartCutCam() {
-    setActive(SkipButton, true);
+    setActive(SkipButton, offerSkip);
     setActive(IdleGirl, true);
     setActive(WorkingSausage, true);
     setObjectActive(firstIdleCam, true);

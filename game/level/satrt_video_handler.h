@@ -50,6 +50,8 @@ public:
     glm::vec3 RightDoorOpenPositions{0.0f};  // local Euler angles, degrees
     // The Skip button, shown for the whole intro and hidden when it ends.
     eng::Ref<eng::GameObject> SkipButton;
+    // False when the level cannot be played (its fault panel is up): there is nothing to skip to.
+    bool offerSkip = true;
 
     void StartCutCam();
     void StartWalk();

@@ -3,7 +3,9 @@
 // pause stops, a time-out's continue offer declined, a win that unlocks the next level, one
 // outcome when a win condition fires twice, and every gameplay panel clear of the adverts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -14,7 +16,8 @@ namespace {
 
 const std::vector<std::string> kHeadless{"--headless", "--fixed-step", "60", "--ad-fill", "0"};
 
-std::string toLevel(int index) {
+// From the first screen to the level's scene, its story intro playing.
+std::string toGamePlay(int index) {
     return "until scene MainMenu 15\n"
            "press MainMenuHandler.PlayBtn\n"
            "until scene ModSelection 7\n"
@@ -23,8 +26,12 @@ std::string toLevel(int index) {
            "press LevelHandler.ChangeLevel " +
            std::to_string(index) +
            "\n"
-           "until scene GamePlay 30\n"
-           // The story intro, skipped.
+           "until scene GamePlay 30\n";
+}
+
+std::string toLevel(int index) {
+    // The story intro, skipped.
+    return toGamePlay(index) +
            "wait 0.2\n"
            "press SatrtVideoHandler.Skip\n"
            "until active ObjectivePanel 5\n";
@@ -154,6 +161,51 @@ TEST(LevelPlay, WhenTheTimeRunsOutTheContinueIsOfferedAndDecliningFailsTheLevel)
     EXPECT_EQ(analyticsCount(failed, "fail"), 1);
     EXPECT_EQ(gameData(run)["Coins"], 250);
     EXPECT_EQ(gameData(run)["LevelCompletedM0"], 0);
+}
+
+// A FIFO at levels.json is no table: the built-in one is played. A table with a fault stops the
+// level on its panel, and the intro's SKIP is not offered over it.
+TEST(LevelPlay, ANonFileLevelTableIsPassedOverAndAFaultyOneOffersNoSkip) {
+    e2e::GameRun run;
+    ASSERT_EQ(::mkfifo((run.dataDir() + "/levels.json").c_str(), 0600), 0);
+    run.script(toLevel(0) + "dump " + run.path("fifo.json") + "\n");
+    auto r = run.start(kHeadless);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    auto played = run.readJson("fifo.json");
+    EXPECT_TRUE(active(played, "Panels/ObjectivePanel"));
+    EXPECT_EQ(logCount(played, "is a FIFO, not a regular file; the built-in table is played"), 1);
+
+    std::filesystem::remove(run.dataDir() + "/levels.json");
+    writeTable(run, [](nlohmann::json& t) { t["levels"][0]["PlayerPos"] = "Levels/Level01/Nowhere"; });
+    run.script(toGamePlay(0) + "wait 0.2\ndump " + run.path("fault.json") + "\npress SatrtVideoHandler.Skip\n");
+    r = run.start(kHeadless);
+    EXPECT_EQ(r.exitCode, 3) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("no visible, interactable button bound to SatrtVideoHandler.Skip"), std::string::npos)
+        << r.stderrText;
+    auto fault = run.readJson("fault.json");
+    EXPECT_TRUE(active(fault, "Panels/LevelTableFault"));
+    EXPECT_FALSE(active(fault, "IntroCanvas"));
+}
+
+// A walk cannot happen in a paused game: goto says so at once instead of running out its time-out
+// and blaming the distance. And a stop from outside in the middle of a walk is a clean quit.
+TEST(LevelPlay, GotoInAPausedGameFailsAtOnceAndAStopMidWalkIsACleanQuit) {
+    e2e::GameRun run;
+    const std::string inLevel = toLevel(0) +
+                                "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
+                                "until active Player 5\n";
+    run.script(inLevel + "dump " + run.path("start.json") + "\nbackground\nforeground\ngoto Goals/Gate 60\n");
+    auto r = run.start(kHeadless);
+    EXPECT_EQ(r.exitCode, 3) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("goto: the game is paused"), std::string::npos) << r.stderrText;
+    const long long startFrames = run.readJson("start.json")["realFrames"].get<long long>();
+
+    // --run-for ends a second into the walk to the gate (some seconds away).
+    run.script(inLevel + "goto Goals/Gate 60\nnever reached\n");
+    r = run.start({"--headless", "--fixed-step", "60", "--ad-fill", "0", "--run-for",
+                   std::to_string(static_cast<double>(startFrames) / 60.0 + 1.0)});
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_NE(e2e::readFile(run.dataDir() + "/log.txt").find("Application quitting"), std::string::npos);
 }
 
 TEST(LevelPlay, WinningTheFirstLevelUnlocksTheSecondInLevelSelection) {

@@ -1,7 +1,9 @@
 // The program as a process: command line, exit codes, scripts, dumps, clean quits.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "e2e_support.h"
 
@@ -34,6 +36,22 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFlag{{"--seed"}, "--seed needs a value"},
                       // What was typed is quoted, but a line break in it must not break the one line.
                       BadFlag{{"--fixed-step", "6\n0"}, "--fixed-step"}, BadFlag{{"--bogus\r\nflag"}, "--bogus"}));
+
+TEST(Program, AHugeWordOnTheCommandLineIsCutShortInItsMessage) {
+    const std::string huge(120000, '9');
+    struct Case {
+        std::vector<std::string> args;
+        std::string ending;
+    };
+    for (const Case& c : {Case{{"--" + huge}, "...' (see --help)\n"}, Case{{"--seed", huge}, "...'\n"},
+                          Case{{"--headless", "--data-dir", "/tmp/" + huge}, ": File name too long\n"}}) {
+        e2e::GameRun run;
+        auto r = run.startRaw(c.args);
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_LT(r.stderrText.size(), 400u) << r.stderrText.substr(0, 400);
+        EXPECT_TRUE(r.stderrText.ends_with(c.ending)) << r.stderrText.substr(0, 400);
+    }
+}
 
 TEST(Program, HelpAndVersionExitZero) {
     e2e::GameRun run;
@@ -85,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, FailingScript,
                          ::testing::Values(BadScript{"wait 0.1\n\nfly away\n", 3, "unknown command 'fly'"},
                                            BadScript{"until scene NoSuchScene 0.5\n", 1, "timed out"},
                                            BadScript{"until active NoSuchObject 0.2\n", 1, "timed out"},
-                                           BadScript{"wait soon\n", 1, "usage: wait"},
+                                           BadScript{"wait soon\n", 1, "'soon' is not a number of seconds"},
                                            BadScript{"press \"unclosed\n", 1, "unclosed quote"}));
 
 TEST(Program, QuitCommandStopsTheScriptThere) {
@@ -98,6 +116,14 @@ TEST(Program, QuitCommandStopsTheScriptThere) {
 TEST(Program, RunForEndsWithACleanQuit) {
     e2e::GameRun run;
     auto r = run.start({"--headless", "--fixed-step", "60", "--run-for", "1.5"});
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_NE(e2e::readFile(run.dataDir() + "/log.txt").find("Application quitting"), std::string::npos);
+}
+
+TEST(Program, RunForEndingDuringAnUntilIsACleanQuit) {
+    e2e::GameRun run;
+    run.script("until scene NoSuchScene 30\nnever reached\n");
+    auto r = run.start({"--headless", "--fixed-step", "60", "--run-for", "1"});
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_NE(e2e::readFile(run.dataDir() + "/log.txt").find("Application quitting"), std::string::npos);
 }
@@ -133,6 +159,36 @@ TEST(Program, TerminateSignalQuitsCleanly) {
     EXPECT_NE(log.find("Stop signal received"), std::string::npos);
     EXPECT_NE(log.find("Application quitting"), std::string::npos);
     EXPECT_TRUE(run.prefs().contains("GameData")) << "progress saved on the way out";
+}
+
+// The log and the analytics queue are the game's own files: a FIFO there must not hang the start
+// (while the data directory is locked), and a link there must not lead the writes elsewhere.
+TEST(Program, AFifoOrALinkAtTheLogOrTheQueueIsLeftAloneAndTheGamePlays) {
+    struct Case {
+        const char* file;
+        bool fifo;  // else a link to a file outside
+        const char* says;
+    };
+    for (const Case& c : {Case{"log.txt", true, "log.txt is a FIFO, not a regular file; logging to standard error"},
+                          Case{"log.txt", false, "log.txt is a symbolic link, which is not followed"},
+                          Case{"analytics.jsonl", true, "analytics.jsonl is a FIFO, not a regular file"},
+                          Case{"analytics.jsonl", false, "analytics.jsonl is a symbolic link"}}) {
+        SCOPED_TRACE(std::string(c.file) + (c.fifo ? " FIFO" : " link"));
+        e2e::GameRun run;
+        const std::string planted = run.dataDir() + "/" + c.file, target = run.path("precious.txt");
+        std::ofstream(target) << "keep me\n";
+        if (c.fifo)
+            ASSERT_EQ(::mkfifo(planted.c_str(), 0600), 0);
+        else
+            std::filesystem::create_symlink(target, planted);
+        run.script("until scene MainMenu 20\ndump " + run.path("d.json") + "\n");
+        auto r = run.start({"--headless", "--fixed-step", "60", "--ad-fill", "0"}, 60);
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+        EXPECT_NE(r.stderrText.find(c.says), std::string::npos) << r.stderrText;
+        EXPECT_EQ(e2e::readFile(target), "keep me\n");
+        EXPECT_TRUE(run.readJson("d.json").is_object()) << "the game played on";
+    }
 }
 
 TEST(Program, ADamagedPreferenceFileIsKeptAsideAndTheGameStarts) {

@@ -291,7 +291,7 @@ TEST(Saves, ASecondGameOnTheSameDataDirectorySaysSoAndLeavesTheFirstAlone) {
     e2e::GameRun run;
     seedProgress(run);
     // Far longer than the test: the first game holds the directory until the signal ends it.
-    std::ofstream(run.path("long.txt")) << "wait 100000\n";
+    std::ofstream(run.path("long.txt")) << "wait 86400\n";
     Child first(gameArgs(run, {"--script", run.path("long.txt")}));
     ASSERT_TRUE(waitFor([&] { return logStarted(run); })) << "the first game did not start";
     const std::string firstLog = e2e::readFile(run.dataDir() + "/log.txt");
@@ -317,7 +317,7 @@ TEST(Saves, AStopSignalDuringUntilIsACleanQuit) {
     seedProgress(run);
     // The first dump shows the script under way; the next line waits far longer than the test.
     std::ofstream(run.path("until.txt")) << "dump " << run.path("started.json")
-                                         << "\nuntil scene NoSuchScene 100000\ndump " << run.path("never.json") << "\n";
+                                         << "\nuntil scene NoSuchScene 86400\ndump " << run.path("never.json") << "\n";
     Child game(gameArgs(run, {"--script", run.path("until.txt")}));
     ASSERT_TRUE(waitFor([&] { return fs::exists(run.path("started.json")) || !game.running(); }));
     ASSERT_TRUE(game.running()) << game.stderrText();
@@ -340,8 +340,8 @@ TEST(Saves, AStopSignalWhileTheScriptIsReadFromStandardInputIsACleanQuit) {
 
 TEST(Saves, AVeryLongWaitRunsFramesUntilStopped) {
     e2e::GameRun run;
-    // Past 40 million seconds a count of frames at 60 a second no longer fits an int.
-    std::ofstream(run.path("wait.txt")) << "dump " << run.path("before.json") << "\nwait 40000000\ndump "
+    // The longest wait a script may ask for: a day.
+    std::ofstream(run.path("wait.txt")) << "dump " << run.path("before.json") << "\nwait 86400\ndump "
                                         << run.path("after.json") << "\n";
     Child game(gameArgs(run, {"--fixed-step", "60", "--script", run.path("wait.txt")}));
     ASSERT_TRUE(waitFor([&] { return fs::exists(run.path("before.json")) || !game.running(); }));

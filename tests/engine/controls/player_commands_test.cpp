@@ -99,8 +99,10 @@ TEST_F(CommandScene, GotoFailsClearly) {
     const Case cases[] = {
         {{"goto", "Shut", "2"}, "did not get within 1 unit of Shut within 2 s"},
         {{"goto", "Nobody"}, "no active object named Nobody"},
-        {{"goto", "Goal", "soon"}, "time-out must be a positive number"},
-        {{"goto", "Goal", "-1"}, "time-out must be a positive number"},
+        {{"goto", "Goal", "soon"}, "time-out 'soon' is not a number of seconds"},
+        {{"goto", "Goal", "-1"}, "time-out '-1' is negative"},
+        {{"goto", "Goal", "0"}, "time-out '0' is no time"},
+        {{"goto", "Goal", "1e308"}, "time-out '1e308' is longer than a day"},
         {{"goto"}, "usage: goto NAME [TIMEOUT]"},
         {{"aim"}, "usage: aim NAME"},
         {{"aim", "Nobody"}, "no active object named Nobody"},
@@ -114,6 +116,33 @@ TEST_F(CommandScene, GotoFailsClearly) {
     const double before = engine.time().time;
     run({"goto", "Shut", "2"});
     EXPECT_NEAR(engine.time().time - before, 2.0, 0.05) << "gives up on time";
+}
+
+// Pauses the game once the walk is under way, as the pause button or going to the background does.
+class PauseAfter : public eng::Component {
+    ENG_COMPONENT(PauseAfter)
+public:
+    int frames = 30;
+    void update() override {
+        if (--frames == 0) eng::engine().time().timeScale = 0.0001f;
+    }
+};
+
+TEST_F(CommandScene, GotoInAPausedGameSaysSoAtOnce) {
+    buildLevel();
+    engine.time().timeScale = 0.0001f;
+    const double before = engine.time().unscaledTime;
+    CommandResult r = run({"goto", "Goal"});
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("the game is paused"), std::string::npos) << r.error;
+    EXPECT_EQ(engine.time().unscaledTime, before) << "no frame was spent on the walk";
+
+    engine.time().timeScale = 1.0f;
+    player->addComponent<PauseAfter>();
+    r = run({"goto", "Goal"});
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("on the way to Goal: the game is paused"), std::string::npos) << r.error;
+    EXPECT_LT(engine.time().unscaledTime - before, 1.0) << "it stopped when the pause came, not at the time-out";
 }
 
 TEST_F(CommandScene, AimTurnsTheViewToTheObjectsCentre) {

@@ -54,4 +54,70 @@ TEST(RegularFile, ReadsOnlySmallRegularFilesAndNeverWaits) {
     }
 }
 
+// The game's own files in the data directory: a FIFO, device or link there is refused at once,
+// and nothing the link points to is emptied, filled or created.
+TEST(RegularFile, OpensOnlyARegularFileForWritingAndFollowsNoLink) {
+    struct WriteCase {
+        const char* name;
+        std::function<void(const std::string& path)> plant;
+        eng::WriteMode mode;
+        const char* error;  // "" when it opens
+        const char* after;  // the file's text after writing "new"
+    };
+    const auto linkTo = [](const char* target) {
+        return [target](const std::string& p) {
+            if (target[0] != '/') test::writeFile(p + ".real", target);
+            fs::create_symlink(target[0] == '/' ? std::string(target) : p + ".real", p);
+        };
+    };
+    const WriteCase cases[] = {
+        {"missing", [](const std::string&) {}, eng::WriteMode::Truncate, "", "new"},
+        {"regular, emptied", [](const std::string& p) { test::writeFile(p, "old"); }, eng::WriteMode::Truncate, "",
+         "new"},
+        {"regular, appended to", [](const std::string& p) { test::writeFile(p, "old"); }, eng::WriteMode::Append, "",
+         "oldnew"},
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, eng::WriteMode::Append,
+         "is a FIFO, not a regular file", nullptr},
+        {"directory", [](const std::string& p) { fs::create_directory(p); }, eng::WriteMode::Truncate,
+         "is a directory, not a regular file", nullptr},
+        {"link to a file", linkTo("precious"), eng::WriteMode::Truncate, "is a symbolic link, which is not followed",
+         nullptr},
+        {"link to a device", linkTo("/dev/null"), eng::WriteMode::Append, "is a symbolic link", nullptr},
+        {"dangling link", [](const std::string& p) { fs::create_symlink(p + ".nowhere", p); }, eng::WriteMode::Append,
+         "is a symbolic link", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const std::string path = dir / "file";
+        c.plant(path);
+        std::string error;
+        bool notRegular = false;
+        FILE* f = eng::openRegularFileForWriting(path, c.mode, error, &notRegular);
+        if (!*c.error) {
+            ASSERT_NE(f, nullptr) << error;
+            std::fputs("new", f);
+            std::fclose(f);
+            EXPECT_EQ(test::readFile(path), c.after);
+            EXPECT_FALSE(notRegular);
+            continue;
+        }
+        EXPECT_EQ(f, nullptr);
+        if (f) std::fclose(f);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_TRUE(notRegular);
+        if (fs::exists(path + ".real")) {
+            EXPECT_EQ(test::readFile(path + ".real"), "precious") << "the target is kept";
+        }
+        EXPECT_FALSE(fs::exists(path + ".nowhere")) << "nothing is created at a link's end";
+    }
+    // A passing fault (no such directory) is not taken for the wrong kind of file.
+    std::string error;
+    bool notRegular = true;
+    EXPECT_EQ(eng::openRegularFileForWriting("/nonexistent-dir-for-test/f", eng::WriteMode::Append, error, &notRegular),
+              nullptr);
+    EXPECT_FALSE(notRegular);
+    EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
+}
+
 }  // namespace

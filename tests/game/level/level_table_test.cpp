@@ -3,7 +3,11 @@
 #include "content/level_table.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -133,6 +137,40 @@ TEST(LevelTable, ATableWithAFaultBuildsNoLevelAndShowsTheLineWithTheWayHome) {
     EXPECT_FALSE(w.active("Panels/ObjectivePanel"));
     EXPECT_EQ(w.countLog("levels.json: level 1 (Level01) field \"PlayerPos\" names no object"), 1);
     EXPECT_TRUE(w.drive.press("UIManager.MainMenuBtn").ok);
+}
+
+// Only a table someone wrote stops a level; whatever else stands at levels.json is passed over
+// with a line in the log, and the built-in table is played.
+TEST(LevelTable, SomethingOtherThanAReadableFileAtLevelsJsonLeavesTheBuiltInTable) {
+    LevelWorld w;
+    const std::string file = eng::DataPaths::current()->directory() + "/levels.json";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "is a FIFO, not a regular file"},
+        {"link to an endless device", [&] { std::filesystem::create_symlink("/dev/zero", file); },
+         "is a character device, not a regular file"},
+        {"directory", [&] { std::filesystem::create_directory(file); }, "is a directory, not a regular file"},
+        {"too large", [&] { std::ofstream(file) << std::string((1 << 20) + 1, ' '); },
+         "is too large (more than 1048576 bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(file);
+        c.plant();
+        std::string source;
+        EXPECT_EQ(level::levelTableText(source), level::builtInLevelTable());
+        EXPECT_EQ(source, "the built-in table");
+        EXPECT_EQ(w.countLog(std::string("levels.json: ") + file + " " + c.says + "; the built-in table is played"), 1);
+    }
+    std::filesystem::remove_all(file);
+    std::ofstream(file) << "{\"levels\": []}";
+    std::string source;
+    EXPECT_EQ(level::levelTableText(source), "{\"levels\": []}") << "a file someone wrote is played, faults and all";
+    EXPECT_EQ(source, file);
 }
 
 }  // namespace

@@ -31,6 +31,10 @@ bool parseInt(const std::string& s, long long& out) {
 // one-line contract or reach the terminal raw.
 std::string oneLine(const std::string& message) { return eng::printableForLog(message, 1000); }
 
+// What was typed, as a message quotes it: printable, and cut short, so that the reason after it
+// stays in sight however long the word was.
+std::string typed(const std::string& word) { return eng::printableForLog(word, 80); }
+
 }  // namespace
 
 std::string usageText() {
@@ -63,7 +67,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
              long long hz;
              if (!parseInt(v, hz) || hz < 1 || hz > 10000)
                  return std::string("--fixed-step needs a whole number of frames per second from 1 to 10000, not '") +
-                        v + "'";
+                        typed(v) + "'";
              o.fixedStepHz = static_cast<int>(hz);
              return std::string();
          }},
@@ -80,7 +84,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         {"--run-for",
          [&](const std::string& v) {
              if (!parseDouble(v, o.runForSeconds) || o.runForSeconds < 0)
-                 return "--run-for needs a number of seconds, not '" + v + "'";
+                 return "--run-for needs a number of seconds, not '" + typed(v) + "'";
              return std::string();
          }},
         {"--ads-config-url",
@@ -92,14 +96,15 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
          [&](const std::string& v) {
              long long s;
              if (!parseInt(v, s) || s < 0 || s > 4294967295LL)
-                 return "--seed needs a whole number from 0 to 4294967295, not '" + v + "'";
+                 return "--seed needs a whole number from 0 to 4294967295, not '" + typed(v) + "'";
              o.seed = static_cast<unsigned>(s);
              return std::string();
          }},
         {"--ad-fill",
          [&](const std::string& v) {
              double f;
-             if (!parseDouble(v, f) || f < 0 || f > 1) return "--ad-fill needs a rate from 0 to 1, not '" + v + "'";
+             if (!parseDouble(v, f) || f < 0 || f > 1)
+                 return "--ad-fill needs a rate from 0 to 1, not '" + typed(v) + "'";
              o.adFill = f;
              return std::string();
          }},
@@ -107,7 +112,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
          [&](const std::string& v) {
              double l;
              if (!parseDouble(v, l) || l < 0 || l > 600)
-                 return "--ad-latency needs a number of seconds from 0 to 600, not '" + v + "'";
+                 return "--ad-latency needs a number of seconds from 0 to 600, not '" + typed(v) + "'";
              o.adLatency = l;
              return std::string();
          }},
@@ -124,7 +129,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         {"--safe-area",
          [&](const std::string& v) {
              // Left, top, right, bottom, in window pixels.
-             const std::string bad = "--safe-area needs four pixel counts L,T,R,B like 88,0,88,40, not '" + v + "'";
+             const std::string bad =
+                 "--safe-area needs four pixel counts L,T,R,B like 88,0,88,40, not '" + typed(v) + "'";
              std::array<float, 4> in{};
              size_t start = 0;
              for (size_t k = 0; k < 4; ++k) {
@@ -144,7 +150,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
              long long w, h;
              if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) || w < 64 ||
                  h < 64 || w > 16384 || h > 16384)
-                 return "--window needs a size like 1280x720, not '" + v + "'";
+                 return "--window needs a size like 1280x720, not '" + typed(v) + "'";
              o.windowWidth = static_cast<int>(w);
              o.windowHeight = static_cast<int>(h);
              o.windowSizeGiven = true;
@@ -171,12 +177,12 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         }
         auto h = withValue.find(arg);
         if (h == withValue.end()) {
-            r.error = oneLine("unknown option '" + std::string(argv[i]) + "' (see --help)");
+            r.error = oneLine("unknown option '" + typed(argv[i]) + "' (see --help)");
             return r;
         }
         if (!inlineValue) {
             if (i + 1 >= argc) {
-                r.error = oneLine(arg + " needs a value");
+                r.error = oneLine(typed(arg) + " needs a value");
                 return r;
             }
             value = argv[++i];

@@ -78,7 +78,7 @@ bool readScript(const std::string& path, std::string& text, std::string& error) 
     if (path == "-") return readStandardInput(text, error);
     eng::FileReadResult file = eng::readRegularFile(path, kMaxScriptBytes);
     if (file.status != eng::FileReadStatus::Read) {
-        error = "cannot read script '" + path +
+        error = "cannot read script '" + eng::shownPath(path) +
                 "': " + (file.status == eng::FileReadStatus::Missing ? std::string("no such file") : file.error);
         return false;
     }

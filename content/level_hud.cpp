@@ -91,6 +91,14 @@ void buildHudAndPanels(eng::Scene& s) {
     image(levelPlate, kPlate, 26.0f);
     outlined(text(fill(s, levelPlate, "LevelText", 4.0f), "", 32.0f, kTitle, eng::TextAlign::MiddleCenter, true));
 
+    // The rescue levels' count of friends out, level with the clock on its right; the rescue guide
+    // shows it in those levels only.
+    auto& friends = widget(s, hud, "FriendsPlate", {0.5f, 1.0f}, {300.0f, 72.0f}, {295.0f, -34.0f});
+    image(friends, kPlate, 36.0f);
+    outlined(
+        text(fill(s, friends, "FriendsText", 4.0f), "FRIENDS 0/5", 40.0f, kText, eng::TextAlign::MiddleCenter, true));
+    friends.setActive(false);
+
     hudButton(s, hud, "PauseButton", "II", ui, "PauseBtn", {1.0f, 1.0f}, {120.0f, 120.0f}, {-30.0f, -30.0f});
     hudButton(s, hud, "HintButton", "?", ui, "OpenHintPanel", {1.0f, 1.0f}, {120.0f, 120.0f}, {-170.0f, -30.0f});
     crosshair(s, hud, ui);

@@ -16,6 +16,7 @@
 #include "game/puzzles/lock_system.h"
 #include "game/puzzles/open_door.h"
 #include "game/puzzles/player_manager.h"
+#include "game/puzzles/rescue_guide.h"
 #include "game/puzzles/search_spots.h"
 
 using namespace menu_style;
@@ -192,6 +193,15 @@ void buildHud(eng::Scene& s) {
     auto& gun = level::hudButton(s, actions, "gunBtn", "GUN", hands, "GunButtonClick", {1.0f, 1.0f}, {170.0f, 110.0f},
                                  {-30.0f, -170.0f});
     gun.gameObject().setActive(false);
+
+    // The rescue guide keeps the HUD's count of friends out.
+    if (eng::GameObject* targets = s.root(kPaperTargets))
+        if (auto* guide = targets->getComponent<RescueGuide>()) {
+            guide->FriendsPlate = canvas.find("FriendsPlate");
+            if (guide->FriendsPlate)
+                if (eng::GameObject* t = guide->FriendsPlate->find("FriendsText"))
+                    guide->FriendsText = t->getComponent<eng::Text>();
+        }
 
     keypad(s, canvas, lock);
     findKeyPicture(s, canvas);

@@ -1,7 +1,7 @@
 // The search spots on the furniture: each piece gets the volume the player walks into, its spot's
 // behaviour, and the code paper it hides — a slip of notepaper with the code written large, which
 // rises out of the furniture and turns to the room when the spot is opened. The papers carry the
-// lock's codes in the chain's order; the second drawer's slip tells that order instead.
+// lock's codes, numbered in the codes' order; the second drawer's slip says how they are used.
 #include <cassert>
 #include <string>
 
@@ -14,6 +14,7 @@
 #include "engine/render/mesh_builder.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/puzzles/lock_system.h"
+#include "game/puzzles/rescue_guide.h"
 #include "game/puzzles/search_spots.h"
 
 namespace puzzles {
@@ -143,9 +144,9 @@ void secondDrawerSpot(eng::Scene& s) {
     auto& spot = chest.addComponent<openDraw2>();
     spot.Drawal = chest.find("DrawerSlot/Drawal");
     spot.PaperCode = &drawerSlip(s, chest,
-                                 paperTexture({{"THE ORDER", 44, kRedInk, true},
-                                               {"pillow, drawer, fridge,", 40, kInk, true},
-                                               {"cupboard, wooden box", 40, kInk, true}}));
+                                 paperTexture({{"THE CODES", 44, kRedInk, true},
+                                               {"any order you find them:", 40, kInk, true},
+                                               {"one code, one friend", 40, kInk, true}}));
     volume(chest, {0.0f, 1.0f, 1.2f}, {2.4f, 2.0f, 2.4f});
 }
 
@@ -162,7 +163,9 @@ void paperTargets(eng::Scene& s) {
     at("FridgePaper", "Fridge", 2.4f);
     at("CupBoardPaper", "CupBoard", 2.5f);
     at("WoodennBoxPaper", "WoodenBox", 1.9f);
-    // Guidance to the papers belongs to the rescue levels, whose table entries wake this root.
+    // Guidance to the papers and the van belongs to the rescue levels, whose table entries wake
+    // this root when play begins.
+    root.addComponent<RescueGuide>();
     root.setActive(false);
 }
 

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/platform/data_paths.h"
+
 namespace eng {
 
 std::optional<DataDirLock> DataDirLock::acquire(const std::string& directory, std::string& error) {
@@ -14,7 +16,8 @@ std::optional<DataDirLock> DataDirLock::acquire(const std::string& directory, st
     // O_NOFOLLOW and O_NONBLOCK: a link or a FIFO planted under the name must not redirect or hang us.
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) {
-        error = "cannot open the lock file " + path + ": " + std::strerror(errno);
+        const int saved = errno;
+        error = "cannot open the lock file " + shownPath(path) + ": " + std::strerror(saved);
         return std::nullopt;
     }
     // flock belongs to this open file, so the child processes we start (they close it on exec)
@@ -24,10 +27,10 @@ std::optional<DataDirLock> DataDirLock::acquire(const std::string& directory, st
         int saved = errno;
         ::close(fd);
         if (saved == EWOULDBLOCK)
-            error = "another copy of the game is already using the data directory " + directory +
+            error = "another copy of the game is already using the data directory " + shownPath(directory) +
                     "; quit it first, or pass another --data-dir";
         else
-            error = "cannot lock the data directory " + directory + ": " + std::strerror(saved);
+            error = "cannot lock the data directory " + shownPath(directory) + ": " + std::strerror(saved);
         return std::nullopt;
     }
     return DataDirLock(fd);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,7 +21,33 @@ std::string envOrEmpty(const char* name) {
     return v ? std::string(v) : std::string();
 }
 
+// Back to the start of the UTF-8 sequence that `at` falls in.
+size_t characterStart(const std::string& text, size_t at) {
+    while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    return at;
+}
+
 }  // namespace
+
+std::string shownPath(const std::string& path) {
+    constexpr size_t kHead = 80, kTail = 120;
+    std::string cut = path;
+    if (path.size() > kHead + kTail + 3) {
+        const size_t tail = characterStart(path, path.size() - kTail);
+        cut = path.substr(0, characterStart(path, kHead)) + "..." + path.substr(tail);
+    }
+    std::string out;
+    for (unsigned char c : cut) {
+        if (c < 0x20 || c == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
 
 DataPaths::Sources DataPaths::Sources::fromEnvironment(std::string dataDirOption) {
     return {std::move(dataDirOption), envOrEmpty("XDG_DATA_HOME"), envOrEmpty("HOME")};
@@ -42,7 +69,7 @@ std::string DataPaths::chooseDirectory(const Sources& sources, std::string& erro
     std::error_code ec;
     fs::path absolute = fs::absolute(dir, ec);
     if (ec) {
-        error = "data directory " + dir.string() + ": " + ec.message();
+        error = "data directory " + shownPath(dir.string()) + ": " + ec.message();
         return {};
     }
     std::string text = absolute.lexically_normal().string();
@@ -54,17 +81,24 @@ std::optional<DataPaths> DataPaths::open(const Sources& sources, std::string& er
     std::string dir = chooseDirectory(sources, error);
     if (dir.empty()) return std::nullopt;
     std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(dir, ec)) && !fs::exists(dir, ec)) {
+        // Creating it would fail with "File exists", which tells nobody what to mend.
+        error = "data directory " + shownPath(dir) + " is a dangling link (to " +
+                shownPath(fs::read_symlink(dir, ec).string()) + ", which does not exist)";
+        return std::nullopt;
+    }
     fs::create_directories(dir, ec);
     if (ec) {
-        error = "cannot create data directory " + dir + ": " + ec.message();
+        error = "cannot create data directory " + shownPath(dir) + ": " + ec.message();
         return std::nullopt;
     }
     if (!fs::is_directory(dir, ec)) {
-        error = "data directory " + dir + " exists but is not a directory";
+        error = "data directory " + shownPath(dir) + " exists but is not a directory";
         return std::nullopt;
     }
     if (::access(dir.c_str(), W_OK | X_OK) != 0) {
-        error = "data directory " + dir + " is not writable: " + std::strerror(errno);
+        const int saved = errno;
+        error = "data directory " + shownPath(dir) + " is not writable: " + std::strerror(saved);
         return std::nullopt;
     }
     return DataPaths(std::move(dir));

@@ -38,4 +38,8 @@ private:
     std::string dir_;
 };
 
+// A path as a one-line message quotes it: a control character as \xNN, and a path longer than a
+// line cut in the middle (its start and its end tell the most).
+std::string shownPath(const std::string& path);
+
 }  // namespace eng

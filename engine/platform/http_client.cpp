@@ -201,6 +201,9 @@ std::string describe(CURLcode code, const char* detail, const Transfer& t, const
         case CURLE_TOO_MANY_REDIRECTS:
             return "too many redirects (more than " + std::to_string(o.maxRedirects) + ")";
         case CURLE_UNSUPPORTED_PROTOCOL:
+            // The library answers a reply without a status line (another service on the port)
+            // with the same code as an address it refused.
+            if (std::strstr(detail, "HTTP/0.9")) return "the server's reply was not HTTP";
             return std::string("refused a non-http address: ") + detail;
         case CURLE_PEER_FAILED_VERIFICATION:
             return std::string("the server's certificate could not be verified: ") + detail;

@@ -17,6 +17,11 @@ glm::vec2 Markers::Place(glm::vec2 projected, glm::vec2 screen, glm::vec2 halfSi
 
 std::string Markers::DistanceLabel(float metres) { return std::to_string(std::lround(metres)) + "m"; }
 
+bool Markers::PlayersView() {
+    const eng::Camera* view = eng::Camera::current();
+    return view && view->gameObject().compareTag("MainCamera");
+}
+
 void Markers::start() {
     IsIndicatorOffTheScreen = false;
     eng::GameObject* container = eng::engine().find("WayPoint");
@@ -41,6 +46,12 @@ void Markers::update() {
     player();
     eng::Camera* camera = eng::Camera::main();
     if (!WayPoint || !camera) return;
+    // Only over the player's own view: a cutscene (a catch, a rescue shot) draws through another
+    // camera, and an indicator would point from nowhere into it.
+    if (!PlayersView()) {
+        WayPoint->setActive(false);
+        return;
+    }
 
     glm::vec2 half(0.0f);
     if (!pin_) pin_ = WayPoint->getComponentInChildren<eng::Image>(true);

@@ -3,8 +3,8 @@
 // WayPointPrefab under the "WayPoint" container) sits over the target while it is in view,
 // pinned to the screen's edge while it is off to a side, and hidden while it is behind the view;
 // it is labelled with the distance in metres. Once the player has come within a metre of the
-// target the indicator is gone for good. Other components switch a marker by enabling or
-// disabling this component.
+// target the indicator is gone for good, and it is never drawn over a cutscene. Other components
+// switch a marker by enabling or disabling this component.
 #include <glm/glm.hpp>
 #include <string>
 
@@ -30,6 +30,8 @@ public:
     static glm::vec2 Place(glm::vec2 projected, glm::vec2 screen, glm::vec2 halfSize);
     // The distance label: whole metres, rounded, then "m".
     static std::string DistanceLabel(float metres);
+    // Whether the frame is drawn through the player's camera (tagged "MainCamera"), not a cutscene's.
+    static bool PlayersView();
 
     void start() override;
     void update() override;

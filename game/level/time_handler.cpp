@@ -12,6 +12,10 @@
 
 void TimeHandler::awake() {
     if (!instance) instance = this;
+    // Woken in the frame the player is placed, which is drawn before the countdown's first step:
+    // the clock shows the level's time from that frame on, not the HUD's blank 00:00.
+    GamePlayHandler* level = GamePlayHandler::instance.get();
+    if (Levels* entry = level ? level->currentOrNull() : nullptr) show(entry->LevelTime);
 }
 
 void TimeHandler::start() { timeLeft = GamePlayHandler::instance->current().LevelTime; }

@@ -24,6 +24,67 @@ void readMember(const nlohmann::json& doc, const char* name, std::optional<std::
     }
 }
 
+// The DOM builder, noting which top-level member is being read and what stopped the reading.
+class MemberTrackingReader : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
+
+public:
+    explicit MemberTrackingReader(nlohmann::json& into) : Base(into, false) {}
+    bool start_object(std::size_t n) {
+        ++depth_;
+        return Base::start_object(n);
+    }
+    bool end_object() {
+        --depth_;
+        return Base::end_object();
+    }
+    bool start_array(std::size_t n) {
+        ++depth_;
+        return Base::start_array(n);
+    }
+    bool end_array() {
+        --depth_;
+        return Base::end_array();
+    }
+    bool key(std::string& name) {
+        if (depth_ == 1) member = name;
+        return Base::key(name);
+    }
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+        constexpr int kNumberOverflow = 406;
+        overflow = e.id == kNumberOverflow;
+        tokenEnd = position;
+        badToken = token;
+        return false;
+    }
+
+    std::string member;  // the top-level member being read
+    bool overflow = false;
+    std::size_t tokenEnd = 0;
+    std::string badToken;
+
+private:
+    int depth_ = 0;
+};
+
+// The document as JSON. A number too large for a double (which the reader refuses outright)
+// costs only its member: it reads as null, and a line names the member.
+nlohmann::json readDocument(std::string text) {
+    // Each pass mends one number and shortens the text ("null" is shorter than any number too
+    // large), so the passes end.
+    for (;;) {
+        nlohmann::json doc;
+        MemberTrackingReader reader(doc);
+        if (nlohmann::json::sax_parse(text, &reader)) return doc;
+        const std::size_t start = reader.tokenEnd - std::min(reader.tokenEnd, reader.badToken.size());
+        if (!reader.overflow || text.compare(start, reader.badToken.size(), reader.badToken) != 0)
+            throw ConfigDocumentError("the document is not valid JSON");
+        eng::log("Ads config: member " + (reader.member.empty() ? std::string("?") : reader.member) +
+                 " holds a number out of range (" + reader.badToken.substr(0, 40) + "); its default applies");
+        text.replace(start, reader.badToken.size(), "null");
+    }
+}
+
 // Downloads on their way, by the record they are to write, and what waits for them. Main thread.
 struct PendingConfiguration {
     int downloads = 0;
@@ -54,8 +115,7 @@ void ServerIntegrationManager::whenConfigured(const MonetizationData& record, st
 }
 
 ServerIntegrationManager::ServerDataAds ServerIntegrationManager::ServerDataAds::fromJson(const std::string& text) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) throw ConfigDocumentError("the document is not valid JSON");
+    const nlohmann::json doc = readDocument(text);
     if (!doc.is_object()) throw ConfigDocumentError("the document's top level is not an object");
     ServerDataAds d;
     readMember(doc, "isTesting", d.isTesting);

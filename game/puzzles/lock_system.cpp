@@ -63,19 +63,57 @@ void KeypadDisplay::lateUpdate() {
     fittedBase_ = fontSize;
 }
 
+LockSystem* LockSystem::OfLevel() {
+    GamePlayHandler* level = GamePlayHandler::instance.get();
+    return level && level->SausageVan ? level->SausageVan->getComponent<LockSystem>() : nullptr;
+}
+
+bool* LockSystem::taken(int step) {
+    bool* steps[] = {&First, &Second, &Third, &Forth, &Fifth};
+    return step >= 0 && step < 5 ? steps[step] : nullptr;
+}
+
+bool LockSystem::CodeTaken(int step) const {
+    const bool steps[] = {First, Second, Third, Forth, Fifth};
+    return step >= 0 && step < 5 && steps[step];
+}
+
+bool LockSystem::FriendFreed(int step) const { return step >= 0 && step < 5 && freed_[step]; }
+
+int LockSystem::FriendsFreed() const {
+    int n = 0;
+    for (bool f : freed_) n += f;
+    return n;
+}
+
+int LockSystem::FriendWaiting() const {
+    for (int i = 0; i < 5; ++i)
+        if (CodeTaken(i) && !freed_[i]) return i;
+    return -1;
+}
+
+bool LockSystem::HoldsUnusedPaper() const {
+    for (int i = 0; i < 5; ++i)
+        if (PaperFound(i) && !CodeTaken(i)) return true;
+    return false;
+}
+
+void LockSystem::offerKeypad(eng::GameObject& other) {
+    if (!puzzles::IsPlayer(other)) return;
+    if (HoldsUnusedPaper() && FriendWaiting() < 0 && !doorsOpen_) SetActive(OpenVanDoorBtn, true);
+}
+
 void LockSystem::onTriggerEnter(eng::GameObject& other) {
     if (!puzzles::IsPlayer(other)) return;
-    const bool flags[] = {RemovePillow::PillowCheck, openDraw::Drwal1Open, openFidgeDoor::FridgeCheck,
-                          OpenCupBoardDoor::CupBoardDoorOpenCheck, OpenWoodenBOx::WoodenBoxCheck};
-    bool any = false;
     std::string line;
-    for (bool f : flags) {
-        any |= f;
-        line += (line.empty() ? "" : " ") + BoolText(f);
-    }
-    if (any) SetActive(OpenVanDoorBtn, true);
+    for (int i = 0; i < 5; ++i) line += (i ? " " : "") + BoolText(PaperFound(i));
+    offerKeypad(other);
     eng::log(line);
 }
+
+// A player who stays at the rear after a rescue, with more papers in hand, is offered the keypad
+// again as soon as the doors have closed.
+void LockSystem::onTriggerStay(eng::GameObject& other) { offerKeypad(other); }
 
 void LockSystem::onTriggerExit(eng::GameObject&) { SetActive(OpenVanDoorBtn, false); }
 
@@ -98,20 +136,15 @@ void LockSystem::Del() {
 
 void LockSystem::OKbtn() {
     const std::string entered = display();
-    bool accepted = true;
-    if (entered == kCodes[0]) {
-        First = true;
-    } else if (entered == kCodes[1] && First) {
-        Second = true;
-        eng::log("Second Friend azad");
-    } else if (entered == kCodes[2] && Second) {
-        Third = true;
-    } else if (entered == kCodes[3] && Third) {
-        Forth = true;
-    } else if (entered == kCodes[4] && Forth) {
-        Fifth = true;
-    } else {
-        accepted = false;
+    int step = -1;
+    for (int i = 0; i < 5; ++i)
+        if (entered == kCodes[i]) step = i;
+    // A code is taken once, only from a paper the player has found, and not while a friend still
+    // waits in the open van.
+    const bool accepted = step >= 0 && PaperFound(step) && !CodeTaken(step) && FriendWaiting() < 0 && !doorsOpen_;
+    if (accepted) {
+        *taken(step) = true;
+        if (step == 1) eng::log("Second Friend azad");
     }
     if (accepted) {
         puzzles::SetControlsCanvas(true);
@@ -136,12 +169,13 @@ void LockSystem::OpenVanDoorsOnClick() {
     if (LeftDoor) eng::tweenLocalRotate(LeftDoor->transform(), LeftDoorOpenPositions, kDoorSeconds);
     eng::Tween right;
     if (RightDoor) right = eng::tweenLocalRotate(RightDoor->transform(), RightDoorOpenPositions, kDoorSeconds);
+    doorsOpen_ = true;
+    // The papers whose codes have been used leave the HUD; the others stay in the player's hand.
     if (UIManager* ui = UIManager::instance.get()) {
-        SetActive(ui->PillowPaper, false);
-        SetActive(ui->DrawlPaper, false);
-        SetActive(ui->FridgePaper, false);
-        SetActive(ui->CupBoardPaper, false);
-        SetActive(ui->WoodenBoxPaper, false);
+        const eng::Ref<eng::Image>* pictures[] = {&ui->PillowPaper, &ui->DrawlPaper, &ui->FridgePaper,
+                                                  &ui->CupBoardPaper, &ui->WoodenBoxPaper};
+        for (int i = 0; i < 5; ++i)
+            if (CodeTaken(i)) SetActive(*pictures[i], false);
     }
     auto showCaptive = [self = eng::Ref<LockSystem>(this)] {
         LockSystem* lock = self.get();
@@ -159,38 +193,24 @@ void LockSystem::OpenVanDoorsOnClick() {
 }
 
 void LockSystem::ActiveFriend() {
-    GamePlayHandler* level = GamePlayHandler::instance.get();
-    UIManager* ui = UIManager::instance.get();
-    if (ui) SetActive(ui->ConversionBtn, false);
+    if (UIManager* ui = UIManager::instance.get()) SetActive(ui->ConversionBtn, false);
 
-    struct Row {
-        bool holds;
-        eng::Ref<eng::GameObject> marker;
-        const char* line;
-    };
-    const Row rows[] = {
-        {RemovePillow::PillowCheck && First, level ? level->DrawlPaper : nullptr, "Friend 1 azad hua"},
-        {openDraw::Drwal1Open && Second, level ? level->FridgePaper : nullptr, "Friend 2 azad hoo gya"},
-        {openFidgeDoor::FridgeCheck && Third, level ? level->CupBoardPaper : nullptr, nullptr},
-        {OpenCupBoardDoor::CupBoardDoorOpenCheck && Forth, level ? level->WoodennBoxPaper : nullptr, nullptr},
-        {OpenWoodenBOx::WoodenBoxCheck && Fifth, level ? level->WoodennBoxPaper : nullptr, nullptr},
-    };
+    // The friend whose paper was found and whose code was taken, and who is not out yet.
+    const char* lines[] = {"Friend 1 azad hua", "Friend 2 azad hoo gya", nullptr, nullptr, nullptr};
     int chosen = -1;
     for (int i = 0; i < 5 && chosen < 0; ++i)
-        if (rows[i].holds) chosen = i;
+        if (PaperFound(i) && CodeTaken(i) && !freed_[i]) chosen = i;
     if (chosen < 0) {
         eng::log("Friend azad nhi hua");
         return;
     }
-    if (level) puzzles::SetMarker(level->SausageVan, false);
-    puzzles::SetMarker(rows[chosen].marker, true);
     ParticleForFreeFriend(chosen);
-    if (rows[chosen].line) eng::log(rows[chosen].line);
+    if (lines[chosen]) eng::log(lines[chosen]);
 }
 
 void LockSystem::ParticleForFreeFriend(int i) {
     GamePlayHandler* level = GamePlayHandler::instance.get();
-    if (Fifth && level) puzzles::SetMarker(level->SausageVan, false);
+    if (i >= 0 && i < 5) freed_[i] = true;
     if (level) SetActive(level->PlayerCamera, false);
     SetActive(OnPlayerFreeCam, true);
     if (ParticleOnFree) {
@@ -214,7 +234,8 @@ void LockSystem::CloseDoors() {
     if (GamePlayHandler* level = GamePlayHandler::instance.get()) SetActive(level->PlayerCamera, true);
     SetActive(OnPlayerFreeCam, false);
     SetActive(ParticleOnFree, false);
-    if (Fifth)
+    doorsOpen_ = false;
+    if (FriendsFreed() == 5)
         if (UIManager* ui = UIManager::instance.get()) ui->OpenLevelComplete();
 }
 

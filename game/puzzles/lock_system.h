@@ -2,10 +2,10 @@
 // The van's keypad lock and the rescue of the five friends held in it.
 //
 // LockSystem sits on the van with a trigger volume at its rear. Standing there holding a code
-// paper offers the van button, which brings up the keypad; the five codes are accepted in a fixed
-// sequence, each correct one opening the rear doors to show the captive. The rescue button then
-// frees the friend that the paper held and the accepted code together name, with a short shot of
-// the rescue camera; freeing the fifth completes the level.
+// paper not used yet offers the van button, which brings up the keypad. Each of the five codes is
+// taken once, in any order, and only when its paper has been found; a taken code opens the rear
+// doors to show the captive, and the rescue button then frees that code's own friend with a
+// short shot of the rescue camera. The level is complete once all five friends are out.
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -31,6 +31,7 @@ public:
     eng::Ref<eng::GameObject> LeftDoor, RightDoor;
     glm::vec3 LeftDoorOpenPositions{0.0f}, RightDoorOpenPositions{0.0f};  // local Euler angles, degrees
     glm::vec3 DoorClosePosition{0.0f};
+    // Whether each code (in the codes' order) has been taken. Per object, so fresh with each load.
     bool First = false, Second = false, Third = false, Forth = false, Fifth = false;
     std::vector<eng::Ref<eng::GameObject>> Friends;  // friend i appears when freed; five entries
     eng::Ref<eng::ParticleSystem> ParticleOnFree;
@@ -47,7 +48,19 @@ public:
     void ParticleForFreeFriend(int i);
     void CloseDoors();
 
+    // The lock on the level's van (GamePlayHandler.SausageVan), or null.
+    static LockSystem* OfLevel();
+    // Whether code `step` (0 to 4) has been taken, and whether its friend is out.
+    bool CodeTaken(int step) const;
+    bool FriendFreed(int step) const;
+    int FriendsFreed() const;
+    // The friend whose code opened the doors and who is still inside, or -1.
+    int FriendWaiting() const;
+    // Whether the player holds a paper found and not used yet.
+    bool HoldsUnusedPaper() const;
+
     void onTriggerEnter(eng::GameObject& other) override;
+    void onTriggerStay(eng::GameObject& other) override;
     void onTriggerExit(eng::GameObject& other) override;
 
 protected:
@@ -56,6 +69,12 @@ protected:
 private:
     std::string display() const;
     void setDisplay(const std::string& text);
+    bool* taken(int step);
+    // Offers the van button to the player standing at the rear while a code may be typed.
+    void offerKeypad(eng::GameObject& other);
+
+    bool freed_[5] = {};
+    bool doorsOpen_ = false;  // from a taken code until the doors close after the rescue
 };
 
 // On the keypad's display text: a player may type any number of digits, so an entry too wide for

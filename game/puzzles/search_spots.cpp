@@ -2,8 +2,8 @@
 
 #include "engine/anim/legacy_animation.h"
 #include "engine/time/tween.h"
-#include "game/level/game_play_handler.h"
 #include "game/level/ui_manager.h"
+#include "game/puzzles/lock_system.h"
 #include "game/puzzles/puzzle_links.h"
 
 using puzzles::IsPlayer;
@@ -15,20 +15,14 @@ constexpr float kTweenSeconds = 0.5f;
 constexpr float kPaperToHudSeconds = 3.0f;
 
 // What every chain spot does once its paper has had time to come into view: the paper's picture
-// on the HUD (and, for the first drawer, the pillow's picture off), the spot's own marker off and
-// the van's on.
+// goes on the HUD, unless its code has already been typed at the van (the player read it off the
+// paper as it rose). Guidance is the rescue guide's, which reads the flags.
 template <class Picture>
-eng::Routine PaperToHud(Picture UIManager::*show, Picture UIManager::*hide,
-                        eng::Ref<eng::GameObject> GamePlayHandler::*paperTarget) {
+eng::Routine PaperToHud(Picture UIManager::*show, int step) {
     co_await eng::wait(kPaperToHudSeconds);
-    if (UIManager* ui = UIManager::instance.get()) {
-        SetActive(ui->*show, true);
-        if (hide) SetActive(ui->*hide, false);
-    }
-    if (GamePlayHandler* level = GamePlayHandler::instance.get()) {
-        puzzles::SetMarker(level->*paperTarget, false);
-        puzzles::SetMarker(level->SausageVan, true);
-    }
+    const LockSystem* lock = LockSystem::OfLevel();
+    if (lock && lock->CodeTaken(step)) co_return;
+    if (UIManager* ui = UIManager::instance.get()) SetActive(ui->*show, true);
 }
 
 using HudPicture = decltype(UIManager::PillowPaper);
@@ -47,7 +41,24 @@ void ResetSearchChain() {
     OpenWoodenBOx::WoodenBoxCheck = false;
 }
 
-// --- pillow: first in the chain ---
+bool PaperFound(int step) {
+    switch (step) {
+        case 0:
+            return RemovePillow::PillowCheck;
+        case 1:
+            return openDraw::Drwal1Open;
+        case 2:
+            return openFidgeDoor::FridgeCheck;
+        case 3:
+            return OpenCupBoardDoor::CupBoardDoorOpenCheck;
+        case 4:
+            return OpenWoodenBOx::WoodenBoxCheck;
+        default:
+            return false;
+    }
+}
+
+// --- pillow: the first code ---
 
 void RemovePillow::bindOperations() { bind("OnPillowRemoveClick", &RemovePillow::OnPillowRemoveClick); }
 
@@ -55,6 +66,7 @@ void RemovePillow::onTriggerEnter(eng::GameObject& other) { Offer(RemovePillowBt
 void RemovePillow::onTriggerExit(eng::GameObject&) { SetActive(RemovePillowBtn, false); }
 
 void RemovePillow::OnPillowRemoveClick() {
+    if (PillowCheck) return;  // opened once, it stays open
     PillowCheck = true;
     // The pillow's own clip moves it aside; no sound.
     if (pillow)
@@ -67,22 +79,18 @@ void RemovePillow::OnPillowRemoveClick() {
     startRoutine(WaitforAnimation());
 }
 
-eng::Routine RemovePillow::WaitforAnimation() {
-    return PaperToHud<HudPicture>(&UIManager::PillowPaper, nullptr, &GamePlayHandler::PillowPaper);
-}
+eng::Routine RemovePillow::WaitforAnimation() { return PaperToHud<HudPicture>(&UIManager::PillowPaper, 0); }
 
 // --- first drawer ---
 
 void openDraw::bindOperations() { bind("OnDrawOpenBtn", &openDraw::OnDrawOpenBtn); }
 
-void openDraw::onTriggerEnter(eng::GameObject& other) {
-    Offer(OpenDrawBtn, other, !Drwal1Open && RemovePillow::PillowCheck);
-}
+void openDraw::onTriggerEnter(eng::GameObject& other) { Offer(OpenDrawBtn, other, !Drwal1Open); }
 void openDraw::onTriggerExit(eng::GameObject&) { SetActive(OpenDrawBtn, false); }
 
 void openDraw::OnDrawOpenBtn() {
+    if (Drwal1Open) return;  // opened once, it stays open
     Drwal1Open = true;
-    RemovePillow::PillowCheck = false;
     puzzles::PlayClip(&AudioClipsSource::Drawl);
     if (Drawal) eng::tweenLocalMoveAxis(Drawal->transform(), 2, kOpenZ, kTweenSeconds);
     SetActive(OpenDrawBtn, false);
@@ -90,22 +98,18 @@ void openDraw::OnDrawOpenBtn() {
     startRoutine(WaitforAnimation());
 }
 
-eng::Routine openDraw::WaitforAnimation() {
-    return PaperToHud<HudPicture>(&UIManager::DrawlPaper, &UIManager::PillowPaper, &GamePlayHandler::DrawlPaper);
-}
+eng::Routine openDraw::WaitforAnimation() { return PaperToHud<HudPicture>(&UIManager::DrawlPaper, 1); }
 
 // --- fridge ---
 
 void openFidgeDoor::bindOperations() { bind("OpenFridgeDoorOnClick", &openFidgeDoor::OpenFridgeDoorOnClick); }
 
-void openFidgeDoor::onTriggerEnter(eng::GameObject& other) {
-    Offer(OpenFridgeBtn, other, !FridgeCheck && openDraw::Drwal1Open);
-}
+void openFidgeDoor::onTriggerEnter(eng::GameObject& other) { Offer(OpenFridgeBtn, other, !FridgeCheck); }
 void openFidgeDoor::onTriggerExit(eng::GameObject&) { SetActive(OpenFridgeBtn, false); }
 
 void openFidgeDoor::OpenFridgeDoorOnClick() {
+    if (FridgeCheck) return;  // opened once, it stays open
     SetActive(OpenFridgeBtn, false);
-    openDraw::Drwal1Open = false;
     FridgeCheck = true;
     puzzles::PlayClip(&AudioClipsSource::Door);
     if (FridgeDoor) eng::tweenLocalRotate(FridgeDoor->transform(), DoorOpenPositions, kTweenSeconds);
@@ -113,22 +117,20 @@ void openFidgeDoor::OpenFridgeDoorOnClick() {
     startRoutine(WaitforAnimation());
 }
 
-eng::Routine openFidgeDoor::WaitforAnimation() {
-    return PaperToHud<HudPicture>(&UIManager::FridgePaper, nullptr, &GamePlayHandler::FridgePaper);
-}
+eng::Routine openFidgeDoor::WaitforAnimation() { return PaperToHud<HudPicture>(&UIManager::FridgePaper, 2); }
 
 // --- cupboard ---
 
 void OpenCupBoardDoor::bindOperations() { bind("OnCupBoardOpenBtn", &OpenCupBoardDoor::OnCupBoardOpenBtn); }
 
 void OpenCupBoardDoor::onTriggerEnter(eng::GameObject& other) {
-    Offer(OpenCupBoardDoorBtn, other, !CupBoardDoorOpenCheck && openFidgeDoor::FridgeCheck);
+    Offer(OpenCupBoardDoorBtn, other, !CupBoardDoorOpenCheck);
 }
 void OpenCupBoardDoor::onTriggerExit(eng::GameObject&) { SetActive(OpenCupBoardDoorBtn, false); }
 
 void OpenCupBoardDoor::OnCupBoardOpenBtn() {
+    if (CupBoardDoorOpenCheck) return;  // opened once, it stays open
     CupBoardDoorOpenCheck = true;
-    openFidgeDoor::FridgeCheck = false;
     puzzles::PlayClip(&AudioClipsSource::Door);
     if (CupBoardDoor) eng::tweenLocalRotate(CupBoardDoor->transform(), OpenCupBoardDoorPositions, kTweenSeconds);
     SetActive(OpenCupBoardDoorBtn, false);
@@ -136,22 +138,18 @@ void OpenCupBoardDoor::OnCupBoardOpenBtn() {
     startRoutine(WaitforAnimation());
 }
 
-eng::Routine OpenCupBoardDoor::WaitforAnimation() {
-    return PaperToHud<HudPicture>(&UIManager::CupBoardPaper, nullptr, &GamePlayHandler::CupBoardPaper);
-}
+eng::Routine OpenCupBoardDoor::WaitforAnimation() { return PaperToHud<HudPicture>(&UIManager::CupBoardPaper, 3); }
 
-// --- wooden box: last in the chain ---
+// --- wooden box: the fifth code ---
 
 void OpenWoodenBOx::bindOperations() { bind("OpenWoodenBoxOnClick", &OpenWoodenBOx::OpenWoodenBoxOnClick); }
 
-void OpenWoodenBOx::onTriggerEnter(eng::GameObject& other) {
-    Offer(OpenWoodenBoxBtn, other, !WoodenBoxCheck && OpenCupBoardDoor::CupBoardDoorOpenCheck);
-}
+void OpenWoodenBOx::onTriggerEnter(eng::GameObject& other) { Offer(OpenWoodenBoxBtn, other, !WoodenBoxCheck); }
 void OpenWoodenBOx::onTriggerExit(eng::GameObject&) { SetActive(OpenWoodenBoxBtn, false); }
 
 void OpenWoodenBOx::OpenWoodenBoxOnClick() {
+    if (WoodenBoxCheck) return;  // opened once, it stays open
     WoodenBoxCheck = true;
-    OpenCupBoardDoor::CupBoardDoorOpenCheck = false;
     puzzles::PlayClip(&AudioClipsSource::Door);
     SetActive(OpenWoodenBoxBtn, false);
     if (LeftDoor) eng::tweenLocalRotate(LeftDoor->transform(), LeftDoorOpenPositions, kTweenSeconds);
@@ -160,11 +158,9 @@ void OpenWoodenBOx::OpenWoodenBoxOnClick() {
     startRoutine(WaitforAnimation());
 }
 
-eng::Routine OpenWoodenBOx::WaitforAnimation() {
-    return PaperToHud<HudPicture>(&UIManager::WoodenBoxPaper, nullptr, &GamePlayHandler::WoodennBoxPaper);
-}
+eng::Routine OpenWoodenBOx::WaitforAnimation() { return PaperToHud<HudPicture>(&UIManager::WoodenBoxPaper, 4); }
 
-// --- second drawer: outside the chain ---
+// --- second drawer: no code ---
 
 void openDraw2::bindOperations() { bind("OnDrawOpenBtn", &openDraw2::OnDrawOpenBtn); }
 
@@ -172,6 +168,7 @@ void openDraw2::onTriggerEnter(eng::GameObject& other) { Offer(OpenDrawBtn, othe
 void openDraw2::onTriggerExit(eng::GameObject&) { SetActive(OpenDrawBtn, false); }
 
 void openDraw2::OnDrawOpenBtn() {
+    if (Drwal2Open) return;  // opened once, it stays open
     Drwal2Open = true;
     if (Drawal) eng::tweenLocalMoveAxis(Drawal->transform(), 2, kOpenZ, kTweenSeconds);
     SetActive(OpenDrawBtn, false);

@@ -1,13 +1,14 @@
 #pragma once
 // The six search spots of the house. Each is a piece of furniture with a trigger volume in front
-// of it: walking in offers its button (when the spot may be opened now), pressing it opens the
-// furniture, reveals a code paper, and three seconds later shows the paper on the HUD and points
-// the guidance marker at the van.
+// of it: walking in offers its button (until the spot has been opened), pressing it opens the
+// furniture, reveals a code paper, and three seconds later shows the paper on the HUD, unless
+// its code has been typed at the van meanwhile.
 //
-// Five of them form a chain — pillow, first drawer, fridge, cupboard, wooden box — held together
-// by the five class-level flags below: a spot is offered only while the previous spot's flag is
-// set, and opening it sets its own flag and clears the previous one, so the set flag always names
-// the paper found last. The van lock reads them. The second drawer stands outside the chain.
+// Five of them hide the van's codes — pillow, first drawer, fridge, cupboard, wooden box, the
+// codes' order — and may be searched in any order. Each has a class-level flag that says its
+// paper has been found in this level; the van lock reads them to know which codes the player
+// holds. The flags are cleared whenever the level scene loads (SearchChainReset). The second
+// drawer hides no code.
 #include <glm/glm.hpp>
 
 #include "engine/scene/component.h"
@@ -127,9 +128,12 @@ protected:
 };
 
 // Clears the five chain flags. They are class-level and would otherwise outlive the scene, so a
-// level restarted or played after another one would begin with the last level's flags: after a
-// whole chain the wooden box would never be offered again.
+// level restarted or played after another one would begin with the last level's papers found:
+// their spots would never be offered again, and their codes would be taken unsearched.
 void ResetSearchChain();
+
+// Whether the paper of chain spot `step` (0 the pillow ... 4 the wooden box) has been found.
+bool PaperFound(int step);
 
 // Placed once in the level scene: clears the chain when the scene loads.
 class SearchChainReset : public eng::Component {

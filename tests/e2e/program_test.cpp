@@ -37,6 +37,22 @@ INSTANTIATE_TEST_SUITE_P(
                       // What was typed is quoted, but a line break in it must not break the one line.
                       BadFlag{{"--fixed-step", "6\n0"}, "--fixed-step"}, BadFlag{{"--bogus\r\nflag"}, "--bogus"}));
 
+TEST(Program, AHugeWordOnTheCommandLineIsCutShortInItsMessage) {
+    const std::string huge(120000, '9');
+    struct Case {
+        std::vector<std::string> args;
+        std::string ending;
+    };
+    for (const Case& c : {Case{{"--" + huge}, "...' (see --help)\n"}, Case{{"--seed", huge}, "...'\n"},
+                          Case{{"--headless", "--data-dir", "/tmp/" + huge}, ": File name too long\n"}}) {
+        e2e::GameRun run;
+        auto r = run.startRaw(c.args);
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_LT(r.stderrText.size(), 400u) << r.stderrText.substr(0, 400);
+        EXPECT_TRUE(r.stderrText.ends_with(c.ending)) << r.stderrText.substr(0, 400);
+    }
+}
+
 TEST(Program, HelpAndVersionExitZero) {
     e2e::GameRun run;
     EXPECT_EQ(run.startRaw({"--help"}).exitCode, 0);

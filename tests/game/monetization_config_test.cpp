@@ -89,6 +89,24 @@ TEST(MonetizationConversion, MalformedDocumentsThrowAndUnknownMembersAreIgnored)
     EXPECT_EQ(d.PI3, "SuperMed");
 }
 
+// The JSON reader refuses a number too large for a double outright; that must cost only its member.
+TEST(MonetizationConversion, ANumberOutOfRangeCostsOnlyItsMemberAndIsNamed) {
+    eng::Log::clear();
+    auto d = SIM::ServerDataAds::fromJson(
+        R"({"PI1":"NetworkB","PI2":1e999999,"PI3":"SuperMed","Extra":[-1e400,{"deep":2e308}],"MainMenuB":"false"})");
+    EXPECT_EQ(d.PI1, "NetworkB");
+    EXPECT_FALSE(d.PI2.has_value());
+    EXPECT_EQ(d.PI3, "SuperMed");
+    EXPECT_EQ(d.MainMenuB, "false");
+    EXPECT_TRUE(eng::Log::contains("Ads config: member PI2 holds a number out of range (1e999999)"));
+    EXPECT_TRUE(eng::Log::contains("member Extra holds a number out of range (-1e400)"));
+    EXPECT_TRUE(eng::Log::contains("member Extra holds a number out of range (2e308)")) << "the member at the top";
+    EXPECT_FALSE(eng::Log::contains("not valid JSON"));
+    // Broken JSON around such a number is still broken.
+    EXPECT_THROW(SIM::ServerDataAds::fromJson(R"({"PI2":1e999999,)"), ConfigDocumentError);
+    EXPECT_THROW(SIM::ServerDataAds::fromJson("1e999999"), ConfigDocumentError);
+}
+
 // ---- download and apply through the component ------------------------------------------------
 
 namespace {

@@ -70,6 +70,23 @@ TEST(DataPaths, ClearErrorWhenTheDirectoryCannotBeUsed) {
     EXPECT_FALSE(DataPaths::open({tmp / "a-file/below", "", ""}, error));
     EXPECT_NE(error.find("cannot create data directory"), std::string::npos) << error;
 
+    // A link to nowhere is named for what it is, not as "File exists", and nothing is made at its end.
+    fs::create_symlink(tmp / "gone", tmp / "dangling");
+    error.clear();
+    EXPECT_FALSE(DataPaths::open({tmp / "dangling", "", ""}, error));
+    EXPECT_NE(error.find("is a dangling link (to " + tmp / "gone" + ", which does not exist)"), std::string::npos)
+        << error;
+    EXPECT_FALSE(fs::exists(tmp / "gone"));
+
+    // However long the path, the message stays a line that shows its start, its end and the reason.
+    const std::string deep = tmp / (std::string(3000, 'd') + "/\n/end");
+    error.clear();
+    EXPECT_FALSE(DataPaths::open({deep, "", ""}, error));
+    EXPECT_LT(error.size(), 400u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_NE(error.find("\\x0A/end: "), std::string::npos) << error;
+    EXPECT_EQ(error.rfind("cannot create data directory " + tmp.path(), 0), 0u) << error;
+
     if (::geteuid() != 0) {  // root writes anywhere
         fs::create_directory(tmp / "locked");
         ::chmod((tmp / "locked").c_str(), 0500);

@@ -40,7 +40,8 @@ TEST(HttpClient, AnswersFromTheServer) {
         {"/missing", false, 404, "no such page", "HTTP 404"},
         {"/redirect", true, 200, "hello from the loopback server", ""},
         {"/loop", false, 0, "", "too many redirects (more than 3)"},
-        {"/to-file", false, 0, "", "non-http"},
+        {"/to-file", false, 0, "", "refused a non-http address"},
+        {"/not-http", false, 0, "", "the server's reply was not HTTP"},
         {"/big-declared", false, 0, "", "larger than 1048576 bytes"},
         {"/big-streamed", false, 0, "", "larger than 1048576 bytes"},
     };

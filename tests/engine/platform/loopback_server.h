@@ -117,6 +117,9 @@ private:
             answer(fd, "302 Found", "", "Location: /loop\r\n");
         } else if (path == "/to-file") {
             answer(fd, "302 Found", "", "Location: file:///etc/passwd\r\n");
+        } else if (path == "/not-http") {
+            // Something else listening on the port: no status line at all.
+            send(fd, "SSH-2.0-something else\r\n");
         } else if (path == "/big-declared") {
             answer(fd, "200 OK", std::string(kBigBody, 'x'));
         } else if (path == "/big-streamed") {

@@ -95,6 +95,27 @@ TEST(Markers, DisablingHidesAtOnceAndReachingTheTargetHidesForGood) {
     EXPECT_FALSE(w.indicator().activeInHierarchy());
 }
 
+// A catch or a rescue shot draws through a camera of its own: no indicator over it, and it comes
+// back with the player's view.
+TEST(Markers, NoIndicatorIsDrawnOverACutscene) {
+    MarkerWorld w;
+    w.face(180.0f);
+    ASSERT_TRUE(w.indicator().activeInHierarchy());
+    eng::GameObject& playerCamera = eng::Camera::main()->gameObject();
+    eng::GameObject& shot = w.player().scene().create("CatchCam");
+    shot.transform().setPosition({0.0f, 2.0f, 0.0f});
+    shot.addComponent<eng::Camera>().depth = 5.0f;
+    w.frames(1);
+    EXPECT_FALSE(w.indicator().activeInHierarchy()) << "a cutscene camera drawing over the player's";
+    playerCamera.setActive(false);
+    w.frames(1);
+    EXPECT_FALSE(w.indicator().activeInHierarchy()) << "the player's camera switched off";
+    playerCamera.setActive(true);
+    shot.setActive(false);
+    w.frames(1);
+    EXPECT_TRUE(w.indicator().activeInHierarchy());
+}
+
 // The player is looked up once and kept: another object taking the "Player" tag, or a new player
 // made in its place, is measured from on the next frame.
 TEST(Markers, TheDistanceFollowsTheObjectTaggedPlayer) {

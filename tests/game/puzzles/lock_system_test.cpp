@@ -1,5 +1,5 @@
-// The van lock: the keypad, the codes in their sequence, the doors, and which friend a rescue
-// frees.
+// The van lock: the keypad, the codes taken in any order from the papers found, the doors, and
+// which friend a rescue frees.
 #include "game/puzzles/lock_system.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +66,15 @@ struct Van {
         lock->OKbtn();
         return w.countEffect("Door") > before;
     }
+    // Types the code; when it is taken, frees its friend and waits out the rescue shot.
+    bool enterAndFree(const std::string& code) {
+        if (!enter(code)) return false;
+        w.seconds(0.6);
+        lock->ActiveFriend();
+        w.seconds(2.6);
+        return true;
+    }
+    bool vanButton() { return lock->OpenVanDoorBtn->gameObject().activeSelf(); }
     std::string display() { return lock->Code->text; }
     std::vector<bool> steps() { return {lock->First, lock->Second, lock->Third, lock->Forth, lock->Fifth}; }
     bool doorsOpen() {
@@ -81,21 +90,48 @@ struct Van {
     LockSystem* lock;
 };
 
-TEST(VanButton, IsOfferedToThePlayerHoldingAPaperAndLogsTheFlags) {
+TEST(VanButton, IsOfferedToThePlayerHoldingAPaperNotUsedYetAndLogsThePapersFound) {
     Van v;
     v.lock->onTriggerEnter(*v.w.player);
-    EXPECT_FALSE(v.lock->OpenVanDoorBtn->gameObject().activeSelf());
+    EXPECT_FALSE(v.vanButton());
     EXPECT_EQ(v.w.countLog("False False False False False"), 1);
 
-    RemovePillow::PillowCheck = true;
+    openFidgeDoor::FridgeCheck = true;
     v.lock->onTriggerEnter(*v.w.stranger);
-    EXPECT_FALSE(v.lock->OpenVanDoorBtn->gameObject().activeSelf());
-    EXPECT_EQ(v.w.countLog("True False False False False"), 0);
+    EXPECT_FALSE(v.vanButton());
+    EXPECT_EQ(v.w.countLog("False False True False False"), 0);
     v.lock->onTriggerEnter(*v.w.player);
-    EXPECT_TRUE(v.lock->OpenVanDoorBtn->gameObject().activeSelf());
-    EXPECT_EQ(v.w.countLog("True False False False False"), 1);
+    EXPECT_TRUE(v.vanButton());
+    EXPECT_EQ(v.w.countLog("False False True False False"), 1);
     v.lock->onTriggerExit(*v.w.stranger);
-    EXPECT_FALSE(v.lock->OpenVanDoorBtn->gameObject().activeSelf());
+    EXPECT_FALSE(v.vanButton());
+
+    // Its code used, the fridge's paper offers nothing more.
+    ASSERT_TRUE(v.enterAndFree("5093"));
+    v.lock->onTriggerEnter(*v.w.player);
+    EXPECT_FALSE(v.vanButton());
+}
+
+TEST(VanButton, ComesBackAfterARescueForThePlayerWhoStaysAtTheRearWithMorePapers) {
+    Van v;
+    RemovePillow::PillowCheck = true;
+    OpenWoodenBOx::WoodenBoxCheck = true;
+    v.lock->onTriggerEnter(*v.w.player);
+    ASSERT_TRUE(v.vanButton());
+    ASSERT_TRUE(v.enter("1738"));
+    EXPECT_FALSE(v.vanButton());
+    v.w.seconds(0.6);
+    v.lock->onTriggerStay(*v.w.player);
+    EXPECT_FALSE(v.vanButton()) << "not while the friend waits in the open van";
+    v.lock->ActiveFriend();
+    v.w.seconds(1.0);
+    v.lock->onTriggerStay(*v.w.player);
+    EXPECT_FALSE(v.vanButton()) << "not during the rescue shot";
+    v.w.seconds(1.2);
+    v.lock->onTriggerStay(*v.w.stranger);
+    EXPECT_FALSE(v.vanButton());
+    v.lock->onTriggerStay(*v.w.player);
+    EXPECT_TRUE(v.vanButton());
 }
 
 TEST(Keypad, OpeningItHidesThePlayersControlsAndClosingShowsThem) {
@@ -126,34 +162,69 @@ TEST(Keypad, DigitsAppendDeleteShortensAndAnErrorIsClearedByTheNextDigit) {
     EXPECT_EQ(v.display(), "CodeError");
 }
 
+using Flags = std::array<bool, 5>;  // in the codes' order: pillow, first drawer, fridge, cupboard, box
+
+void setFound(Flags f) {
+    RemovePillow::PillowCheck = f[0];
+    openDraw::Drwal1Open = f[1];
+    openFidgeDoor::FridgeCheck = f[2];
+    OpenCupBoardDoor::CupBoardDoorOpenCheck = f[3];
+    OpenWoodenBOx::WoodenBoxCheck = f[4];
+}
+
+constexpr Flags kAll{true, true, true, true, true};
+
 struct CodeRow {
-    std::vector<std::string> codes;  // entered in turn
+    Flags found;                     // the papers in hand
+    std::vector<std::string> codes;  // entered in turn, each taken one freeing its friend
     std::vector<bool> taken;         // each accepted?
     std::vector<bool> steps;         // First..Fifth afterwards
 };
 
 class Codes : public ::testing::TestWithParam<CodeRow> {};
 
-TEST_P(Codes, AreTakenOnlyInTheirSequence) {
+TEST_P(Codes, AreTakenInAnyOrderOnceEachAndOnlyFromAPaperFound) {
     const CodeRow& row = GetParam();
     Van v;
+    setFound(row.found);
     for (size_t i = 0; i < row.codes.size(); ++i) {
-        EXPECT_EQ(v.enter(row.codes[i]), row.taken[i]) << row.codes[i];
+        EXPECT_EQ(v.enterAndFree(row.codes[i]), row.taken[i]) << row.codes[i];
         EXPECT_EQ(v.display(), row.taken[i] ? "" : "CodeError");
     }
     EXPECT_EQ(v.steps(), row.steps);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sequence, Codes,
+    AnyOrder, Codes,
     ::testing::Values(
+        CodeRow{kAll,
+                {"7410", "8264", "5093", "3851", "1738"},
+                {true, true, true, true, true},
+                {true, true, true, true, true}},
+        CodeRow{kAll,
+                {"1738", "3851", "5093", "8264", "7410"},
+                {true, true, true, true, true},
+                {true, true, true, true, true}},
+        CodeRow{kAll, {"5093", "7410"}, {true, true}, {true, false, true, false, false}},
+        // A code whose paper has not been found is a wrong one, however it was learnt.
         CodeRow{
-            {"7410", "8264", "5093", "3851", "1738"}, {true, true, true, true, true}, {true, true, true, true, true}},
-        CodeRow{{"8264"}, {false}, {false, false, false, false, false}},
-        CodeRow{{"7410", "5093"}, {true, false}, {true, false, false, false, false}},
-        CodeRow{{"1738", "7410", "3851"}, {false, true, false}, {true, false, false, false, false}},
-        CodeRow{{"7410", "8264", "7410", "5093"}, {true, true, true, true}, {true, true, true, false, false}},
-        CodeRow{{"74100", "741", "0000"}, {false, false, false}, {false, false, false, false, false}}));
+            {true, false, false, false, false}, {"8264", "7410"}, {false, true}, {true, false, false, false, false}},
+        CodeRow{{}, {"7410"}, {false}, {false, false, false, false, false}},
+        // A code already used is a wrong one too: no friend is freed twice.
+        CodeRow{kAll, {"3851", "3851"}, {true, false}, {false, false, false, true, false}},
+        CodeRow{kAll, {"74100", "741", "0000"}, {false, false, false}, {false, false, false, false, false}}));
+
+TEST(Codes, ASecondCodeIsRefusedWhileAFriendStillWaitsInTheOpenVan) {
+    Van v;
+    setFound(kAll);
+    ASSERT_TRUE(v.enter("8264"));
+    v.w.seconds(0.6);
+    EXPECT_FALSE(v.enter("7410"));
+    EXPECT_EQ(v.display(), "CodeError");
+    v.lock->ActiveFriend();
+    v.w.seconds(2.6);
+    EXPECT_TRUE(v.enter("7410"));
+}
 
 TEST(Keypad, ALongEntryIsSetSmallerToStayWholeInsideTheDisplay) {
     Van v;
@@ -210,13 +281,16 @@ TEST(Keypad, AWrongCodeSoundsAndShakesTheKeypadForASecond) {
 
 TEST(Doors, ARightCodeOpensThemAndShowsTheCaptiveHalfASecondLater) {
     Van v;
+    RemovePillow::PillowCheck = true;
+    openFidgeDoor::FridgeCheck = true;
     v.w.ui->PillowPaper->gameObject().setActive(true);
     v.w.ui->FridgePaper->gameObject().setActive(true);
     v.lock->OpenPinPanel();
     ASSERT_TRUE(v.enter("7410"));
     EXPECT_TRUE(v.w.controlsShown());
+    // The paper used leaves the HUD; the one still to be used stays.
     EXPECT_FALSE(v.w.ui->PillowPaper->gameObject().activeSelf());
-    EXPECT_FALSE(v.w.ui->FridgePaper->gameObject().activeSelf());
+    EXPECT_TRUE(v.w.ui->FridgePaper->gameObject().activeSelf());
     v.w.seconds(0.4);
     EXPECT_FALSE(v.lock->HotDog->activeSelf());
     v.w.seconds(0.15);
@@ -227,37 +301,30 @@ TEST(Doors, ARightCodeOpensThemAndShowsTheCaptiveHalfASecondLater) {
     EXPECT_EQ(v.w.countLog("Second Check ki valueFalse"), 1);
 }
 
-using Flags = std::array<bool, 5>;
-
 struct FriendRow {
-    Flags flags;
-    int step;            // how many codes were accepted
-    int freed;           // -1: none
-    const char* marker;  // the paper target whose marker comes on
-    const char* line;    // the row's own log line, or nullptr
+    Flags found;
+    Flags taken;        // codes accepted
+    Flags freedBefore;  // friends already out
+    int freed;          // -1: none
+    const char* line;   // the row's own log line, or nullptr
+    bool completes;     // the fifth friend out
 };
 
 class Rescue : public ::testing::TestWithParam<FriendRow> {};
 
-eng::Ref<eng::GameObject> target(PuzzleWorld& w, const std::string& name) {
-    if (name == "DrawlPaper") return w.gph->DrawlPaper;
-    if (name == "FridgePaper") return w.gph->FridgePaper;
-    if (name == "CupBoardPaper") return w.gph->CupBoardPaper;
-    return w.gph->WoodennBoxPaper;
-}
-
-TEST_P(Rescue, FreesTheFriendThePaperAndTheCodeNameTogether) {
+TEST_P(Rescue, FreesTheFriendWhoseCodeOpenedTheDoorsOnce) {
     const FriendRow& row = GetParam();
     Van v;
     PuzzleWorld& w = v.w;
     bool* steps[] = {&v.lock->First, &v.lock->Second, &v.lock->Third, &v.lock->Forth, &v.lock->Fifth};
-    for (int i = 0; i < row.step; ++i) *steps[i] = true;
-    RemovePillow::PillowCheck = row.flags[0];
-    openDraw::Drwal1Open = row.flags[1];
-    openFidgeDoor::FridgeCheck = row.flags[2];
-    OpenCupBoardDoor::CupBoardDoorOpenCheck = row.flags[3];
-    OpenWoodenBOx::WoodenBoxCheck = row.flags[4];
-    w.gph->SausageVan->getComponent<Markers>()->setEnabled(true);
+    for (int i = 0; i < 5; ++i) {
+        *steps[i] = row.taken[i];
+        if (row.freedBefore[i]) v.lock->ParticleForFreeFriend(i);
+    }
+    w.seconds(2.5);
+    ASSERT_FALSE(w.completed());
+    setFound(row.found);
+    const int magicBefore = w.countEffect("MagicSound");
     w.ui->ConversionBtn->gameObject().setActive(true);
     v.lock->HotDog->setActive(true);
 
@@ -265,20 +332,14 @@ TEST_P(Rescue, FreesTheFriendThePaperAndTheCodeNameTogether) {
     EXPECT_FALSE(w.ui->ConversionBtn->gameObject().activeSelf());
     if (row.freed < 0) {
         EXPECT_EQ(w.countLog("Friend azad nhi hua"), 1);
-        EXPECT_TRUE(w.markerOn(w.gph->SausageVan));
-        for (auto& f : v.lock->Friends) EXPECT_FALSE(f->activeSelf());
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(v.lock->Friends[i]->activeSelf(), row.freedBefore[i]) << i;
         EXPECT_TRUE(w.gph->PlayerCamera->activeSelf());
+        EXPECT_EQ(w.countEffect("MagicSound"), magicBefore);
         return;
     }
-    EXPECT_TRUE(v.lock->Friends[row.freed]->activeSelf());
-    for (int i = 0; i < 5; ++i) {
-        if (i != row.freed) {
-            EXPECT_FALSE(v.lock->Friends[i]->activeSelf());
-        }
-    }
-    EXPECT_FALSE(w.markerOn(w.gph->SausageVan));
-    EXPECT_TRUE(w.markerOn(target(w, row.marker)));
-    EXPECT_EQ(w.countLog(std::to_string(row.freed) + "Friend active hua"), 1);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(v.lock->Friends[i]->activeSelf(), row.freedBefore[i] || i == row.freed) << i;
+    EXPECT_TRUE(v.lock->FriendFreed(row.freed));
+    EXPECT_EQ(w.countLog(std::to_string(row.freed) + "Friend active hua"), 1 + row.freedBefore[row.freed]);
     if (row.line) {
         EXPECT_EQ(w.countLog(row.line), 1);
     }
@@ -286,7 +347,7 @@ TEST_P(Rescue, FreesTheFriendThePaperAndTheCodeNameTogether) {
     EXPECT_FALSE(w.gph->PlayerCamera->activeSelf());
     EXPECT_TRUE(v.lock->OnPlayerFreeCam->gameObject().activeSelf());
     EXPECT_TRUE(v.lock->ParticleOnFree->isPlaying());
-    EXPECT_EQ(w.countEffect("MagicSound"), 1);
+    EXPECT_EQ(w.countEffect("MagicSound"), magicBefore + 1);
     EXPECT_FALSE(v.lock->HotDog->activeSelf());
     EXPECT_FALSE(v.lock->ParticleRevolver->gameObject().activeSelf());
 
@@ -297,21 +358,36 @@ TEST_P(Rescue, FreesTheFriendThePaperAndTheCodeNameTogether) {
     EXPECT_TRUE(w.gph->PlayerCamera->activeSelf());
     EXPECT_FALSE(v.lock->OnPlayerFreeCam->gameObject().activeSelf());
     EXPECT_FALSE(v.lock->ParticleOnFree->gameObject().activeSelf());
-    EXPECT_EQ(w.completed(), row.freed == 4) << "only the fifth friend completes the level, as the doors close";
+    EXPECT_EQ(w.completed(), row.completes) << "only the fifth friend out completes the level, as the doors close";
 }
+
+constexpr Flags kNone{};
+constexpr Flags kP{true, false, false, false, false};
+constexpr Flags kD{false, true, false, false, false};
+constexpr Flags kF{false, false, true, false, false};
+constexpr Flags kC{false, false, false, true, false};
+constexpr Flags kW{false, false, false, false, true};
+constexpr Flags kAllButW{true, true, true, true, false};
 
 INSTANTIATE_TEST_SUITE_P(
     Friends, Rescue,
-    ::testing::Values(FriendRow{{true, false, false, false, false}, 1, 0, "DrawlPaper", "Friend 1 azad hua"},
-                      FriendRow{{false, true, false, false, false}, 2, 1, "FridgePaper", "Friend 2 azad hoo gya"},
-                      FriendRow{{false, false, true, false, false}, 3, 2, "CupBoardPaper", nullptr},
-                      FriendRow{{false, false, false, true, false}, 4, 3, "WoodennBoxPaper", nullptr},
-                      FriendRow{{false, false, false, false, true}, 5, 4, "WoodennBoxPaper", nullptr},
-                      // The pillow lifted again after the second code: friend 0 once more.
-                      FriendRow{{true, true, false, false, false}, 2, 0, "DrawlPaper", "Friend 1 azad hua"},
-                      FriendRow{{true, false, false, false, false}, 0, -1, "", nullptr},
-                      FriendRow{{false, true, false, false, false}, 1, -1, "", nullptr},
-                      FriendRow{{false, false, false, false, false}, 5, -1, "", nullptr}));
+    ::testing::Values(FriendRow{kP, kP, kNone, 0, "Friend 1 azad hua", false},
+                      FriendRow{kD, kD, kNone, 1, "Friend 2 azad hoo gya", false},
+                      FriendRow{kF, kF, kNone, 2, nullptr, false}, FriendRow{kC, kC, kNone, 3, nullptr, false},
+                      // The wooden box's friend first: one friend out, the level goes on.
+                      FriendRow{kW, kW, kNone, 4, nullptr, false},
+                      FriendRow{kAll,
+                                {true, true, true, false, false},
+                                {true, false, true, false, false},
+                                1,
+                                "Friend 2 azad hoo gya",
+                                false},
+                      // The last one out, whichever it is, completes the level.
+                      FriendRow{kAll, kAll, kAllButW, 4, nullptr, true},
+                      FriendRow{kAll, kAll, {false, true, true, true, true}, 0, "Friend 1 azad hua", true},
+                      // Nobody waits: a paper without its code, a friend already out.
+                      FriendRow{kP, kNone, kNone, -1, nullptr, false}, FriendRow{kP, kP, kP, -1, nullptr, false},
+                      FriendRow{kNone, kW, kNone, -1, nullptr, false}));
 
 TEST(Rescue, TheDoorsCloseTwoSecondsAfterTheShotStarts) {
     Van v;

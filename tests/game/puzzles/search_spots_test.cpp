@@ -1,5 +1,5 @@
-// The search spots: when each is offered, what opening it does to the chain, the furniture and the
-// HUD, and the chain starting afresh with every load of the level.
+// The search spots: each offered until it has been opened, in any order; what opening it does to
+// the flags, the furniture and the HUD; and the flags starting afresh with every load of the level.
 #include "game/puzzles/search_spots.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <array>
 
 #include "engine/anim/legacy_animation.h"
+#include "game/puzzles/lock_system.h"
 #include "tests/game/puzzles/puzzles_fixture.h"
 
 namespace {
@@ -137,7 +138,7 @@ struct OfferRow {
 
 class Offered : public ::testing::TestWithParam<OfferRow> {};
 
-TEST_P(Offered, OnlyWhileThePreviousSpotsFlagIsSetAndItsOwnIsNot) {
+TEST_P(Offered, UntilItHasBeenOpenedWhateverTheOthersSay) {
     const OfferRow row = GetParam();
     House h;
     setChain(row.flags);
@@ -150,6 +151,7 @@ TEST_P(Offered, OnlyWhileThePreviousSpotsFlagIsSetAndItsOwnIsNot) {
 }
 
 constexpr Flags kNone{};
+constexpr Flags kAll{true, true, true, true, true};
 constexpr Flags kP{true, false, false, false, false};
 constexpr Flags kD{false, true, false, false, false};
 constexpr Flags kF{false, false, true, false, false};
@@ -157,15 +159,13 @@ constexpr Flags kC{false, false, false, true, false};
 constexpr Flags kW{false, false, false, false, true};
 
 INSTANTIATE_TEST_SUITE_P(
-    Chain, Offered,
+    AnyOrder, Offered,
     ::testing::Values(OfferRow{Pillow, kNone, true}, OfferRow{Pillow, kP, false}, OfferRow{Pillow, kD, true},
-                      OfferRow{Drawer, kNone, false}, OfferRow{Drawer, kP, true},
-                      OfferRow{Drawer, {true, true, false, false, false}, false}, OfferRow{Fridge, kP, false},
-                      OfferRow{Fridge, kD, true}, OfferRow{Fridge, {false, true, true, false, false}, false},
-                      OfferRow{CupBoard, kD, false}, OfferRow{CupBoard, kF, true}, OfferRow{Box, kF, false},
-                      OfferRow{Box, kC, true}, OfferRow{Box, {false, false, false, true, true}, false},
-                      OfferRow{Box, kW, false}, OfferRow{Drawer2, kNone, true},
-                      OfferRow{Drawer2, {true, true, true, true, true}, true}));
+                      OfferRow{Drawer, kNone, true}, OfferRow{Drawer, kD, false}, OfferRow{Fridge, kNone, true},
+                      OfferRow{Fridge, {true, true, false, true, true}, true}, OfferRow{Fridge, kF, false},
+                      OfferRow{CupBoard, kW, true}, OfferRow{CupBoard, kC, false}, OfferRow{Box, kNone, true},
+                      OfferRow{Box, {true, true, true, true, false}, true}, OfferRow{Box, kW, false},
+                      OfferRow{Drawer2, kNone, true}, OfferRow{Drawer2, kAll, true}));
 
 struct OpenRow {
     Spot spot;
@@ -175,7 +175,7 @@ struct OpenRow {
 
 class Opening : public ::testing::TestWithParam<OpenRow> {};
 
-TEST_P(Opening, HandsTheFlagOnRevealsThePaperAndHidesTheButton) {
+TEST_P(Opening, SetsItsOwnFlagOnlyRevealsThePaperAndHidesTheButton) {
     const OpenRow row = GetParam();
     House h;
     setChain(row.before);
@@ -193,11 +193,13 @@ TEST_P(Opening, HandsTheFlagOnRevealsThePaperAndHidesTheButton) {
     EXPECT_EQ(h.w.effects(), row.sound ? one : none);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chain, Opening,
+INSTANTIATE_TEST_SUITE_P(AnyOrder, Opening,
                          ::testing::Values(OpenRow{Pillow, kNone, kP, nullptr},
                                            OpenRow{Pillow, kD, {true, true, false, false, false}, nullptr},
-                                           OpenRow{Drawer, kP, kD, "Drawl"}, OpenRow{Fridge, kD, kF, "Door"},
-                                           OpenRow{CupBoard, kF, kC, "Door"}, OpenRow{Box, kC, kW, "Door"},
+                                           OpenRow{Drawer, kNone, kD, "Drawl"},
+                                           OpenRow{Fridge, kW, {false, false, true, false, true}, "Door"},
+                                           OpenRow{CupBoard, kF, {false, false, true, true, false}, "Door"},
+                                           OpenRow{Box, {true, true, true, true, false}, kAll, "Door"},
                                            OpenRow{Drawer2, kC, kC, nullptr}));
 
 TEST(Opening, TheFurnitureMovesOverHalfASecond) {
@@ -221,61 +223,52 @@ TEST(Opening, TheFurnitureMovesOverHalfASecond) {
     EXPECT_LT(degreesFrom(h.box->RightDoor->transform(), h.box->RightDoorOpenPositions), 0.05f);
 }
 
-TEST(Opening, ThreeSecondsLaterThePaperIsOnTheHudAndTheMarkerPointsAtTheVan) {
+TEST(Opening, ThreeSecondsLaterThePaperJoinsTheOthersOnTheHud) {
     House h;
     PuzzleWorld& w = h.w;
-    w.gph->PillowPaper->getComponent<Markers>()->setEnabled(true);
-    h.open(Pillow);
-    w.seconds(2.9);
-    EXPECT_FALSE(w.ui->PillowPaper->gameObject().activeSelf());
-    EXPECT_TRUE(w.markerOn(w.gph->PillowPaper));
-    EXPECT_FALSE(w.markerOn(w.gph->SausageVan));
-    w.seconds(0.2);
-    EXPECT_TRUE(w.ui->PillowPaper->gameObject().activeSelf());
-    EXPECT_FALSE(w.markerOn(w.gph->PillowPaper));
-    EXPECT_TRUE(w.markerOn(w.gph->SausageVan));
-
-    // The first drawer's picture replaces the pillow's; the later spots add theirs.
-    w.gph->DrawlPaper->getComponent<Markers>()->setEnabled(true);
-    h.open(Drawer);
-    w.seconds(3.1);
-    EXPECT_FALSE(w.ui->PillowPaper->gameObject().activeSelf());
-    EXPECT_TRUE(w.ui->DrawlPaper->gameObject().activeSelf());
-    EXPECT_FALSE(w.markerOn(w.gph->DrawlPaper));
-    h.open(Fridge);
-    h.open(CupBoard);
-    h.open(Box);
-    w.seconds(3.1);
-    EXPECT_TRUE(w.ui->DrawlPaper->gameObject().activeSelf());
-    EXPECT_TRUE(w.ui->FridgePaper->gameObject().activeSelf());
-    EXPECT_TRUE(w.ui->CupBoardPaper->gameObject().activeSelf());
-    EXPECT_TRUE(w.ui->WoodenBoxPaper->gameObject().activeSelf());
-
-    // The second drawer shows nothing on the HUD and moves no marker.
-    w.gph->SausageVan->getComponent<Markers>()->setEnabled(false);
+    const std::vector<eng::Ref<eng::Image>> pictures{w.ui->PillowPaper, w.ui->DrawlPaper, w.ui->FridgePaper,
+                                                     w.ui->CupBoardPaper, w.ui->WoodenBoxPaper};
+    // The second drawer shows nothing on the HUD.
     h.open(Drawer2);
     w.seconds(3.5);
-    EXPECT_FALSE(w.markerOn(w.gph->SausageVan));
+    for (const auto& picture : pictures) EXPECT_FALSE(picture->gameObject().activeSelf());
+
+    h.open(Fridge);
+    w.seconds(2.9);
+    EXPECT_FALSE(w.ui->FridgePaper->gameObject().activeSelf());
+    w.seconds(0.2);
+    EXPECT_TRUE(w.ui->FridgePaper->gameObject().activeSelf());
+    // Every paper found stays in hand, whichever is found after it.
+    h.open(Box);
+    h.open(Pillow);
+    h.open(Drawer);
+    h.open(CupBoard);
+    w.seconds(3.1);
+    for (const auto& picture : pictures)
+        EXPECT_TRUE(picture->gameObject().activeSelf()) << picture->gameObject().name();
 }
 
-TEST(Chain, ThePillowIsOfferedAgainAfterTheFirstDrawerAndLiftingItAgainSetsItsFlag) {
+TEST(Opening, APaperWhoseCodeIsTypedBeforeItReachesTheHudNeverShowsThere) {
     House h;
-    h.enter(Pillow, *h.w.player);
-    h.open(Pillow);
-    h.w.seconds(3.1);
+    PuzzleWorld& w = h.w;
+    auto& lock = w.gph->SausageVan->addComponent<LockSystem>();
+    h.open(CupBoard);
+    w.seconds(1.0);
+    lock.Forth = true;  // read off the rising paper and typed at once
+    w.seconds(2.5);
+    EXPECT_FALSE(w.ui->CupBoardPaper->gameObject().activeSelf());
+}
+
+TEST(Chain, AnOpenedSpotStaysOpenAndIsNotOfferedAgain) {
+    House h;
     h.enter(Drawer, *h.w.player);
     h.open(Drawer);
-    h.w.seconds(3.1);
+    h.exit(Drawer, *h.w.player);
+    h.enter(Drawer, *h.w.player);
+    EXPECT_FALSE(h.offered(Drawer));
+    h.open(Drawer);  // a second press, however it comes, does nothing
+    EXPECT_EQ(h.w.countEffect("Drawl"), 1);
     EXPECT_EQ(chain(), kD);
-    h.w.gph->SausageVan->getComponent<Markers>()->setEnabled(false);
-
-    h.enter(Pillow, *h.w.player);
-    EXPECT_TRUE(h.offered(Pillow));
-    h.open(Pillow);
-    EXPECT_EQ(chain(), (Flags{true, true, false, false, false}));
-    h.w.seconds(3.1);
-    EXPECT_TRUE(h.w.ui->PillowPaper->gameObject().activeSelf());
-    EXPECT_TRUE(h.w.markerOn(h.w.gph->SausageVan));
 }
 
 TEST(Chain, TheSecondDrawerOpensOncePerLoad) {

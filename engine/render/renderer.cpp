@@ -1,7 +1,5 @@
 #include "engine/render/renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -16,6 +14,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/frustum.h"
+#include "engine/render/gl.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gpu_resources.h"
 #include "engine/render/light_bake.h"

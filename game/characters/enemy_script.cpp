@@ -9,6 +9,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/canvas.h"
+#include "game/characters/fallen_monster.h"
 #include "game/core/audio_clips_source.h"
 #include "game/core/game_manager.h"
 #include "game/core/sound_manager.h"
@@ -205,6 +206,11 @@ void EnemyScript::OnDie() {
         blood.setActive(true);
     }
     playEffect(&AudioClipsSource::death);
+    // The hit shows: the figure is knocked over before it goes.
+    if (const eng::GameObject* figure = gameObject().find(kFigureName)) {
+        const glm::vec3 shooter = objectToChase ? objectToChase->transform().position() : transform().position();
+        FallenMonster::leave(gameObject(), *figure, shooter);
+    }
     eng::destroy(&gameObject());
     if (GamePlayHandler::instance) GamePlayHandler::instance->OnSausageDie();
 }

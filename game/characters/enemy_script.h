@@ -28,6 +28,8 @@ public:
     static constexpr float kWaypointReach = 0.6f;
     // The sinking of DieCheck, per 1/60 s of scaled game time.
     static constexpr float kSinkPerTick = 0.1f;
+    // The child that holds the monster's model.
+    static constexpr const char* kFigureName = "Root";
 
     eng::Ref<eng::GameObject> BloodParticle;           // template copied where the enemy dies
     float MinCatchingDis = 4.0f;                       // catching distance; 10 in normal mode once started

@@ -1,6 +1,7 @@
 #include "game/puzzles/player_manager.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/controls/first_person_controller.h"
 #include "engine/controls/touch_controls.h"
@@ -13,6 +14,7 @@
 #include "game/level/ui_manager.h"
 #include "game/puzzles/interactables.h"
 #include "game/puzzles/puzzle_links.h"
+#include "game/puzzles/shot_flight.h"
 
 using puzzles::SetActive;
 
@@ -101,7 +103,7 @@ void PlayerManager::GunButtonClick() {
     RaycastRange = kDrawnRange;
     const int level = CurrentLevel();
     eng::Ref<eng::GameObject> weapon = M4;
-    if (level >= kFirstRocketLevel && level <= 14) {
+    if (HasRocket(level) && level <= 14) {
         SetActive(M4, false);
         weapon = Rocket;
     }
@@ -109,19 +111,54 @@ void PlayerManager::GunButtonClick() {
     if (ui) SetActive(ui->ShootBtn, true);
 }
 
+bool PlayerManager::HasRocket(int levelIndex) { return levelIndex >= kFirstRocketLevel; }
+
+void PlayerManager::Fire() {
+    const bool rocket = HasRocket(CurrentLevel());
+    puzzles::PlayClip(rocket ? &AudioClipsSource::ShootRocket : &AudioClipsSource::ShootM4);
+    eng::ParticleSystem* flash = (rocket ? rocketFlash : muzzleFlash).get();
+    if (flash) {
+        std::vector<eng::ParticleSystem*> parts;  // the fire and whatever smoke goes with it
+        flash->gameObject().getComponentsInChildren<eng::ParticleSystem>(parts);
+        for (eng::ParticleSystem* p : parts) p->play();
+    }
+    if (!Cam) return;
+    const glm::vec2 centre(eng::Screen::width() * 0.5f, eng::Screen::height() * 0.5f);
+    const eng::Ray ray = Cam->screenPointToRay(centre);
+    glm::vec3 to = ray.origin + ray.direction * RaycastRange;
+    glm::vec3 normal(0.0f);
+    std::string what = "nothing";
+    bool onMonster = false;
+    eng::RaycastHit hit;
+    if (eng::Physics::raycast(ray.origin, ray.direction, RaycastRange, hit) && hit.gameObject) {
+        to = hit.point;
+        normal = hit.normal;
+        what = hit.gameObject->name();
+        onMonster = hit.gameObject->compareTag("Enemy");
+    }
+    // From the barrel the player sees, so the round crosses the view to the cross-hair's mark.
+    const glm::vec3 from =
+        flash && flash->gameObject().activeInHierarchy() ? flash->transform().position() : ray.origin;
+    // A rifle round in a monster shows as its blood; a rocket blows up whatever it meets.
+    if (const eng::GameObject* round = (rocket ? RocketRound : Tracer).get())
+        ShotFlight::fire(*round, from, to, normal, rocket || !onMonster);
+    eng::log(std::string("Shot: ") + (rocket ? "rocket" : "rifle") + " at " + what);
+}
+
 void PlayerManager::ShootButtonClick() {
+    if (IsGun) Fire();
     eng::GameObject* target = Pickable.get();
     if (!target) {
-        puzzles::PlayClip(&AudioClipsSource::emptyBullets);
+        if (!IsGun) puzzles::PlayClip(&AudioClipsSource::emptyBullets);
         eng::log("Not Anything in Sight");
         return;
     }
     if (target->compareTag("Enemy")) {
-        if (CurrentLevel() < kFirstRocketLevel) {
-            puzzles::PlayClip(&AudioClipsSource::ShootM4);
-            if (muzzleFlash) muzzleFlash->play();
-        } else {
-            puzzles::PlayClip(&AudioClipsSource::ShootRocket);
+        if (!IsGun) {
+            // Not drawn (only a binding calls this then): the weapon's sound all the same.
+            const bool rocket = HasRocket(CurrentLevel());
+            puzzles::PlayClip(rocket ? &AudioClipsSource::ShootRocket : &AudioClipsSource::ShootM4);
+            if (!rocket && muzzleFlash) muzzleFlash->play();
         }
         if (auto* enemy = target->getComponent<EnemyScript>()) enemy->OnDie();
         target->setTag("Untagged");

@@ -1,8 +1,9 @@
 // The sausage monsters in whole-program runs, played through the player's own input: a player who
 // stops near a patrol in hard mode is caught and loses the level; a player who shoots every
-// monster of a kill level wins it.
+// monster of a kill level wins it; a shot with a tree in the way is heard, flies and lands.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "tests/e2e/e2e_support.h"
@@ -113,4 +114,41 @@ TEST(Characters, ShootingEveryMonsterOfAKillLevelWinsIt) {
     EXPECT_EQ(deaths, 3);
     for (const char* monster : {"Sausage1", "Sausage2", "Sausage3"})
         EXPECT_FALSE(dump["objects"].contains(std::string("Enemies/Level09/") + monster)) << monster;
+}
+
+TEST(Characters, ARocketThatATreeStopsIsHeardFliesAndBlowsUpOnTheTree) {
+    e2e::GameRun run;
+    unlockEverything(run);
+    // Level 12 from its spawn: the tree by the drive stands between the player and the monster
+    // patrolling past the parked van.
+    run.script(toLevel(0, 11) +
+               "aim Yard/Fence/Tree28\n"
+               "wait 0.05\n"
+               "press PlayerManager.ShootButtonClick\n"
+               "wait 0.05\n"
+               "dump " +
+               run.path("flying.json") +
+               "\n"
+               "wait 0.4\n"
+               "dump " +
+               run.path("landed.json") + "\n");
+    const e2e::RunResult r = run.start(kHeadless, 240);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    const nlohmann::json flying = run.readJson("flying.json");
+    EXPECT_TRUE(played(flying, "ShootRocket"));
+    EXPECT_FALSE(played(flying, "emptyBullets"));
+    EXPECT_TRUE(logHas(flying, "Shot: rocket at Tree28"));
+    ASSERT_TRUE(flying["objects"].contains("RocketRound(Clone)")) << "the rocket is on its way";
+    EXPECT_TRUE(flying["objects"]["RocketRound(Clone)"]["active"].get<bool>());
+    EXPECT_FALSE(flying["objects"].contains("RocketBlast(Clone)"));
+
+    const nlohmann::json landed = run.readJson("landed.json");
+    EXPECT_FALSE(landed["objects"].contains("RocketRound(Clone)"));
+    ASSERT_TRUE(landed["objects"].contains("RocketBlast(Clone)")) << "it blew up where it landed";
+    const auto& blast = landed["objects"]["RocketBlast(Clone)"]["position"];
+    const auto& tree = landed["objects"]["Yard/Fence/Tree28"]["position"];
+    const double dx = blast[0].get<double>() - tree[0].get<double>(),
+                 dz = blast[2].get<double>() - tree[2].get<double>();
+    EXPECT_LT(std::sqrt(dx * dx + dz * dz), 1.5) << "on the tree";
+    EXPECT_TRUE(landed["objects"]["Enemies/Level12/LittleSausage"]["active"].get<bool>()) << "the tree took the shot";
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/characters/chase_alert.h"
+#include "game/characters/fallen_monster.h"
 #include "tests/game/characters/gameplay_fixture.h"
 
 namespace {
@@ -173,8 +174,23 @@ TEST(GamePlayEnemies, AShotMonsterDiesOnceAndTheLastKillCompletesTheLevel) {
             EXPECT_LT(glm::distance(flat(drop.position), flat(where)), 1.5f) << "a drop far from the monster";
         }
     EXPECT_GT(drops, 0u) << "the blood bursts";
-    w.seconds(3.5);
+    // The hit shows on the figure: a copy of it flashes, is knocked over away from the player and
+    // goes; nothing of the monster's behaviour comes with it.
+    eng::GameObject* fallen = w.engine.findPath("FallenSausage1");
+    ASSERT_NE(fallen, nullptr);
+    const auto* fall = fallen->getComponent<FallenMonster>();
+    ASSERT_NE(fall, nullptr);
+    EXPECT_EQ(fallen->getComponentInChildren<EnemyScript>(true), nullptr);
+    EXPECT_GT(fall->flash(), 0.0f);
+    w.seconds(0.6);
+    glm::vec3 away = where - GamePlayHandler::instance->Player->transform().position();
+    away.y = 0.0f;
+    EXPECT_GT(glm::dot(fallen->transform().up(), glm::normalize(away)), 0.9f) << "toppled away from the shot";
+    EXPECT_EQ(fall->flash(), 0.0f);
+    eng::Ref<eng::GameObject> fallenRef = fallen;
+    w.seconds(2.9);
     EXPECT_FALSE(bloodRef) << "the blood clears away";
+    EXPECT_FALSE(fallenRef) << "the fallen figure sinks away";
 
     w.enemy("Enemies/Level09/Sausage2").OnDie();
     w.frames(1);

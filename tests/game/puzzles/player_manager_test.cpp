@@ -8,6 +8,7 @@
 #include "engine/platform/log.h"
 #include "game/characters/enemy_script.h"
 #include "game/puzzles/interactables.h"
+#include "game/puzzles/shot_flight.h"
 #include "tests/game/puzzles/puzzles_fixture.h"
 
 namespace {
@@ -32,7 +33,21 @@ struct Hands {
         pm->M4 = m4;
         pm->Rocket = rocket;
         pm->muzzleFlash = flash;
+        // What a rifle shot sends flying and leaves where it lands.
+        impact = &s.create("Impact");
+        impact->setActive(false);
+        eng::GameObject& tracer = s.create("Tracer");
+        tracer.addComponent<ShotFlight>().impact = impact;
+        tracer.setActive(false);
+        pm->Tracer = &tracer;
         w.frames(1);  // start: the main camera, the gun of the level
+    }
+    // The live copies of a template, by the name instantiate gives them.
+    std::vector<eng::GameObject*> copies(const std::string& name) {
+        std::vector<eng::GameObject*> out;
+        for (auto& root : w.engine.scenes().activeScene()->roots())
+            if (root->name() == name + "(Clone)" && !root->destroyQueued()) out.push_back(root.get());
+        return out;
     }
     // Moves `go` onto the sight line (or away from it) and lets a frame cast the ray.
     void inSight(eng::GameObject* go, float distance = 3.0f) {
@@ -51,6 +66,7 @@ struct Hands {
     PuzzleWorld w;
     eng::GameObject *gunCam, *m4, *rocket;
     eng::ParticleSystem* flash;
+    eng::GameObject* impact;
     PlayerManager* pm;
     std::vector<eng::GameObject*> placed;
 };
@@ -144,11 +160,48 @@ INSTANTIATE_TEST_SUITE_P(Levels, GunByLevel,
                                            GunRow{9, true, false}, GunRow{10, false, true}, GunRow{11, true, true},
                                            GunRow{12, true, true}, GunRow{13, false, true}, GunRow{14, true, true}));
 
-TEST(Shooting, NothingInSightClicksEmpty) {
-    Hands h(8);
+TEST(Shooting, AHolsteredGunClicksEmptyAtNothing) {
+    Hands h(2);
     h.pm->ShootButtonClick();
     EXPECT_EQ(h.w.countEffect("emptyBullets"), 1);
+    EXPECT_EQ(h.w.countEffect("ShootM4"), 0);
     EXPECT_EQ(h.w.countLog("Not Anything in Sight"), 1);
+    EXPECT_TRUE(h.copies("Tracer").empty());
+}
+
+TEST(Shooting, ADrawnGunFiresAtAWallAndTheRoundLandsThereWithItsImpact) {
+    Hands h(8);
+    auto& wall = h.target("Wall", "Untagged");
+    h.inSight(&wall, 12.0f);
+    ASSERT_EQ(h.pm->Pickable.get(), nullptr);
+    h.pm->ShootButtonClick();
+    EXPECT_EQ(h.w.countEffect("ShootM4"), 1) << "every shot is heard";
+    EXPECT_EQ(h.w.countEffect("emptyBullets"), 0);
+    EXPECT_TRUE(h.flash->isPlaying());
+    EXPECT_EQ(h.w.countLog("Shot: rifle at Wall"), 1);
+    ASSERT_EQ(h.copies("Tracer").size(), 1u);
+    EXPECT_GT(h.copies("Tracer")[0]->getComponent<ShotFlight>()->remaining(), 10.0f);
+    EXPECT_TRUE(h.copies("Impact").empty()) << "nothing lands before the round gets there";
+    h.w.frames(10);
+    EXPECT_TRUE(h.copies("Tracer").empty());
+    ASSERT_EQ(h.copies("Impact").size(), 1u);
+    const eng::GameObject& mark = *h.copies("Impact")[0];
+    EXPECT_TRUE(mark.activeSelf());
+    // On the wall's near face, turned out of it, towards the shooter.
+    EXPECT_NEAR(mark.transform().position().z, -11.5f, 0.05f);
+    EXPECT_NEAR(mark.transform().up().z, 1.0f, 1e-3f);
+}
+
+TEST(Shooting, AShotIntoTheOpenFliesOutOfSightAndLeavesNothing) {
+    Hands h(9);
+    h.pm->ShootButtonClick();
+    EXPECT_EQ(h.w.countEffect("ShootM4"), 1);
+    EXPECT_EQ(h.w.countLog("Not Anything in Sight"), 1);
+    ASSERT_EQ(h.copies("Tracer").size(), 1u);
+    const float speed = h.copies("Tracer")[0]->getComponent<ShotFlight>()->speed;
+    h.w.frames(static_cast<int>(PlayerManager::kDrawnRange / speed * 60.0f) + 2);  // the whole range
+    EXPECT_TRUE(h.copies("Tracer").empty());
+    EXPECT_TRUE(h.copies("Impact").empty());
 }
 
 struct ShotRow {
@@ -184,14 +237,14 @@ INSTANTIATE_TEST_SUITE_P(Weapons, ShootingAnEnemy,
                          ::testing::Values(ShotRow{8, "ShootM4", true}, ShotRow{9, "ShootM4", true},
                                            ShotRow{10, "ShootRocket", false}, ShotRow{14, "ShootRocket", false}));
 
-TEST(Shooting, TheVanCompletesTheLevelAtOnceAndAUsableThingTakesNoShot) {
+TEST(Shooting, TheVanCompletesTheLevelAtOnceAndAUsableThingIsShotAtButNotUsed) {
     Hands h(9);
     auto& radio = h.target("Radio", "Pickable");
     h.inSight(&radio);
-    const size_t effects = h.w.effects().size(), lines = eng::Log::lines().size();
     h.pm->ShootButtonClick();
-    EXPECT_EQ(h.w.effects().size(), effects);
-    EXPECT_EQ(eng::Log::lines().size(), lines);
+    EXPECT_EQ(h.w.countEffect("ShootM4"), 1);
+    h.w.frames(5);
+    EXPECT_EQ(h.copies("Impact").size(), 1u);
     EXPECT_FALSE(h.w.completed());
     EXPECT_EQ(radio.tag(), "Pickable");
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "content/character_parts.h"
 #include "content/character_models.h"
+#include "content/character_parts.h"
 #include "content/enemy_patrols.h"
 #include "content/house_kit.h"
 #include "content/house_layout.h"
@@ -179,8 +179,8 @@ void monsterStandIns(eng::Scene& s, eng::GameObject& shot, int levelIndex, doubl
             const glm::vec3 way = glm::normalize(next - from);
             const float walked = std::min(glm::distance(from, next), kStroll * static_cast<float>(seconds));
             const glm::vec3 facing{0.0f, glm::degrees(std::atan2(-way.x, -way.z)), 0.0f};
-            auto& figure = characters::sausageMonster(s, &shot, p.name + "StandIn",
-                                                      p.name == "LittleSausage" ? 0.7f : 1.0f);
+            auto& figure =
+                characters::sausageMonster(s, &shot, p.name + "StandIn", p.name == "LittleSausage" ? 0.7f : 1.0f);
             shot.getComponent<eng::Timeline>()
                 ->addCameraTrack(figure, eng::Interpolation::Linear)
                 .key(0.0, from, facing)

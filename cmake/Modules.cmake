@@ -1,7 +1,19 @@
+# Where the desktop and the browser differ, a file of each pair is named for its target:
+# foo_desktop.cpp and foo_web.cpp behind one foo.h. Only this target's file of each pair is built.
+function(br_keep_this_targets_sources var)
+  if(EMSCRIPTEN)
+    list(FILTER ${var} EXCLUDE REGEX "_desktop\\.cpp$")
+  else()
+    list(FILTER ${var} EXCLUDE REGEX "_web\\.cpp$")
+  endif()
+  set(${var} ${${var}} PARENT_SCOPE)
+endfunction()
+
 # br_module(NAME DIR DEPS...): a static library from every .cpp under DIR.
 # Each folder is its own library so that one unfinished module does not stop the others building.
 function(br_module name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  br_keep_this_targets_sources(srcs)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -48,7 +48,7 @@ eng::Image& paperPicture(eng::Scene& s, eng::GameObject& parent, const char* nam
     auto& label = widget(s, slip, "Step", {0.5f, 1.0f}, {kPaperSize.x, 56.0f}, {0.0f, -10.0f});
     text(label, "CODE " + std::to_string(step + 1), 40.0f, kRedInk, eng::TextAlign::MiddleCenter, true);
     auto& code = widget(s, slip, "Code", {0.5f, 0.0f}, {kPaperSize.x, 170.0f}, {0.0f, 10.0f});
-    auto& digits = text(code, LockSystem::kCodes[step], 140.0f, kInk, eng::TextAlign::MiddleCenter, true);
+    auto& digits = text(code, LockSystem::kCodes[step], 124.0f, kInk, eng::TextAlign::MiddleCenter, true);
     digits.wrap = false;
     go.setActive(false);
     return picture;
@@ -58,7 +58,7 @@ eng::Image& paperPicture(eng::Scene& s, eng::GameObject& parent, const char* nam
 eng::Button& action(eng::Scene& s, eng::GameObject& parent, const char* name, const char* label, eng::Component& target,
                     const char* op) {
     auto& b = button(s, parent, name, label, target, op, {1.0f, 0.0f}, kActionSize, kActionAt, kAction,
-                     eng::OpArg::none(), 50.0f);
+                     eng::OpArg::none(), 44.0f);
     b.onClick.push_back(PlayButtonClick);
     b.gameObject().setActive(false);
     return b;

@@ -11,6 +11,7 @@
 #include <list>
 #include <mutex>
 
+#include "engine/nav/nav_geometry_key.h"
 #include "engine/nav/nav_mesh_builder.h"
 #include "engine/nav/nav_mesh_modifier.h"
 #include "engine/nav/nav_mesh_obstacle.h"
@@ -72,34 +73,6 @@ public:
     static BuildCache& shared() {
         static BuildCache cache;
         return cache;
-    }
-    static std::vector<unsigned char> keyOf(const NavMeshGeometry& g, const NavMeshSettings& s) {
-        std::vector<unsigned char> key;
-        auto put = [&key](const void* p, size_t n) {
-            const auto* b = static_cast<const unsigned char*>(p);
-            key.insert(key.end(), b, b + n);
-        };
-        auto count = [&put](size_t n) { put(&n, sizeof n); };
-        // What the data is laid out for and how it was made, so a file from another build of
-        // the game is not taken for this one's.
-        const uint32_t made[] = {kNavBuilderRevision, DT_NAVMESH_VERSION, uint32_t(sizeof(dtPolyRef)),
-                                 uint32_t(sizeof(dtPoly)), uint32_t(sizeof(dtMeshHeader))};
-        put(made, sizeof made);
-        put(&s, sizeof s);
-        count(g.vertices.size());
-        if (!g.vertices.empty()) put(g.vertices.data(), g.vertices.size() * sizeof(glm::vec3));
-        count(g.indices.size());
-        if (!g.indices.empty()) put(g.indices.data(), g.indices.size() * sizeof(int));
-        count(g.walkable.size());
-        for (bool w : g.walkable) key.push_back(w ? 1 : 0);
-        count(g.solids.size());
-        for (const auto& b : g.solids) put(&b, sizeof b);
-        count(g.gates.size());
-        for (const auto& gate : g.gates) {  // where they are; whether closed is set on each mesh
-            put(&gate.min, sizeof gate.min);
-            put(&gate.max, sizeof gate.max);
-        }
-        return key;
     }
     // A copy of the data built for `key`, allocated for Detour to own; false when there is none.
     bool find(const std::vector<unsigned char>& key, NavMeshData& out) {
@@ -244,7 +217,7 @@ NavMesh::~NavMesh() {
 
 std::shared_ptr<NavMesh> NavMesh::build(const NavMeshGeometry& geometry, const NavMeshSettings& settings,
                                         std::string* error, const NavMeshStore& store) {
-    std::vector<unsigned char> key = BuildCache::keyOf(geometry, settings);
+    std::vector<unsigned char> key = navGeometryKey(geometry, settings);
     NavMeshData data;
     BuildCache& cache = BuildCache::shared();
     if (!cache.find(key, data)) {

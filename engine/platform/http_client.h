@@ -1,7 +1,7 @@
 #pragma once
-// Downloading a document over HTTP or HTTPS (libcurl). Only http:// and https:// addresses, also
-// for redirects; certificates are always verified; every request has a connect and a total
-// time-out; the body is capped so a hostile server cannot exhaust memory.
+// Downloading a document over HTTP or HTTPS (libcurl; the browser's fetch in the web build). Only http:// and https://
+// addresses, also for redirects; certificates are always verified; every request has a connect and a total time-out;
+// the body is capped so a hostile server cannot exhaust memory.
 //
 // get() and post() block the calling thread and may be called from any thread at once. getAsync()
 // runs the request on a worker thread and posts the callback to the caller's MainThreadExecutor,

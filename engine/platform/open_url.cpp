@@ -2,7 +2,6 @@
 
 #include <mutex>
 
-#include "engine/platform/detached_process.h"
 #include "engine/platform/log.h"
 #include "engine/platform/web_url.h"
 
@@ -20,20 +19,6 @@ LauncherSlot& slot() {
 }
 
 }  // namespace
-
-bool launchWithDesktopOpener(const std::string& url, UrlFailedLater onFailedLater) {
-    std::string error;
-    ExitReport report;
-    if (onFailedLater)
-        report = [onFailedLater = std::move(onFailedLater)](int code) {
-            if (code != 0) onFailedLater();
-        };
-    if (!spawnDetached({"xdg-open", url}, error, std::move(report), true)) {
-        log("OpenUrl: " + error);
-        return false;
-    }
-    return true;
-}
 
 UrlLauncher setUrlLauncher(UrlLauncher launcher) {
     auto& s = slot();
@@ -55,7 +40,7 @@ bool openUrl(const std::string& url, UrlFailedLater onFailedLater) {
         std::lock_guard lock(s.mutex);
         launcher = s.launcher;
     }
-    bool started = launcher ? launcher(url) : launchWithDesktopOpener(url, std::move(onFailedLater));
+    bool started = launcher ? launcher(url) : launchWithSystemOpener(url, std::move(onFailedLater));
     if (started)
         log("OpenUrl: opening " + url);
     else

@@ -18,10 +18,11 @@ using UrlFailedLater = std::function<void()>;
 bool openUrl(const std::string& url, UrlFailedLater onFailedLater = {});
 
 // Replaces the launcher (tests record addresses instead of opening a browser); an empty function
-// restores the desktop's opener. Returns the previous launcher.
+// restores the system's opener. Returns the previous launcher.
 UrlLauncher setUrlLauncher(UrlLauncher launcher);
 
-// The desktop's opener: `xdg-open URL`, detached, its output silenced.
-bool launchWithDesktopOpener(const std::string& url, UrlFailedLater onFailedLater = {});
+// This target's opener: on the desktop `xdg-open URL`, detached, its output silenced; in the
+// browser a new tab (which cannot fail later).
+bool launchWithSystemOpener(const std::string& url, UrlFailedLater onFailedLater = {});
 
 }  // namespace eng

@@ -1,11 +1,11 @@
 #pragma once
 // A linked GL shader program built from vertex and fragment sources that follow a run-time
 // preamble (the #version line and precisions). Uniform locations are looked up once each.
-#include <epoxy/gl.h>
-
 #include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
+
+#include "engine/render/gl.h"
 
 namespace eng {
 

@@ -4,12 +4,11 @@
 // never mistaken for the old one. Meshes of equal contents share one GL copy, so parts that a
 // builder made afresh for every character still draw as one instanced batch. Images are
 // re-uploaded when their version changes.
-#include <epoxy/gl.h>
-
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/gl.h"
 #include "engine/render/mesh.h"
 #include "engine/render/ui_draw_list.h"
 

@@ -1,11 +1,11 @@
 #include "engine/render/window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <charconv>
 
 #include "engine/platform/log.h"
+#include "engine/render/gl.h"
 #include "engine/scene/screen.h"
 
 namespace eng {

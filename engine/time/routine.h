@@ -8,11 +8,11 @@
 //
 // A routine belongs to the component that started it and stops when that component's object is
 // deactivated or destroyed (its frame is freed; locals are destroyed). Each wait names its clock.
-#include <coroutine>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/platform/compat.h"
 #include "engine/scene/handle.h"
 
 namespace eng {

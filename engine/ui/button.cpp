@@ -1,8 +1,8 @@
 #include "engine/ui/button.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "engine/platform/compat.h"
 #include "engine/platform/log.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
@@ -12,9 +12,7 @@ namespace eng {
 std::string Button::formatArgument(double value) {
     if (std::isfinite(value) && value == std::floor(value) && std::abs(value) < 1e15)
         return std::to_string(static_cast<long long>(value));
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, res.ptr);
+    return shortestText(value);
 }
 
 void Button::setBinding(Component& target, std::string operation, OpArg argument) {

@@ -1,9 +1,9 @@
 #include "engine/ui/slider.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
+#include "engine/platform/compat.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -14,12 +14,6 @@
 
 namespace eng {
 namespace {
-
-std::string shortest(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 GameObject& part(GameObject& parent, const char* name) { return parent.scene().create(name, &parent); }
 
@@ -139,7 +133,7 @@ void Slider::show() {
     const float t = span != 0.0f ? std::clamp((value_ - minValue) / span, 0.0f, 1.0f) : 0.0f;
     if (RectTransform* f = fillPart.get()) f->anchorMax.x = t;
     if (RectTransform* h = handle.get()) h->anchorMin.x = h->anchorMax.x = t;
-    if (Text* text = valueText.get()) text->text = format ? format(value_) : shortest(value_);
+    if (Text* text = valueText.get()) text->text = format ? format(value_) : shortestText(value_);
 }
 
 void Slider::onPointerDown(const PointerEvent& e) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/platform/compat.h"
 #include "engine/platform/log.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/scene/engine.h"
@@ -36,11 +37,7 @@ std::string trimmedLower(std::string t) {
     return t;
 }
 
-std::string decimal(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
+std::string decimal(float v) { return eng::shortestText(v); }
 
 // The stored text as a value, or nothing when it does not read.
 std::optional<float> parse(Setting s, const std::string& stored) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -24,6 +25,13 @@ constexpr Spot kSpots[5] = {
     {"Furniture/CupBoard", "OpenCupBoardDoor.OnCupBoardOpenBtn", "3851"},
     {"Furniture/WoodenBox", "OpenWoodenBOx.OpenWoodenBoxOnClick", "1738"},
 };
+
+// Things of the house with a volume to walk into, where a button may come up: people go and look.
+// (Not the study's: its door is locked on the early levels.)
+constexpr const char* kSights[] = {
+    "Furniture/Bed",       "Furniture/Drawers", "Furniture/Drawers2",  "Furniture/Fridge", "Furniture/CupBoard",
+    "Furniture/WoodenBox", "SausageVan",        "SausageVan/HotDog",   "Doors/FrontDoor",  "Doors/BackDoor",
+    "Doors/KitchenDoor",   "Doors/BedroomDoor", "Doors/LivingRoomDoor"};
 
 constexpr const char* kWindows[3] = {"1280x720", "2400x1080", "1024x768"};
 // Buttons a random press leaves alone: they end the level's run or leave its scene.
@@ -67,10 +75,16 @@ void tidy(bool adverts, std::vector<std::string>& out) {
 
 // Something a person does between two steps.
 void distraction(Draw& d, bool adverts, std::vector<std::string>& out) {
-    switch (d.below(8)) {
+    switch (d.below(9)) {
         case 0:
         case 1:
             out.push_back("try wander " + std::to_string(d.seed()) + " 40");
+            break;
+        case 8:
+            // Goes to look at something and presses what comes up there.
+            add(out, {std::string("try goto ") + kSights[d.below(static_cast<int>(std::size(kSights)))] + " 40",
+                      "try press-any " + std::to_string(d.seed()) + " " + kLeaving, "wait 0.5"});
+            tidy(adverts, out);
             break;
         case 2:
             out.push_back("wait " + number(d.between(1.0, 6.0)));  // stands still, reads the screen

@@ -74,7 +74,7 @@ void tidy(bool adverts, std::vector<std::string>& out) {
 }
 
 // Something a person does between two steps.
-void distraction(Draw& d, bool adverts, std::vector<std::string>& out) {
+void distraction(Draw& d, int levelIndex, bool adverts, std::vector<std::string>& out) {
     switch (d.below(9)) {
         case 0:
         case 1:
@@ -82,8 +82,11 @@ void distraction(Draw& d, bool adverts, std::vector<std::string>& out) {
             break;
         case 8:
             // Goes to look at something and presses what comes up there.
-            add(out, {std::string("try goto ") + kSights[d.below(static_cast<int>(std::size(kSights)))] + " 40",
-                      "try press-any " + std::to_string(d.seed()) + " " + kLeaving, "wait 0.5"});
+            add(out,
+                {std::string("try goto ") +
+                     kSights[d.below(static_cast<int>(std::size(kSights)) - (levelIndex < kStudyOpensAt ? 1 : 0))] +
+                     " 40",
+                 "try press-any " + std::to_string(d.seed()) + " " + kLeaving, "wait 0.5"});
             tidy(adverts, out);
             break;
         case 2:
@@ -247,7 +250,7 @@ std::vector<std::string> levelSteps(const LevelFacts& level, int levelIndex, con
                       d.chance(0.5) ? "try press UIManager.NoThanks" : "try press UIManager.WatchVideo", "wait 2"});
             tidy(adverts, out);
         }
-        while (d.chance(calm)) distraction(d, adverts, out);
+        while (d.chance(calm)) distraction(d, levelIndex, adverts, out);
         out.insert(out.end(), block.begin(), block.end());
     }
     add(out, {"try until active LevelCompletePanel 20", "wait 1"});

@@ -26,12 +26,13 @@ constexpr Spot kSpots[5] = {
     {"Furniture/WoodenBox", "OpenWoodenBOx.OpenWoodenBoxOnClick", "1738"},
 };
 
-// Things of the house with a volume to walk into, where a button may come up: people go and look.
-// (Not the study's: its door is locked on the early levels.)
+// Things of the house where a button may come up: people go and look. The second chest of
+// drawers stands in the study, whose door opens from level 6 on: it is the last.
 constexpr const char* kSights[] = {
-    "Furniture/Bed",       "Furniture/Drawers", "Furniture/Drawers2",  "Furniture/Fridge", "Furniture/CupBoard",
-    "Furniture/WoodenBox", "SausageVan",        "SausageVan/HotDog",   "Doors/FrontDoor",  "Doors/BackDoor",
-    "Doors/KitchenDoor",   "Doors/BedroomDoor", "Doors/LivingRoomDoor"};
+    "Furniture/Bed",       "Furniture/Bed/Pillow", "Furniture/Drawers",    "Furniture/Fridge",  "Furniture/CupBoard",
+    "Furniture/WoodenBox", "SausageVan",           "SausageVan/HotDog",    "Doors/FrontDoor",   "Doors/BackDoor",
+    "Doors/KitchenDoor",   "Doors/BedroomDoor",    "Doors/LivingRoomDoor", "Furniture/Drawers2"};
+constexpr int kStudyOpensAt = 5;  // level index
 
 constexpr const char* kWindows[3] = {"1280x720", "2400x1080", "1024x768"};
 // Buttons a random press leaves alone: they end the level's run or leave its scene.

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "engine/anim/legacy_animation.h"
 #include "game/puzzles/lock_system.h"
 #include "tests/game/puzzles/puzzles_fixture.h"

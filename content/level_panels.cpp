@@ -87,8 +87,8 @@ void completePanel(eng::Scene& s, eng::GameObject& canvasObject, UIManager& ui) 
     // After a mode's last level, in the Next button's place.
     const GameManager* gm = GameManager::instance.get();
     const bool normal = !gm || gm->ModeSelected == 0;
-    auto& other = panelButton(s, card, "OtherModeBtn", normal ? "HARD MODE" : "NORMAL MODE", ui, "PlayOtherMode",
-                              {340.0f, -200.0f}, kButton, kAction, 40.0f);
+    auto& other = panelButton(s, card, "OtherModeBtn", normal ? "HARD\nMODE" : "NORMAL\nMODE", ui, "PlayOtherMode",
+                              {340.0f, -200.0f}, kButton, kAction, 44.0f);
     other.gameObject().setActive(false);
     ui.OtherModeBtn = &other.gameObject();
     ui.LevelCompletePanel = card.parent();

@@ -58,6 +58,8 @@ void objectivePanel(eng::Scene& s, eng::GameObject& canvasObject, UIManager& ui)
 void pausePanel(eng::Scene& s, eng::GameObject& canvasObject, UIManager& ui) {
     auto& card = panel(s, canvasObject, "PausePanel", kClearCard, kClearCentre);
     heading(s, card, "PAUSED", 1000.0f);
+    auto& caption = widget(s, card, "LevelCaption", {0.5f, 1.0f}, {1000.0f, 60.0f}, {0.0f, -135.0f});
+    text(caption, levelTitle(), 40.0f, kSoftText, eng::TextAlign::MiddleCenter, true);
     body(s, card, "PauseText", "The monsters are waiting too.", {980.0f, 120.0f}, {0.0f, 120.0f});
     panelButton(s, card, "ResumeBtn", "RESUME", ui, "ResumeBtn", {340.0f, -180.0f}, kButton, kPlay);
     panelButton(s, card, "RestartBtn", "RESTART", ui, "RestartBtn", {0.0f, -180.0f}, kButton, kAction);

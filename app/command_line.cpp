@@ -54,6 +54,8 @@ std::string usageText() {
            "  --safe-area L,T,R,B     pixels at each window edge that a notch or rounded corner covers\n"
            "  --fullscreen            full-screen window\n"
            "  --no-vsync              do not wait for the display's refresh\n"
+           "  --check-invariants      check the game's invariants after every frame; a fault is logged\n"
+           "                          (\"invariant broken: ...\") and makes a script run exit with code 3\n"
            "  --version, --help\n";
 }
 
@@ -158,9 +160,13 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
          }},
     };
     std::map<std::string, std::function<void()>> flags = {
-        {"--headless", [&] { o.headless = true; }}, {"--fullscreen", [&] { o.fullscreen = true; }},
-        {"--no-vsync", [&] { o.vsync = false; }},   {"--version", [&] { o.showVersion = true; }},
-        {"--help", [&] { o.showHelp = true; }},     {"-h", [&] { o.showHelp = true; }},
+        {"--headless", [&] { o.headless = true; }},
+        {"--fullscreen", [&] { o.fullscreen = true; }},
+        {"--no-vsync", [&] { o.vsync = false; }},
+        {"--version", [&] { o.showVersion = true; }},
+        {"--check-invariants", [&] { o.checkInvariants = true; }},
+        {"--help", [&] { o.showHelp = true; }},
+        {"-h", [&] { o.showHelp = true; }},
     };
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];

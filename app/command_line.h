@@ -22,6 +22,7 @@ struct Options {
     std::optional<std::array<float, 4>> safeArea;
     bool fullscreen = false;
     bool vsync = true;
+    bool checkInvariants = false;  // the frame checks (app/frame_checks.h) after every frame
     // Given (even as ""), they replace the settings file's addresses; "" clears one.
     std::optional<std::string> rateUrl, privacyUrl;
     bool showVersion = false, showHelp = false;

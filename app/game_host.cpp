@@ -19,6 +19,7 @@
 #include "engine/ui/safe_area.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/game_settings.h"
+#include "game/level/layout_check.h"
 #include "game/monetization/ad_settings.h"
 
 namespace app {
@@ -60,7 +61,9 @@ GameHost::GameHost(eng::Engine& engine, const Options& options, eng::Window* win
     : engine_(engine), options_(options), window_(window) {
     // In frame order: input first, the renderer last.
     engine_.addSubsystem<eng::InputSystem>();
-    engine_.addSubsystem<eng::UiSystem>();
+    auto& ui = engine_.addSubsystem<eng::UiSystem>();
+    // Every shown text that does not fit where it is drawn, for tests and the explorer.
+    engine_.automation().registerDumpMember("layoutFaults", [&ui] { return level::layoutFaults(ui); });
     engine_.addSubsystem<eng::PhysicsWorld>();
     engine_.addSubsystem<eng::NavigationSystem>();
     eng::installPlayerControls(engine_);  // the UI's pointer route, look, goto and aim

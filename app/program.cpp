@@ -17,6 +17,8 @@
 #include <thread>
 
 #include "app/command_line.h"
+#include "app/explore_commands.h"
+#include "app/frame_checks.h"
 #include "app/frame_loop.h"
 #include "app/game_host.h"
 #include "app/script.h"
@@ -159,6 +161,7 @@ private:
     std::unique_ptr<eng::Window> window_;
     eng::Engine engine_;
     std::unique_ptr<GameHost> game_;
+    std::unique_ptr<FrameChecks> checks_;  // --check-invariants
     std::optional<eng::DataDirLock> dataDirLock_;
     std::shared_future<bool> networkLoaded_;
     ParsedScript script_;
@@ -211,6 +214,7 @@ void Program::stepFrame() {
     }
     lastFrame_ = now;
     engine_.runFrame(dt);
+    if (checks_) checks_->afterFrame(engine_);
     if (window_) window_->swap();
     eng::PrefsStore::instance().flushIfDirty();
     if (opts_.runForSeconds >= 0 && engine_.time().unscaledTime >= opts_.runForSeconds - 1e-9) quit_ = true;
@@ -304,6 +308,8 @@ int Program::run() {
 
     game_ = std::make_unique<GameHost>(engine_, opts_, window_.get());
     registerBuiltinCommands(engine_.automation(), *this);
+    registerExploreCommands(engine_.automation());
+    if (opts_.checkInvariants) checks_ = std::make_unique<FrameChecks>();
     game_->start();
     script_ = std::move(script);
     return runFrameLoop(*this, haveScript ? &script_ : nullptr, engine_.automation(), *this);
@@ -314,6 +320,10 @@ int Program::finish(const ScriptOutcome* outcome) {
     if (outcome && !outcome->ok) {
         std::fprintf(stderr, "banger-rescue: script line %d: %s\n", outcome->line, outcome->error.c_str());
         eng::log("Script failed at line " + std::to_string(outcome->line) + ": " + outcome->error);
+        exitCode = 3;
+    } else if (outcome && checks_ && checks_->log().count() > 0) {
+        std::fprintf(stderr, "banger-rescue: %zu invariant(s) broken during the script; the first: %s\n",
+                     checks_->log().count(), checks_->log().first().c_str());
         exitCode = 3;
     }
     if (eng::StopRequest::requested()) eng::log("Stop signal received");

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/platform/log.h"
 #include "engine/scene/engine.h"
 
 namespace app {
@@ -105,6 +106,16 @@ void registerBuiltinCommands(eng::Automation& automation, ScriptHost& host) {
         if (a.size() != 1) return CommandResult::failure("usage: dump FILE");
         std::string error;
         if (!host.writeDump(a[0], error)) return CommandResult::failure(error);
+        return CommandResult::success();
+    });
+    // A step that may not be possible by the time it comes (the player caught, the level over):
+    // its failure is logged and the script goes on.
+    automation.registerCommand("try", [&automation](const Args& a, eng::AutomationHost& host) {
+        if (a.empty()) return CommandResult::failure("usage: try COMMAND [ARG...]");
+        const eng::ScriptCommand* cmd = a[0] == "try" ? nullptr : automation.command(a[0]);
+        if (!cmd) return CommandResult::failure("unknown command '" + a[0] + "'");
+        const CommandResult r = (*cmd)(Args(a.begin() + 1, a.end()), host);
+        if (!r.ok) eng::log("try: " + a[0] + " failed: " + r.error);
         return CommandResult::success();
     });
     automation.registerCommand("background", [&host](const Args& a, eng::AutomationHost&) {

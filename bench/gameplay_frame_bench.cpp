@@ -1,14 +1,16 @@
-// Frame time of the real GamePlay scene at 1280×720, drawn by the real renderer under Xvfb (mesa's
-// software rasteriser on a machine without a GPU): a fixed camera path from the gate across the
-// front yard, through the front door, down the hall, round the living room and out again, run with
-// the scene's own monsters and then with 1, 8, 32 and 128 of them. Prints, for each run, the median
-// and 95th percentile ms a frame, the draw calls, and the median ms of each renderer pass (timed in
-// a separate lap of the path, since timing a pass waits for the GL). "cpu" is the median CPU time a
+// Frame time of the real GamePlay scene at 1280×720 (or --size WxH), drawn by the real renderer
+// under Xvfb (mesa's software rasteriser on a machine without a GPU): a fixed camera path from the
+// gate across the front yard, through the front door, down the hall, round the living room and out
+// again, run with the scene's own monsters and then with 1, 8, 32 and 128 of them. Prints, for
+// each run, the median, mean (what a timedemo reports) and 95th percentile ms a frame, the draw
+// calls, the size the 3D view was drawn at, and the median ms of each renderer pass (timed in a
+// separate lap of the path, since timing a pass waits for the GL). "cpu" is the mean CPU time a
 // frame of the whole process, the rasteriser's threads included, which a busy machine disturbs
-// less than the wall clock; "main" is the CPU time of the thread that runs the frame, the part the
-// rasteriser's threads cannot share. "load" is the level load as a press starts it: GamePlay built and its
-// first frame drawn and finished. The busiest level (the most monsters) is drawn at the "High"
-// picture preset, pinned so that the first launch's quality probe cannot change it between rows.
+// less than the wall clock; "main" is the mean CPU time of the thread that runs the frame, the part
+// the rasteriser's threads cannot share. "load" is the level load as a press starts it: GamePlay
+// built and its first frame drawn and finished. The busiest level (the most monsters) is drawn at
+// the "High" picture preset, pinned so that the first launch's quality probe cannot change it
+// between rows.
 // Figures only; nothing is asserted.
 //
 // --all-lamps gives every draw all of the frame's lamps, as the renderer did before it picked the
@@ -19,7 +21,7 @@
 // gives the renderer idle frames to prepare the view's drawing in.
 //
 //   bench_gameplay_frame_bench [--frames N] [--monsters 0,1,8,32,128] [--quality 0|1|2] [--all-lamps]
-//                              [--no-shipped-navigation] [--menu-frames N] [--shot-dir DIR]
+//                              [--no-shipped-navigation] [--menu-frames N] [--size WxH] [--shot-dir DIR]
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -57,7 +59,6 @@
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
-constexpr int kWidth = 1280, kHeight = 720;
 
 // The camera path: eye positions and the yaw the view faces there (degrees, 0 = -Z, 90 = -X).
 struct Key {
@@ -93,6 +94,12 @@ double cpuMs(clockid_t clock) {
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
 }
 
+double mean(const std::vector<double>& v) {
+    double sum = 0.0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0.0 : sum / double(v.size());
+}
+
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
@@ -102,8 +109,8 @@ double percentile(std::vector<double> v, double p) {
 
 struct Run {
     int monsters = 0;
-    double medianMs = 0, p95Ms = 0, cpuMs = 0, mainMs = 0, loadMs = 0;
-    int drawCalls = 0, drawn = 0, casters = 0;
+    double medianMs = 0, meanMs = 0, p95Ms = 0, cpuMs = 0, mainMs = 0, loadMs = 0;
+    int drawCalls = 0, drawn = 0, casters = 0, viewWidth = 0, viewHeight = 0;
     double passMs[eng::Renderer::PassCount] = {};
 };
 
@@ -159,6 +166,8 @@ Run runPath(eng::Engine& engine, eng::Window& window, eng::Renderer& renderer, e
         r.drawCalls = std::max(r.drawCalls, s.drawCalls);
         r.drawn = std::max(r.drawn, s.meshesDrawn);
         r.casters = std::max(r.casters, s.shadowCasters);
+        r.viewWidth = s.sceneWidth;
+        r.viewHeight = s.sceneHeight;
         for (int p = 0; p < eng::Renderer::PassCount; ++p) pass[p].push_back(s.passMs[p]);
         if (!shotPrefix.empty() && (f == 0 || f == frames / 3 || f == frames * 2 / 3)) {
             eng::CpuImage img;
@@ -169,9 +178,10 @@ Run runPath(eng::Engine& engine, eng::Window& window, eng::Renderer& renderer, e
         }
     }
     r.medianMs = percentile(ms, 0.5);
+    r.meanMs = mean(ms);
     r.p95Ms = percentile(ms, 0.95);
-    r.cpuMs = percentile(cpu, 0.5);
-    r.mainMs = percentile(main, 0.5);
+    r.cpuMs = mean(cpu);
+    r.mainMs = mean(main);
     if (timePasses)
         for (int p = 0; p < eng::Renderer::PassCount; ++p) r.passMs[p] = percentile(pass[p], 0.5);
     return r;
@@ -185,6 +195,7 @@ int main(int argc, char** argv) {
     std::vector<int> counts = {0, 1, 8, 32, 128};
     std::string shotDir;
     int quality = PictureQuality::High;
+    int width = 1280, height = 720;
     bool allLamps = false, shippedNavigation = true;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
@@ -201,10 +212,13 @@ int main(int argc, char** argv) {
             quality = std::clamp(std::atoi(argv[++i]), 0, 2);
         else if (!std::strcmp(argv[i], "--shot-dir") && i + 1 < argc)
             shotDir = argv[++i];
+        else if (!std::strcmp(argv[i], "--size") && i + 1 < argc &&
+                 std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2 && width > 0 && height > 0)
+            ++i;
         else {
             std::fprintf(stderr,
                          "usage: %s [--frames N] [--monsters 0,1,8,32,128] [--quality 0|1|2] [--all-lamps] "
-                         "[--no-shipped-navigation] [--menu-frames N] [--shot-dir DIR]\n",
+                         "[--no-shipped-navigation] [--menu-frames N] [--size WxH] [--shot-dir DIR]\n",
                          argv[0]);
             return 2;
         }
@@ -216,8 +230,8 @@ int main(int argc, char** argv) {
     if (shippedNavigation) house::useShippedNavigation(house::shippedNavigation());
     eng::Log::setEchoToStderr(false);
     eng::WindowOptions opts;
-    opts.width = kWidth;
-    opts.height = kHeight;
+    opts.width = width;
+    opts.height = height;
     opts.vsync = false;
     std::string error;
     auto window = eng::Window::open(opts, error);
@@ -225,14 +239,14 @@ int main(int argc, char** argv) {
         std::printf("gameplay frames: skipped, no window: %s\n", error.c_str());
         return 0;
     }
-    eng::Screen::setSize(kWidth, kHeight);
+    eng::Screen::setSize(width, height);
     int levelIndex = -1, levelMonsters = 0;
     std::printf(
-        "gameplay frames at %dx%d, %d frames a lap, picture preset %s%s, %d menu frames before the press (%s)\n",
-        kWidth, kHeight, frames, PictureQuality::name(quality), allLamps ? ", every lamp in every draw" : "",
-        menuFrames, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    std::printf("%8s %9s %9s %9s %6s %6s %6s %7s %7s  ms by pass:", "monsters", "median", "p95", "cpu", "main", "calls",
-                "drawn", "casters", "load");
+        "gameplay frames at %dx%d, %d frames a lap, picture preset %s%s, %d menu frames before the press (%s)\n", width,
+        height, frames, PictureQuality::name(quality), allLamps ? ", every lamp in every draw" : "", menuFrames,
+        reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    std::printf("%8s %9s %9s %9s %9s %6s %6s %6s %7s %7s %9s  ms by pass:", "monsters", "median", "mean", "p95", "cpu",
+                "main", "calls", "drawn", "casters", "load", "view");
     for (int p = 0; p < eng::Renderer::PassCount; ++p)
         std::printf(" %s", eng::Renderer::passName(eng::Renderer::Pass(p)));
     std::printf("\n");
@@ -291,9 +305,10 @@ int main(int argc, char** argv) {
             Run r = runPath(engine, *window, renderer, eye, frames, timed == 1, prefix);
             r.loadMs = loadMs;
             if (!timed) {
-                std::printf("%8s %9.2f %9.2f %9.2f %6.2f %6d %6d %7d %7.1f",
-                            count ? std::to_string(count).c_str() : "scene", r.medianMs, r.p95Ms, r.cpuMs, r.mainMs,
-                            r.drawCalls, r.drawn, r.casters, r.loadMs);
+                const std::string view = std::to_string(r.viewWidth) + "x" + std::to_string(r.viewHeight);
+                std::printf("%8s %9.2f %9.2f %9.2f %9.2f %6.2f %6d %6d %7d %7.1f %9s",
+                            count ? std::to_string(count).c_str() : "scene", r.medianMs, r.meanMs, r.p95Ms, r.cpuMs,
+                            r.mainMs, r.drawCalls, r.drawn, r.casters, r.loadMs, view.c_str());
             } else {
                 std::printf("  ");
                 for (int p = 0; p < eng::Renderer::PassCount; ++p) std::printf(" %.2f", r.passMs[p]);

@@ -60,7 +60,7 @@ eng::Camera& shot(eng::Scene& s, eng::GameObject& parent, const std::string& nam
 eng::GameObject& leaf(eng::Scene& s, eng::GameObject& parent, const std::string& name, float hingeX, float towards) {
     const float width = house::kDoorWidth * 0.5f;
     auto& hinge = s.create(name, &parent);
-    hinge.transform().setLocalPosition({hingeX, 0.0f, -0.08f});
+    hinge.transform().setLocalPosition({hingeX, 0.0f, house::kFrontDoorLeafHingeZ});
     const glm::vec4 wood{0.55f, 0.30f, 0.14f, 1.0f}, frame{0.38f, 0.20f, 0.09f, 1.0f};
     std::vector<eng::MeshPart> parts;
     const float cx = towards * width * 0.5f;
@@ -149,8 +149,8 @@ void buildStoryIntro(eng::Scene& s) {
     door.transform().setPosition(house::kFrontDoor.center);
     h.LeftDoor = &leaf(s, door, "LeftDoor", -house::kDoorWidth * 0.5f, 1.0f);
     h.RightDoor = &leaf(s, door, "RightDoor", house::kDoorWidth * 0.5f, -1.0f);
-    h.LeftDoorOpenPositions = {0.0f, 95.0f, 0.0f};
-    h.RightDoorOpenPositions = {0.0f, -95.0f, 0.0f};
+    h.LeftDoorOpenPositions = {0.0f, house::kFrontDoorOpenYaw, 0.0f};
+    h.RightDoorOpenPositions = {0.0f, -house::kFrontDoorOpenYaw, 0.0f};
     // After the intro it is a house door like the others: walking up to it from either side
     // swings both leaves open.
     auto& trigger = s.create("DoorTrigger", &door);

@@ -61,6 +61,11 @@ inline constexpr Doorway kBedroomDoor{{kHallWestX, 0.0f, -22.0f}, false, kDoorWi
 inline constexpr Doorway kKitchenDoor{{kHallEastX, 0.0f, -7.5f}, false, kDoorWidth};
 // The study's door is the locked one: a find-the-key picture up to the fifth level, a door after.
 inline constexpr Doorway kStudyDoor{{kHallEastX, 0.0f, -22.0f}, false, kDoorWidth};
+// The front doorway's double door: each leaf hinged at a post, a little in from the wall's middle
+// on the hall side, and swung into the hall by this many degrees when open (the west leaf turns
+// positive, the east one negative).
+inline constexpr float kFrontDoorLeafHingeZ = -0.08f;
+inline constexpr float kFrontDoorOpenYaw = 95.0f;
 // Old name of the front door's centre along X.
 inline constexpr float kFrontDoorX = kFrontDoor.center.x;
 

@@ -96,7 +96,7 @@ void buildHudAndPanels(eng::Scene& s) {
     auto& friends = widget(s, hud, "FriendsPlate", {0.5f, 1.0f}, {300.0f, 72.0f}, {295.0f, -34.0f});
     image(friends, kPlate, 36.0f);
     outlined(
-        text(fill(s, friends, "FriendsText", 4.0f), "FRIENDS 0/5", 40.0f, kText, eng::TextAlign::MiddleCenter, true));
+        text(fill(s, friends, "FriendsText", 4.0f), "FRIENDS 0/5", 34.0f, kText, eng::TextAlign::MiddleCenter, true));
     friends.setActive(false);
 
     hudButton(s, hud, "PauseButton", "II", ui, "PauseBtn", {1.0f, 1.0f}, {120.0f, 120.0f}, {-30.0f, -30.0f});

@@ -43,7 +43,8 @@ void objectivePanel(eng::Scene& s, eng::GameObject& canvasObject, UIManager& ui)
     heading(s, card, levelTitle(), 1100.0f);
     auto& sub = widget(s, card, "Caption", {0.5f, 1.0f}, {1000.0f, 60.0f}, {0.0f, -135.0f});
     text(sub, "YOUR MISSION", 40.0f, kSoftText, eng::TextAlign::MiddleCenter, true);
-    auto& objective = body(s, card, "ObjectiveText", "", {1040.0f, 280.0f}, {0.0f, 10.0f}, 52.0f);
+    // Between the caption and OK; a long objective is set smaller to stay inside.
+    auto& objective = body(s, card, "ObjectiveText", "", {1040.0f, 300.0f}, {0.0f, -5.0f}, 52.0f);
     auto& handler = shade.addComponent<ObjectiveHandler>();
     handler._text = &objective;
     // Its operation plays the click itself.
@@ -73,7 +74,7 @@ void completePanel(eng::Scene& s, eng::GameObject& canvasObject, UIManager& ui) 
     // The Next button comes first: the panel's first child's first child.
     panelButton(s, card, "NextBtn", "NEXT", ui, "NextBtn", {340.0f, -200.0f}, kButton, kPlay);
     heading(s, card, "LEVEL COMPLETE!", 1000.0f);
-    body(s, card, "CompleteText", "Well done!", {980.0f, 90.0f}, {0.0f, 150.0f});
+    ui.CompleteText = &body(s, card, "CompleteText", "Well done!", {980.0f, 90.0f}, {0.0f, 150.0f});
     auto& coins = widget(s, card, "CoinRow", {0.5f, 0.5f}, {420.0f, 110.0f}, {0.0f, 30.0f});
     image(coins, {0.0f, 0.0f, 0.0f, 0.35f}, 55.0f);
     auto& coin = widget(s, coins, "CoinIcon", {0.0f, 0.5f}, {80.0f, 80.0f}, {16.0f, 0.0f});
@@ -83,13 +84,20 @@ void completePanel(eng::Scene& s, eng::GameObject& canvasObject, UIManager& ui) 
     ui.CompleteCoinText = &text(total, "0", 60.0f, kText, eng::TextAlign::MiddleRight, true);
     panelButton(s, card, "RestartBtn", "RESTART", ui, "RestartBtn", {0.0f, -200.0f}, kButton, kAction);
     panelButton(s, card, "HomeBtn", "HOME", ui, "MainMenuBtn", {-340.0f, -200.0f}, kButton, kNeutral);
+    // After a mode's last level, in the Next button's place.
+    const GameManager* gm = GameManager::instance.get();
+    const bool normal = !gm || gm->ModeSelected == 0;
+    auto& other = panelButton(s, card, "OtherModeBtn", normal ? "HARD MODE" : "NORMAL MODE", ui, "PlayOtherMode",
+                              {340.0f, -200.0f}, kButton, kAction, 40.0f);
+    other.gameObject().setActive(false);
+    ui.OtherModeBtn = &other.gameObject();
     ui.LevelCompletePanel = card.parent();
 }
 
 void failedPanel(eng::Scene& s, eng::GameObject& canvasObject, UIManager& ui) {
     auto& card = panel(s, canvasObject, "LevelFailed", kClearCard, kClearCentre);
     heading(s, card, "LEVEL FAILED", 1000.0f);
-    body(s, card, "FailedText", "Don't give up - the friends are still in the van.", {980.0f, 160.0f}, {0.0f, 100.0f});
+    ui.FailedText = &body(s, card, "FailedText", "", {980.0f, 160.0f}, {0.0f, 100.0f});
     panelButton(s, card, "RestartBtn", "RESTART", ui, "RestartBtn", {180.0f, -180.0f}, kButton, kAction);
     panelButton(s, card, "HomeBtn", "HOME", ui, "MainMenuBtn", {-180.0f, -180.0f}, kButton, kNeutral);
     ui.LevelFailed = card.parent();
@@ -101,7 +109,8 @@ void watchVideoPanel(eng::Scene& s, eng::GameObject& canvasObject, UIManager& ui
     body(s, card, "WatchVideoText", "Watch a short video and get more time to finish the level.", {960.0f, 180.0f},
          {0.0f, 100.0f});
     panelButton(s, card, "WatchVideoBtn", "WATCH", ui, "WatchVideo", {200.0f, -180.0f}, {340.0f, 130.0f}, kPlay);
-    panelButton(s, card, "NoThanksBtn", "NO THANKS", ui, "NoThanks", {-200.0f, -180.0f}, {340.0f, 130.0f}, kNeutral);
+    panelButton(s, card, "NoThanksBtn", "NO THANKS", ui, "NoThanks", {-200.0f, -180.0f}, {340.0f, 130.0f}, kNeutral,
+                42.0f);
     ui.WatchVideoPanel = card.parent();
 }
 

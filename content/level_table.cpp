@@ -117,6 +117,7 @@ LevelEntry readEntry(const json& entry, const ObjectResolver& resolve) {
     l.Sausages = r.objects("Sausages", true);
     l.StartCutCam = r.optionalObject("StartCutCam", true);
     l.EndCutCam = r.optionalObject("EndCutCam", true);
+    l.Win = out.win;
     // Playable (the clock or the van still ends it), so only said, not refused.
     if (out.win == WinCondition::Kill && l.Sausages.empty())
         eng::log("levels.json: " + out.name + " is won by killing its enemies but lists none");

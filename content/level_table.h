@@ -13,8 +13,7 @@
 
 namespace level {
 
-// How a level is won; every way is the goal of at least two levels.
-enum class WinCondition { Rescue, Kill, Goal, Van, Use };
+using WinCondition = ::WinCondition;
 const char* winName(WinCondition w);
 
 struct LevelEntry {

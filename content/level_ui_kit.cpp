@@ -32,8 +32,9 @@ eng::Button& hudButton(eng::Scene& s, eng::GameObject& parent, const std::string
 
 eng::Button& panelButton(eng::Scene& s, eng::GameObject& parent, const std::string& name, const std::string& label,
                          eng::Component& target, const std::string& op, glm::vec2 position, glm::vec2 size,
-                         glm::vec4 color) {
-    auto& b = button(s, parent, name, label, target, op, {0.5f, 0.5f}, size, position, color);
+                         glm::vec4 color, float textSize) {
+    auto& b =
+        button(s, parent, name, label, target, op, {0.5f, 0.5f}, size, position, color, eng::OpArg::none(), textSize);
     b.onClick.push_back(PlayButtonClick);
     return b;
 }

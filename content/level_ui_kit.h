@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "content/menu_style.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -24,7 +25,7 @@ eng::Button& hudButton(eng::Scene& s, eng::GameObject& parent, const std::string
 // A panel button in the menus' style that clicks when tapped.
 eng::Button& panelButton(eng::Scene& s, eng::GameObject& parent, const std::string& name, const std::string& label,
                          eng::Component& target, const std::string& op, glm::vec2 position, glm::vec2 size,
-                         glm::vec4 color);
+                         glm::vec4 color, float textSize = menu_style::kButtonText);
 // A full-screen shade that takes every tap (named `name`, inactive) with a card as its first
 // child at `centre` (offset from the box's centre); returns the card.
 eng::GameObject& panel(eng::Scene& s, eng::GameObject& canvas, const std::string& name, glm::vec2 cardSize,

@@ -3,6 +3,7 @@
 // volume that spans both sides of its doorway. The study's is the locked door: it keeps a solid
 // leaf and shows the find-the-key picture until the level unlocks it. The front doorway's double
 // door belongs to the story intro; it gets the same behaviour in the wiring step.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,31 @@ using house::place;
 constexpr float kLeafWidth = house::kDoorWidth - 0.06f;
 constexpr float kLeafHeight = house::kDoorHeight - 0.03f;
 constexpr float kReach = 2.5f;  // how far each side of the doorway the player opens it from
+
+// How far a path keeps from an open solid leaf: the player's half width, and room for a walker
+// that cuts a corner of its path a little.
+constexpr float kLeafClearance = 0.5f;
+
+// Keeps paths off the floor where a solid leaf stands once open, and out of the corner between it
+// and the wall, where a player walking round the door post would be pinned against the leaf. The
+// leaf turns about `hinge` (in the door's frame, the doorway along its local X), reaching `reach`
+// metres along local X when shut (negative: towards -X); `openYaw` is its open turn, degrees.
+void keepClearOfOpenLeaf(eng::Scene& s, eng::GameObject& door, glm::vec3 hinge, float reach, float openYaw) {
+    const float a = glm::radians(openYaw);
+    const glm::vec3 tip = hinge + glm::vec3(reach * std::cos(a), 0.0f, -reach * std::sin(a));
+    glm::vec3 lo = glm::min(hinge, tip) - glm::vec3(kLeafClearance, 0.0f, kLeafClearance);
+    glm::vec3 hi = glm::max(hinge, tip) + glm::vec3(kLeafClearance, 0.0f, kLeafClearance);
+    // Only on the side the leaf swings to: the doorway itself stays open.
+    const float face = house::kWallThickness * 0.5f;
+    if (tip.z < 0.0f)
+        hi.z = -face;
+    else
+        lo.z = face;
+    auto& go = s.create("OpenLeafClearance", &door);
+    auto& keepOut = go.addComponent<eng::NavMeshObstacle>();
+    keepOut.center = {(lo.x + hi.x) * 0.5f, 1.1f, (lo.z + hi.z) * 0.5f};
+    keepOut.size = {hi.x - lo.x, 2.2f, hi.z - lo.z};
+}
 
 // A volume across the doorway, `depth` deep each side, in the door object's frame (the doorway
 // runs along its local X).
@@ -89,6 +115,7 @@ OpenDoor& door(eng::Scene& s, eng::GameObject& root, const std::string& name, co
         shut.center = {0.0f, 1.1f, 0.0f};
         shut.size = {house::kDoorWidth + 0.2f, 2.2f, house::kWallThickness + 0.4f};
         go.addComponent<LockedDoorway>();
+        keepClearOfOpenLeaf(s, go, hinge.transform().localPosition(), kLeafWidth, openYaw);
     }
     return d;
 }
@@ -105,6 +132,13 @@ void buildDoors(eng::Scene& s) {
     door(s, root, "KitchenDoor", house::kKitchenDoor, -90.0f, false);
     door(s, root, "LockedDoor", house::kStudyDoor, -90.0f, true);
     door(s, root, "BackDoor", house::kBackDoor, -90.0f, false);
+    // The front doorway's solid double door comes with the story intro, after the navigation mesh
+    // is built: its leaves' open places are kept clear here.
+    auto& front = s.create("FrontDoorLeaves", &root);
+    front.transform().setPosition(house::kFrontDoor.center);
+    for (float side : {-1.0f, 1.0f})
+        keepClearOfOpenLeaf(s, front, {side * house::kDoorWidth * 0.5f, 0.0f, house::kFrontDoorLeafHingeZ},
+                            -side * house::kDoorWidth * 0.5f, -side * house::kFrontDoorOpenYaw);
 }
 
 void wireFrontDoor(eng::Scene& s) {
@@ -115,7 +149,7 @@ void wireFrontDoor(eng::Scene& s) {
     doorVolume(go);
     // One door behaviour a leaf, both on the one volume.
     const char* names[] = {"LeftDoor", "RightDoor"};
-    const float yaw[] = {95.0f, -95.0f};
+    const float yaw[] = {house::kFrontDoorOpenYaw, -house::kFrontDoorOpenYaw};
     for (int i = 0; i < 2; ++i) {
         eng::GameObject* leafObject = leaves->find(names[i]);
         if (!leafObject) continue;

@@ -25,30 +25,28 @@ namespace puzzles {
 namespace {
 
 // Canvas units of the 1920 x 1080 box.
-constexpr glm::vec2 kPaperSize{420.0f, 260.0f};
+constexpr glm::vec2 kPaperSize{340.0f, 104.0f};
 constexpr glm::vec2 kActionSize{470.0f, 124.0f};
 constexpr glm::vec2 kActionAt{-50.0f, 290.0f};  // from the bottom-right corner
 constexpr glm::vec2 kKeySize{180.0f, 108.0f};
 
 eng::GameObject& hud(eng::Scene& s) { return *s.findPath(level::kHudPath); }
 
-// A picture of a found paper: the slip with its code as large as on the paper itself. The image
-// the panels switch is the picture's own (its rim).
+// A picture of a found paper: a slip with its code large enough to type from. Papers may be found
+// in any order and several held at once, so each has its own place in a column down the left, in
+// the codes' order, where every code in hand stays readable. The image the panels switch is the
+// picture's own (its rim).
 eng::Image& paperPicture(eng::Scene& s, eng::GameObject& parent, const char* name, int step) {
-    // Each later paper lies a little lower and to the right of the one before, like a pile.
-    auto& go = widget(s, parent, name, {0.0f, 1.0f}, kPaperSize, {30.0f + 16.0f * step, -30.0f - 16.0f * step});
-    auto& picture = image(go, {0.42f, 0.33f, 0.22f, 1.0f}, 12.0f);
-    auto& slip = fill(s, go, "Slip", 5.0f);
-    image(slip, kPaper, 8.0f);
-    for (int i = 0; i < 4; ++i) {
-        auto& rule = widget(s, slip, "Rule" + std::to_string(i), {0.5f, 0.0f}, {kPaperSize.x - 30.0f, 2.0f},
-                            {0.0f, 40.0f + 50.0f * i});
-        image(rule, kPaperRule);
-    }
-    auto& label = widget(s, slip, "Step", {0.5f, 1.0f}, {kPaperSize.x, 56.0f}, {0.0f, -10.0f});
-    text(label, "CODE " + std::to_string(step + 1), 40.0f, kRedInk, eng::TextAlign::MiddleCenter, true);
-    auto& code = widget(s, slip, "Code", {0.5f, 0.0f}, {kPaperSize.x, 170.0f}, {0.0f, 10.0f});
-    auto& digits = text(code, LockSystem::kCodes[step], 140.0f, kInk, eng::TextAlign::MiddleCenter, true);
+    auto& go = widget(s, parent, name, {0.0f, 1.0f}, kPaperSize, {30.0f, -30.0f - (kPaperSize.y + 10.0f) * step});
+    auto& picture = image(go, {0.42f, 0.33f, 0.22f, 1.0f}, 10.0f);
+    auto& slip = fill(s, go, "Slip", 4.0f);
+    image(slip, kPaper, 7.0f);
+    auto& rule = widget(s, slip, "Rule", {0.5f, 0.0f}, {kPaperSize.x - 24.0f, 2.0f}, {0.0f, 14.0f});
+    image(rule, kPaperRule);
+    auto& label = widget(s, slip, "Step", {0.0f, 0.5f}, {110.0f, 60.0f}, {14.0f, 0.0f});
+    text(label, "CODE " + std::to_string(step + 1), 26.0f, kRedInk, eng::TextAlign::MiddleCenter, true);
+    auto& code = widget(s, slip, "Code", {1.0f, 0.5f}, {190.0f, 72.0f}, {-16.0f, 0.0f});
+    auto& digits = text(code, LockSystem::kCodes[step], 62.0f, kInk, eng::TextAlign::MiddleCenter, true);
     digits.wrap = false;
     go.setActive(false);
     return picture;
@@ -58,7 +56,7 @@ eng::Image& paperPicture(eng::Scene& s, eng::GameObject& parent, const char* nam
 eng::Button& action(eng::Scene& s, eng::GameObject& parent, const char* name, const char* label, eng::Component& target,
                     const char* op) {
     auto& b = button(s, parent, name, label, target, op, {1.0f, 0.0f}, kActionSize, kActionAt, kAction,
-                     eng::OpArg::none(), 50.0f);
+                     eng::OpArg::none(), 44.0f);
     b.onClick.push_back(PlayButtonClick);
     b.gameObject().setActive(false);
     return b;

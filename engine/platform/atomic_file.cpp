@@ -23,9 +23,9 @@ std::string directoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-bool writeAll(int fd, std::string_view data) {
+bool writeAll(const FileReplaceCalls& calls, int fd, std::string_view data) {
     while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
+        ssize_t n = calls.write(fd, data.data(), data.size());
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -37,42 +37,59 @@ bool writeAll(int fd, std::string_view data) {
 
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, std::string_view contents, std::string& error) {
+const FileReplaceCalls& FileReplaceCalls::system() {
+    static const FileReplaceCalls calls{
+        [](char* nameTemplate) { return ::mkostemp(nameTemplate, O_CLOEXEC); },
+        [](int fd, const void* data, size_t size) { return ::write(fd, data, size); },
+        [](int fd) { return ::fsync(fd); },
+        [](int fd) { return ::close(fd); },
+        [](const char* from, const char* to) { return ::rename(from, to); },
+        [](const char* path) { return ::unlink(path); },
+        [](const char* dir) { return ::open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC); },
+    };
+    return calls;
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view contents, std::string& error,
+                         const FileReplaceCalls& calls) {
     // A name of our own, created exclusively: two writers never share a temporary file, and a
     // link planted under a fixed name cannot redirect the write outside the directory.
     std::string tmp = path + ".tmp-XXXXXX";
-    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    int fd = calls.createTemporary(tmp.data());
     if (fd < 0) {
         error = failure("cannot create a temporary file beside", path);
         return false;
     }
-    bool ok = writeAll(fd, contents);
+    bool ok = writeAll(calls, fd, contents);
     if (!ok) error = failure("cannot write", tmp);
-    if (ok && ::fsync(fd) != 0) {
+    // The contents reach the disk before the name does: else a power cut just after the rename
+    // could leave the new name on an empty file.
+    if (ok && calls.fsync(fd) != 0) {
         ok = false;
         error = failure("cannot flush", tmp);
     }
     // close() can report a delayed write error (network file systems).
-    if (::close(fd) != 0 && ok) {
+    if (calls.close(fd) != 0 && ok) {
         ok = false;
         error = failure("cannot close", tmp);
     }
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (ok && calls.rename(tmp.c_str(), path.c_str()) != 0) {
         ok = false;
         error = failure("cannot rename over", path);
     }
     if (!ok) {
+        // On a full disk every retry would otherwise leave one more.
         int saved = errno;
-        ::unlink(tmp.c_str());
+        calls.unlink(tmp.c_str());
         errno = saved;
         return false;
     }
     // The rename is only durable once the directory entry itself is on disk.
     const std::string dir = directoryOf(path);
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = calls.openDirectory(dir.c_str());
     if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+        calls.fsync(dfd);
+        calls.close(dfd);
     }
     return true;
 }

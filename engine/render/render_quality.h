@@ -3,7 +3,13 @@
 //   shadows      the sun's shadow map is drawn and sampled (off: no shadow pass at all)
 //   renderScale  the share of the window's width and height the 3D view is drawn at, 0.5..1; the
 //                view is then stretched over the window and the UI is drawn at full size on top
+//   viewPixels   the most pixels the 3D view is drawn at before renderScale applies (0: no
+//                limit): a bigger window (a phone's 2400×1080) draws the view at the scale that
+//                keeps it at that count, so each frame shades about as many pixels as on a small
+//                screen, while its UI stays sharp at the window's full size
 // One value per engine (a fresh engine starts at full quality).
+#include <glm/glm.hpp>
+
 #include "engine/scene/engine.h"
 
 namespace eng {
@@ -11,6 +17,10 @@ namespace eng {
 struct RenderQuality {
     bool shadows = true;
     float renderScale = 1.0f;
+    float viewPixels = 0.0f;
+
+    // The size the 3D view is drawn at in a window of `width`×`height` pixels.
+    glm::ivec2 viewSize(int width, int height) const;
 
     static RenderQuality& current() { return engine().typeState<RenderQuality>(typeid(RenderQuality)); }
 };

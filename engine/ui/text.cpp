@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/ui/font.h"
 #include "engine/ui/ui_geometry.h"
@@ -30,16 +31,16 @@ glm::vec2 Text::measure(const std::string& s, float fontSize, FontStyle style, f
     return glm::vec2(layout.width, layout.height) * unit;
 }
 
-void Text::draw(UiDrawContext& ctx) const {
-    if (text.empty() || fontSize <= 0.0f) return;
-    const int px = pixelSizeFor(fontSize, ctx.canvasScale);
+const TextLayout* Text::layoutFor(const UiRect& rect, float canvasScale, float& unit, Font** fontOut) const {
+    if (text.empty() || fontSize <= 0.0f) return nullptr;
+    const int px = pixelSizeFor(fontSize, canvasScale);
     Font* font = FontLibrary::instance().font(style, px);
-    if (!font) return;
-    const float unit = fontSize / static_cast<float>(px);  // canvas units per font pixel
+    if (!font) return nullptr;
+    unit = fontSize / static_cast<float>(px);  // canvas units per font pixel
 
     TextLayoutParams params;
-    params.boxWidth = ctx.rect.width() / unit;
-    params.boxHeight = ctx.rect.height() / unit;
+    params.boxWidth = rect.width() / unit;
+    params.boxHeight = rect.height() / unit;
     params.align = alignment;
     params.wrap = wrap;
     params.lineSpacing = lineSpacing;
@@ -52,6 +53,37 @@ void Text::draw(UiDrawContext& ctx) const {
         cache_.params = params;
         cache_.valid = true;
     }
+    if (fontOut) *fontOut = font;
+    return &cache_.layout;
+}
+
+UiRect Text::inkBounds(const UiRect& rect, float canvasScale) const {
+    float unit = 1.0f;
+    const TextLayout* layout = layoutFor(rect, canvasScale, unit);
+    if (!layout || layout->glyphs.empty()) return {};
+    const glm::vec2 origin(rect.min.x, rect.max.y);
+    UiRect ink{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(std::numeric_limits<float>::lowest())};
+    for (const PlacedGlyph& pg : layout->glyphs) {
+        const glm::vec2 lo = origin + glm::vec2(pg.topLeft.x, -(pg.topLeft.y + pg.glyph.height)) * unit;
+        const glm::vec2 hi = origin + glm::vec2(pg.topLeft.x + pg.glyph.width, -pg.topLeft.y) * unit;
+        ink.min = glm::min(ink.min, lo);
+        ink.max = glm::max(ink.max, hi);
+    }
+    if (outline) {
+        ink.min -= glm::vec2(outlineWidth);
+        ink.max += glm::vec2(outlineWidth);
+    }
+    if (shadow) {
+        ink.min = glm::min(ink.min, ink.min + shadowOffset);
+        ink.max = glm::max(ink.max, ink.max + shadowOffset);
+    }
+    return ink;
+}
+
+void Text::draw(UiDrawContext& ctx) const {
+    float unit = 1.0f;
+    Font* font = nullptr;
+    if (!layoutFor(ctx.rect, ctx.canvasScale, unit, &font)) return;
 
     if (cache_.layout.glyphs.empty()) return;
     const CpuImage& atlas = font->atlas();

@@ -10,6 +10,7 @@
 #include "engine/ui/font_library.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text_layout.h"
+#include "engine/ui/ui_rect.h"
 
 namespace eng {
 
@@ -42,7 +43,16 @@ public:
 
     void draw(UiDrawContext& ctx) const override;
 
+    // Where the glyphs land when the text is drawn in `rect` (the widget's own units, y up) at
+    // `canvasScale` window pixels a unit, outline and shadow included: what a player sees of it,
+    // which may reach past `rect`. Empty (all zero) when nothing would be drawn.
+    UiRect inkBounds(const UiRect& rect, float canvasScale) const;
+
 private:
+    // The layout for `rect` at `canvasScale`, from the cache when nothing changed; null when
+    // nothing is drawn. `unit` receives the canvas units a font pixel spans, `font` the face.
+    const TextLayout* layoutFor(const UiRect& rect, float canvasScale, float& unit, Font** font = nullptr) const;
+
     // The last layout and what it was made for; rebuilt when any of these change.
     struct Cache {
         std::string text;

@@ -32,9 +32,12 @@ struct SettingInfo {
     bool isSwitch;
 };
 
-// The picture presets: shadows and the share of the window's pixels the 3D view is drawn at.
+// The picture presets: shadows and the share of the window's width and height the 3D view is
+// drawn at. A window of more than kViewPixels (a phone's 2400×1080) first takes the scale that
+// brings it down to that many, then the preset's share (eng::RenderQuality).
 struct PictureQuality {
     static constexpr int Low = 0, Medium = 1, High = 2;
+    static constexpr float kViewPixels = 1.3e6f;
     bool shadows;
     float renderScale;
     static PictureQuality of(int preset);

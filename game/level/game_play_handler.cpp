@@ -103,8 +103,7 @@ void GamePlayHandler::beginPlay() {
     ActiveSausages();
     playing_ = true;
     // The HUD comes up with play; the objective panel and the cutscenes had the screen alone.
-    if (UIManager* ui = UIManager::instance.get(); ui && !ui->outcomeDecided())
-        if (eng::Canvas* hud = ui->hudCanvas()) hud->setEnabled(true);
+    if (UIManager* ui = UIManager::instance.get()) ui->refreshScreen();
 }
 
 void GamePlayHandler::Things_To_Active() {

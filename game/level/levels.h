@@ -9,6 +9,9 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/handle.h"
 
+// How a level is won; every way is the goal of at least two levels.
+enum class WinCondition { Rescue, Kill, Goal, Van, Use };
+
 struct Levels {
     // Spawn point: the player takes its world position and rotation; the footprints read it.
     eng::Ref<eng::GameObject> PlayerPos;
@@ -23,4 +26,6 @@ struct Levels {
     // Optional cutscenes: objects carrying a Timeline. Unset: none.
     eng::Ref<eng::GameObject> StartCutCam;
     eng::Ref<eng::GameObject> EndCutCam;
+    // What wins it; the failed panel says what was left undone.
+    WinCondition Win = WinCondition::Goal;
 };

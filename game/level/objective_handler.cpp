@@ -5,6 +5,7 @@
 #include "engine/time/tween.h"
 #include "game/core/button_click.h"
 #include "game/level/game_play_handler.h"
+#include "game/level/text_fit.h"
 #include "game/level/ui_manager.h"
 
 void ObjectiveHandler::bindOperations() { bind("ObjectPannelOKBtnClick", &ObjectiveHandler::ObjectPannelOKBtnClick); }
@@ -13,19 +14,27 @@ void ObjectiveHandler::awake() {
     if (!Instance) Instance = this;
 }
 
+// Sets the text's size for `full` (what the panel will show once typed) before it goes up.
+void ObjectiveHandler::putUp(const std::string& full) {
+    if (fullSize_ <= 0.0f) fullSize_ = _text->fontSize;
+    _text->setText(full);
+    level::fitFontSize(*_text, fullSize_, level::kSmallestReadableSize);
+}
+
 void ObjectiveHandler::start() { ObjectiveDescriptions = GamePlayHandler::instance->current().ObjectiveText; }
 
 void ObjectiveHandler::update() {
     if (check) return;
     check = true;
     stopAllRoutines();
-    _text->setText(ObjectiveDescriptions);
+    putUp(ObjectiveDescriptions);
     OkButton->setActive(true);
 }
 
 void ObjectiveHandler::WriteText(const std::string& msg) {
     UIManager::instance->TempCam->setActive(true);
     message = msg;
+    putUp(msg);
     _text->setText("");
     startRoutine(TypeText());
 }

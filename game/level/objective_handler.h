@@ -40,4 +40,6 @@ private:
     std::string message;
     bool check = false;
     bool confirmed_ = false;
+    float fullSize_ = 0.0f;  // the text's size as the panel has it, for texts that fit
+    void putUp(const std::string& full);
 };

@@ -12,6 +12,7 @@
 #include "game/core/persistent_data_manager.h"
 #include "game/core/sound_manager.h"
 #include "game/level/game_play_handler.h"
+#include "game/level/text_fit.h"
 #include "game/level/time_handler.h"
 
 void UIManager::bindOperations() {
@@ -33,6 +34,7 @@ void UIManager::bindOperations() {
     bind("OpenHintPanel", &UIManager::OpenHintPanel);
     bind("CloseHintPanel", &UIManager::CloseHintPanel);
     bind("GenericBtnClick", &UIManager::GenericBtnClick);
+    bind("PlayOtherMode", &UIManager::PlayOtherMode);
     // The delayed completion, already claimed when it was asked for.
     bind("CompletePending", &UIManager::runLevelComplete);
 }
@@ -46,6 +48,7 @@ void UIManager::start() {
     if (!found) return;
     const Levels& level = *found;
     HintText->setText(level.ObjectiveText);
+    level::fitFontSize(*HintText, HintText->fontSize, level::kSmallestReadableSize);
     GameData& data = *GameManager::instance->Gdata;
     data.Coins += kCoinsPerStart;
     CompleteCoinText->setText(std::to_string(data.Coins));
@@ -56,6 +59,8 @@ void UIManager::start() {
         if (UIManager* ui = self.get()) ui->OnWatchVideoSuccessful();
     };
 }
+
+void UIManager::lateUpdate() { refreshScreen(); }
 
 void UIManager::onDestroy() {
     if (instance.get() == this) GameManager::rewardReceiver = nullptr;
@@ -85,11 +90,20 @@ std::string UIManager::outcomeName() const {
 }
 
 void UIManager::setHud(bool on) {
-    if (eng::Canvas* c = hudCanvas()) c->setEnabled(on);
+    if (eng::Canvas* c = hudCanvas(); c && c->enabled() != on) c->setEnabled(on);
 }
 
 void UIManager::setControls(bool on) {
-    if (eng::Canvas* c = GamePlayHandler::instance->controlsCanvas()) c->setEnabled(on);
+    GamePlayHandler* gph = GamePlayHandler::instance.get();
+    if (eng::Canvas* c = gph ? gph->controlsCanvas() : nullptr; c && c->enabled() != on) c->setEnabled(on);
+}
+
+void UIManager::refreshScreen() {
+    const GamePlayHandler* gph = GamePlayHandler::instance.get();
+    auto up = [](const eng::Ref<eng::GameObject>& go) { return go && go->activeInHierarchy(); };
+    const bool inControl = gph && gph->playing() && !outcomeShown_ && up(gph->Player) && up(gph->PlayerCamera);
+    setHud(inControl && !up(PausePanel) && !up(WatchVideoPanel));
+    setControls(inControl && !up(PausePanel) && !up(WatchVideoPanel) && !up(HintPanel) && !up(PinPanel));
 }
 
 bool UIManager::claim(Outcome o, const char* request) {
@@ -111,7 +125,7 @@ void UIManager::PauseBtn() { openPause(true); }
 void UIManager::openPause(bool withAdvert) {
     eng::time().timeScale = 0.0f;
     PausePanel->setActive(true);
-    setHud(false);
+    refreshScreen();
     GameManager* gm = GameManager::instance.get();
     gm->isGamePaused(true);
     gm->PauseBigBanner(true);
@@ -120,8 +134,8 @@ void UIManager::openPause(bool withAdvert) {
 
 void UIManager::ClosePausePanel() {
     eng::time().timeScale = 1.0f;
-    setHud(true);
     PausePanel->setActive(false);
+    refreshScreen();
     GameManager::instance->isGamePaused(false);
     GameManager::instance->PauseBigBanner(false);
 }
@@ -130,7 +144,6 @@ void UIManager::ResumeBtn() {
     eng::time().timeScale = 1.0f;
     GameManager::instance->isGamePaused(false);
     ClosePausePanel();
-    setHud(true);
 }
 
 void UIManager::onApplicationPause(bool paused) {
@@ -187,7 +200,8 @@ void UIManager::OpenLevelComplete() {
 }
 
 void UIManager::runLevelComplete() {
-    setHud(false);
+    outcomeShown_ = true;
+    refreshScreen();
     GamePlayHandler& gph = *GamePlayHandler::instance;
     gph.DeActivePlayer();
     const Levels& level = gph.current();
@@ -215,8 +229,15 @@ void UIManager::CompletePanelAfterCutCam() {
         sound->PlayEffect(clips->LevelSuccessClip);
     LevelCompletePanel->setActive(true);
     GameManager* gm = GameManager::instance.get();
-    if (gm->LevelSelected == 14)
-        if (eng::Button* next = nextButton()) next->interactable = false;
+    if (CompleteText) CompleteText->setText(completeMessage());
+    if (gm->LevelSelected == 14) {
+        // The mode is finished: the other mode is offered where Next would be.
+        if (eng::Button* next = nextButton()) {
+            next->interactable = false;
+            if (OtherModeBtn) next->gameObject().setActive(false);
+        }
+        if (OtherModeBtn) OtherModeBtn->setActive(true);
+    }
     gm->isGamePaused(true);
     gm->WinLevel();
     PersistentDataManager::instance->SaveGameData();
@@ -235,7 +256,15 @@ void UIManager::OpenLevelFail() {
 }
 
 void UIManager::runLevelFail() {
-    setHud(false);
+    outcomeShown_ = true;
+    refreshScreen();
+    if (FailedText) {
+        FailedText->setText(failedMessage());
+        level::fitFontSize(*FailedText, FailedText->fontSize, level::kSmallestReadableSize);
+    }
+    SoundManager* sound = SoundManager::instance();
+    if (AudioClipsSource* clips = AudioClipsSource::Instance.get(); sound && clips)
+        sound->PlayEffect(clips->LevelFailedClip);
     LevelFailed->setActive(true);
     GameManager* gm = GameManager::instance.get();
     gm->isGamePaused(true);
@@ -252,8 +281,8 @@ void UIManager::OpenWatchVideoPanel() {
         eng::log("UIManager: continue offer ignored, the level's outcome is " + outcomeName() + " already");
         return;
     }
-    setHud(false);
     WatchVideoPanel->setActive(true);
+    refreshScreen();
     GameManager::instance->isGamePaused(true);
 }
 
@@ -273,8 +302,8 @@ void UIManager::OnWatchVideoSuccessful() {
 
 void UIManager::CloseWatchVideoPanel() {
     GameManager::instance->isGamePaused(false);
-    setHud(true);
     WatchVideoPanel->setActive(false);
+    refreshScreen();
 }
 
 void UIManager::NoThanks() {
@@ -285,15 +314,55 @@ void UIManager::NoThanks() {
 // ---- hint ----------------------------------------------------------------------------------
 
 void UIManager::OpenHintPanel() {
-    setControls(false);
     HintPanel->setActive(true);
+    refreshScreen();
     GameManager::instance->isGamePaused(true);
 }
 
 void UIManager::CloseHintPanel() {
-    setControls(true);
     HintPanel->setActive(false);
+    refreshScreen();
     GameManager::instance->isGamePaused(false);
 }
 
 void UIManager::GenericBtnClick() { PlayButtonClick(); }
+
+void UIManager::PlayOtherMode() {
+    eng::time().timeScale = 1.0f;
+    GameManager* gm = GameManager::instance.get();
+    gm->ModeSelected = gm->ModeSelected == 0 ? 1 : 0;
+    gm->isGamePaused(false);
+    gm->ChangeScene("LevelSelection");
+}
+
+// ---- what the panels say -------------------------------------------------------------------
+
+std::string UIManager::failedMessage() const {
+    const ::TimeHandler* timer = ::TimeHandler::instance.get();
+    GamePlayHandler* gph = GamePlayHandler::instance.get();
+    const Levels* level = gph ? gph->currentOrNull() : nullptr;
+    // Only a catch ends a level with time still on the clock.
+    if (!timer || timer->timeLeft > 0.0f || !level) return "A monster caught you! Keep out of its sight and try again.";
+    switch (level->Win) {
+        case WinCondition::Rescue:
+            return "Time ran out, and the friends are still locked in the van.";
+        case WinCondition::Kill: {
+            const long left = static_cast<long>(level->Sausages.size()) - gph->DeadSausageCount;
+            return left == 1 ? "Time ran out, and one monster is still out there."
+                             : "Time ran out, and " + std::to_string(left) + " monsters are still out there.";
+        }
+        case WinCondition::Goal:
+            return "Time ran out before you reached the green light.";
+        case WinCondition::Van:
+            return "Time ran out before you destroyed it.";
+        case WinCondition::Use:
+            return "Time ran out before you switched it on.";
+    }
+    return "Time ran out.";
+}
+
+std::string UIManager::completeMessage() const {
+    const GameManager* gm = GameManager::instance.get();
+    if (!gm || gm->LevelSelected != 14) return "Well done!";
+    return gm->ModeSelected == 0 ? "You finished normal mode!" : "You finished hard mode!";
+}

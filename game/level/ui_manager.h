@@ -52,6 +52,11 @@ public:
     eng::Ref<eng::GameObject> InteractableBtn;
     eng::Ref<eng::GameObject> ShootBtn;
     eng::Ref<eng::GameObject> gunBtn;
+    // What the complete and failed panels say: set when they open, to fit the level and how it ended.
+    eng::Ref<eng::Text> CompleteText;
+    eng::Ref<eng::Text> FailedText;
+    // On the complete panel of a mode's last level, in the Next button's place: the other mode.
+    eng::Ref<eng::GameObject> OtherModeBtn;
     float EndCamLenght = 0.0f;  // seconds; the closing cutscene's length, set at start
 
     // The canvas on the first child of MainPanel, or null.
@@ -62,6 +67,18 @@ public:
     bool outcomeDecided() const { return outcome_ != Outcome::None; }
     // "complete", "fail" or "" while the level is open.
     std::string outcomeName() const;
+    // The failed panel's words for how this level was lost: caught, or out of time with the
+    // level's goal not met.
+    std::string failedMessage() const;
+    // The complete panel's words: on a mode's last level, that the mode is finished.
+    std::string completeMessage() const;
+
+    // Shows the HUD and the on-screen controls exactly while the player plays: not before play,
+    // not in a cutscene (a catch, a rescue shot: the player or the player's camera is off) and
+    // not once an outcome panel shows; the HUD also goes under the pause panel and the continue
+    // offer, the controls under those, the hint and the keypad. Run after every panel change and
+    // every frame, so no handler's own switching can bring them back.
+    void refreshScreen();
 
     void PauseBtn();
     void ClosePausePanel();
@@ -82,9 +99,12 @@ public:
     void OpenHintPanel();
     void CloseHintPanel();
     void GenericBtnClick();
+    // The complete panel's other-mode button: that mode's level selection.
+    void PlayOtherMode();
 
     void awake() override;
     void start() override;
+    void lateUpdate() override;
     void onDestroy() override;
     // Going to the background during play opens the pause panel; coming back leaves it open.
     void onApplicationPause(bool paused) override;
@@ -103,4 +123,5 @@ private:
     void setControls(bool on);
     eng::Routine ActiveCutCam();
     Outcome outcome_ = Outcome::None;
+    bool outcomeShown_ = false;  // the closing cutscene or an outcome panel has begun
 };

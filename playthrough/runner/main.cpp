@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "playthrough/runner/explore_checks.h"
+#include "playthrough/runner/explore_plan.h"
 #include "playthrough/runner/run_execution.h"
 #include "playthrough/runner/run_plan.h"
 
@@ -29,7 +32,12 @@ const char* kUsage =
     "  --jobs N           game processes at once (default: the number of cores)\n"
     "  --seed N           passed to the game (default 1)\n"
     "  --repeat           play each run twice and require the same final dump\n"
-    "  --timeout SECONDS  wall-clock limit of one level run (default 600; a long run gets 15 times it)\n";
+    "  --timeout SECONDS  wall-clock limit of one level run (default 600; a long run gets 15 times it)\n"
+    "Exploring (each level and mode played as people play, the game checking its invariants):\n"
+    "  --explore          the exploring pass instead of the walkthroughs\n"
+    "  --seeds N          seeds 1 to N a level and mode (default 20); --seed S plays seed S only\n"
+    "  --known CHECK      faults of this invariant are counted as known, not failures (repeatable)\n"
+    "  --levels FILE      the level table (default: the source tree's content/levels.json)\n";
 
 struct Options {
     std::string game;
@@ -41,6 +49,11 @@ struct Options {
     double timeout = 600;
     std::vector<int> levels;  // 0-based
     std::vector<Mode> modes{Mode::Normal, Mode::Hard};
+    bool explore = false;
+    bool seedGiven = false;
+    unsigned seeds = 20;
+    std::set<std::string> known;
+    std::string levelTable = PLAYTHROUGH_LEVEL_TABLE;
     enum { Default, Also, None, Only } longRuns = Default;
 };
 
@@ -76,8 +89,19 @@ Options parse(int argc, char** argv) {
             o.out = value();
         else if (a == "--jobs")
             o.jobs = static_cast<unsigned>(numberArg(value(), 1, 256, "--jobs"));
-        else if (a == "--seed")
+        else if (a == "--seed") {
             o.seed = static_cast<unsigned>(numberArg(value(), 0, 4294967295L, "--seed"));
+            o.seedGiven = true;
+        } else if (a == "--explore")
+            o.explore = true;
+        else if (a == "--seeds")
+            o.seeds = static_cast<unsigned>(numberArg(value(), 1, 100000, "--seeds"));
+        else if (a == "--known") {
+            const std::string check = value();
+            if (!isInvariantName(check)) fail("--known takes one of " + invariantNames() + ", not '" + check + "'");
+            o.known.insert(check);
+        } else if (a == "--levels")
+            o.levelTable = value();
         else if (a == "--timeout")
             o.timeout = static_cast<double>(numberArg(value(), 1, 86400, "--timeout"));
         else if (a == "--repeat")
@@ -111,8 +135,27 @@ Options parse(int argc, char** argv) {
     return o;
 }
 
+std::vector<RunPlan> planExplore(const Options& o, const Layout& layout) {
+    const std::vector<LevelFacts> facts = readLevelFacts(o.levelTable);
+    std::vector<int> levels = o.levels;
+    if (levels.empty())
+        for (int i = 0; i < kLevelCount; ++i) levels.push_back(i);
+    std::vector<unsigned> seeds;
+    if (o.seedGiven)
+        seeds.push_back(o.seed);
+    else
+        for (unsigned s = 1; s <= o.seeds; ++s) seeds.push_back(s);
+    std::vector<RunPlan> plans;
+    for (unsigned seed : seeds)
+        for (int level : levels)
+            for (Mode m : o.modes)
+                plans.push_back(planExploreRun(layout, m, level, facts[static_cast<size_t>(level)], seed));
+    return plans;
+}
+
 std::vector<RunPlan> plan(const Options& o) {
     Layout layout{fs::absolute(o.scripts).lexically_normal().string(), fs::absolute(o.out).lexically_normal().string()};
+    if (o.explore) return planExplore(o, layout);
     const bool namedLevels = !o.levels.empty();
     const bool withLong =
         o.longRuns == Options::Also || o.longRuns == Options::Only || (o.longRuns == Options::Default && !namedLevels);
@@ -134,6 +177,12 @@ std::string formatResult(const RunPlan& p, const RunOutcome& r) {
     char head[64];
     std::snprintf(head, sizeof head, "%s  %-17s", r.passed ? "PASS" : "FAIL", p.name.c_str());
     if (!r.passed) return std::string(head) + " " + r.summary;
+    if (p.kind == RunKind::Explore) {
+        char tail[128];
+        std::snprintf(tail, sizeof tail, " %s after %.0f s of game time at %s (%.1f s)", r.summary.c_str(),
+                      r.gameSeconds, p.window.c_str(), r.wallSeconds);
+        return std::string(head) + tail;
+    }
     char tail[96];
     std::snprintf(tail, sizeof tail, " won in %.0f s of game time (%.1f s)", r.gameSeconds, r.wallSeconds);
     return std::string(head) + tail;
@@ -156,6 +205,12 @@ int main(int argc, char** argv) {
     game.levelTimeoutSeconds = o.timeout;
     game.longTimeoutSeconds = o.timeout * 15;
     game.checkRepeat = o.repeat;
+    game.knownChecks = o.known;
+    if (!o.known.empty()) {
+        std::string list;
+        for (const std::string& k : o.known) list += " " + k;
+        std::printf("Known faults, reported but not counted as failures:%s\n", list.c_str());
+    }
     // Walkthrough files are named from the folder that holds the walkthroughs' folder.
     fs::path scriptDir = fs::absolute(o.scripts).lexically_normal();
     if (scriptDir.filename().empty()) scriptDir = scriptDir.parent_path();  // a trailing slash

@@ -6,13 +6,13 @@
 #include <sstream>
 
 #include "playthrough/runner/dump_view.h"
+#include "playthrough/runner/explore_checks.h"
 #include "playthrough/runner/game_process.h"
 #include "playthrough/runner/run_checks.h"
 
 namespace fs = std::filesystem;
 
 namespace playthrough {
-namespace {
 
 std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -36,6 +36,8 @@ std::string shownPath(const std::string& path, const std::string& root) {
 }
 
 // "banger-rescue: script line 42: goto: ..." → 42 and the reason.
+namespace {
+
 bool scriptFailure(const std::string& stderrText, int& line, std::string& reason) {
     const std::string marker = "banger-rescue: script line ";
     size_t at = stderrText.rfind(marker);
@@ -62,23 +64,22 @@ std::string lastLineOf(const std::string& text) {
                        end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
-void prepare(const RunPlan& plan) {
+void prepare(const RunPlan& plan, const GameSettings& game) {
     std::error_code ec;
     fs::remove_all(plan.dir, ec);
     fs::create_directories(plan.dataDir);
     if (!plan.seededPrefs.empty()) writeText(plan.dataDir + "/prefs.json", plan.seededPrefs);
     writeText(plan.scriptPath, plan.script.text());
+    if (plan.kind == RunKind::Explore) writeReplay(plan, game);
 }
 
 ProcessResult play(const RunPlan& plan, const GameSettings& game) {
-    std::vector<std::string> argv{game.binary,  "--headless", "--fixed-step", "60",
-                                  "--ad-fill",  "0",          "--seed",       std::to_string(game.seed),
-                                  "--data-dir", plan.dataDir, "--script",     plan.scriptPath};
     const double timeout = plan.kind == RunKind::Long ? game.longTimeoutSeconds : game.levelTimeoutSeconds;
-    return runProcess(argv, plan.dir + "/stdout.txt", plan.dir + "/stderr.txt", timeout);
+    return runProcess(gameCommandLine(plan, game), plan.dir + "/stdout.txt", plan.dir + "/stderr.txt", timeout);
 }
 
-// Why the game stopped before the end of the script, and what it last showed.
+}  // namespace
+
 RunOutcome describeFailure(const RunPlan& plan, const ProcessResult& r, const std::string& displayRoot) {
     RunOutcome out;
     const std::string stderrText = readText(plan.dir + "/stderr.txt");
@@ -106,7 +107,11 @@ RunOutcome describeFailure(const RunPlan& plan, const ProcessResult& r, const st
     return out;
 }
 
-RunOutcome judge(const RunPlan& plan, const ProcessResult& r, const std::string& displayRoot) {
+namespace {
+
+RunOutcome judge(const RunPlan& plan, const ProcessResult& r, const GameSettings& game,
+                 const std::string& displayRoot) {
+    if (plan.kind == RunKind::Explore) return judgeExplore(plan, r, game, displayRoot);
     if (r.exitCode != 0) return describeFailure(plan, r, displayRoot);
     RunOutcome out;
     out.wallSeconds = r.wallSeconds;
@@ -130,6 +135,19 @@ RunOutcome judge(const RunPlan& plan, const ProcessResult& r, const std::string&
 }
 
 }  // namespace
+
+std::vector<std::string> gameCommandLine(const RunPlan& plan, const GameSettings& game) {
+    const bool explore = plan.kind == RunKind::Explore;
+    std::ostringstream fill;
+    fill << plan.adFill;
+    std::vector<std::string> argv{game.binary,    "--headless",
+                                  "--fixed-step", "60",
+                                  "--ad-fill",    explore ? fill.str() : "0",
+                                  "--seed",       std::to_string(explore ? plan.exploreSeed : game.seed)};
+    if (explore) argv.insert(argv.end(), {"--window", plan.window, "--check-invariants"});
+    argv.insert(argv.end(), {"--data-dir", plan.dataDir, "--script", plan.scriptPath});
+    return argv;
+}
 
 std::string firstDifference(const Json& a, const Json& b, const std::string& at) {
     if (a.type() != b.type()) return at.empty() ? "/" : at;
@@ -160,22 +178,22 @@ RunOutcome executeRun(const RunPlan& plan, const GameSettings& game, const std::
         return out;
     }
     try {
-        prepare(plan);
+        prepare(plan, game);
     } catch (const std::exception& e) {
         out.summary = e.what();
         return out;
     }
     ProcessResult r = play(plan, game);
-    out = judge(plan, r, displayRoot);
+    out = judge(plan, r, game, displayRoot);
     out.wallSeconds = r.wallSeconds;
     if (!out.passed || !game.checkRepeat) return out;
 
     // The same script and seed again, from the same start: the final dump must not change.
     // Held here: preparing the run again empties its folder.
     const std::string first = readText(plan.finalDump);
-    prepare(plan);
+    prepare(plan, game);
     ProcessResult again = play(plan, game);
-    RunOutcome second = judge(plan, again, displayRoot);
+    RunOutcome second = judge(plan, again, game, displayRoot);
     out.wallSeconds += again.wallSeconds;
     if (!second.passed) {
         second.summary = "the repeat failed: " + second.summary;

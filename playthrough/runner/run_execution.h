@@ -1,6 +1,7 @@
 #pragma once
 // Carries out one planned run: prepares its folder and data directory, runs the game on the
 // composed script, and judges the outcome.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct GameSettings {
     double levelTimeoutSeconds = 600;  // wall-clock limit of one level run
     double longTimeoutSeconds = 3600;  // of a long run
     bool checkRepeat = false;          // run twice and require the same final dump
+    // Explore runs: the invariants whose faults are reported as known and do not fail the run.
+    std::set<std::string> knownChecks;
 };
 
 struct RunOutcome {
@@ -24,6 +27,20 @@ struct RunOutcome {
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
 };
+
+struct ProcessResult;
+
+// Files of a run's folder.
+std::string readText(const std::string& path);
+void writeText(const std::string& path, const std::string& text);  // throws when it cannot
+// `path` relative to `root` when it lies below it.
+std::string shownPath(const std::string& path, const std::string& root);
+
+// Why the game stopped before the end of the script, and what it last showed.
+RunOutcome describeFailure(const RunPlan& plan, const ProcessResult& r, const std::string& displayRoot);
+
+// The game's command line for a run.
+std::vector<std::string> gameCommandLine(const RunPlan& plan, const GameSettings& game);
 
 // `displayRoot`: paths of walkthrough files are shown relative to it.
 RunOutcome executeRun(const RunPlan& plan, const GameSettings& game, const std::string& displayRoot);

@@ -19,7 +19,7 @@ struct Layout {
     std::string outDir;     // one folder a run is made here
 };
 
-enum class RunKind { Level, Long };
+enum class RunKind { Level, Long, Explore };
 
 struct RunPlan {
     RunKind kind = RunKind::Level;
@@ -35,6 +35,11 @@ struct RunPlan {
     ComposedScript script;
     std::string error;   // why the run cannot be put together (a missing walkthrough)
     int longLevels = 0;  // Long runs: the levels composed, 1 to 15 in turn (fewer when a walkthrough is missing)
+    // Explore runs (explore_plan.h): the seed they were drawn from, which the game gets too, the
+    // window size and the advert fill; the game checks its invariants.
+    unsigned exploreSeed = 0;
+    std::string window;
+    double adFill = 0.0;
 };
 
 // The walkthrough of one level and mode: <scriptDir>/normal/level05.script for index 4.

@@ -116,12 +116,15 @@ TEST(AdsProgram, NoFillMeansNoAdverts) {
 
 TEST(AdsProgram, ReturningToTheForegroundShowsTheAppOpenAdvert) {
     e2e::GameRun run;
-    run.script("until scene MainMenu 30\nwait 1\nbackground\nwait 0.5\nforeground\nwait 0.5\ndump " +
-               run.path("back.json") + "\nwait 3\npress Advert.Close\nwait 0.5\ndump " + run.path("closed.json") +
-               "\nquit\n");
+    run.script("until scene MainMenu 30\nwait 1\nbackground\nwait 0.5\ndump " + run.path("away.json") +
+               "\nforeground\nwait 0.5\ndump " + run.path("back.json") +
+               "\nwait 3\npress Advert.Close\nwait 0.5\ndump " + run.path("closed.json") + "\nquit\n");
     LoopbackHttpServer server(200, "{}");
     auto r = run.start({"--headless", "--fixed-step", "60", "--ads-config-url", server.url()});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    const auto away = run.readJson("away.json");
+    EXPECT_TRUE(away["ads"]["fullScreen"].is_null()) << "nothing is shown on the way to the background";
+    EXPECT_EQ(away["ads"]["appOpenShown"], 0);
     const auto back = run.readJson("back.json");
     EXPECT_EQ(back["ads"]["fullScreen"], "appOpen");
     EXPECT_EQ(back["ads"]["appOpenShown"], 1);

@@ -123,6 +123,13 @@ std::vector<std::string> indicators(const nlohmann::json& dump) {
     return on;
 }
 
+// Whether two window rectangles [x, y, width, height] share no pixel.
+bool apart(const nlohmann::json& a, const nlohmann::json& b) {
+    auto at = [](const nlohmann::json& r, int i) { return r[i].get<double>(); };
+    return at(a, 0) + at(a, 2) <= at(b, 0) || at(b, 0) + at(b, 2) <= at(a, 0) || at(a, 1) + at(a, 3) <= at(b, 1) ||
+           at(b, 1) + at(b, 3) <= at(a, 1);
+}
+
 std::string text(const nlohmann::json& dump, const std::string& path) {
     return dump["texts"].contains(path) ? dump["texts"][path].get<std::string>() : "";
 }
@@ -206,6 +213,15 @@ TEST(Rescue, AllPapersFirstThenEveryCodeFreesItsOwnFriend) {
     const nlohmann::json found = run.readJson("found.json");
     EXPECT_EQ(papersShown(found), std::vector<bool>(5, true));
     EXPECT_EQ(indicators(found), std::vector<std::string>{"SausageVanMarker"});
+    // Every code in hand can be read: no picture covers another, nor the joystick.
+    std::vector<std::string> covered{"PlayerControls/ControlsCanvas/Joystick"};
+    for (const char* p : kPictures) covered.push_back(std::string("MainPanel/HUD/Papers/") + p);
+    for (size_t i = 0; i < covered.size(); ++i)
+        for (size_t k = i + 1; k < covered.size(); ++k) {
+            const auto &a = found["rects"][covered[i]], &b = found["rects"][covered[k]];
+            ASSERT_TRUE(a.is_array() && b.is_array()) << covered[i] << " " << covered[k];
+            EXPECT_TRUE(apart(a, b)) << covered[i] << " covers " << covered[k];
+        }
 
     // The rescue shot shows no marker over it.
     const nlohmann::json shot = run.readJson("shot.json");
@@ -311,11 +327,9 @@ TEST(Rescue, TheFriendsCountIsClearOfTheRestOfTheHudAtEveryShape) {
                 const bool advert = path.rfind("AdvertBanners/", 0) == 0;
                 if (!(hudWidget || advert) || path == "MainPanel/HUD/Papers" || path == "MainPanel/HUD/Actions")
                     continue;
-                const double x = rect[0], y = rect[1], rw = rect[2], rh = rect[3];
-                if (rw >= w && rh >= h) continue;  // a container over the whole screen
+                if (rect[2].get<double>() >= w && rect[3].get<double>() >= h) continue;  // over the whole screen
                 ++compared;
-                const bool apart = x + rw <= fx || fx + fw <= x || y + rh <= fy || fy + fh <= y;
-                EXPECT_TRUE(apart) << path << " overlaps the friends count";
+                EXPECT_TRUE(apart(rect, f)) << path << " overlaps the friends count";
             }
             EXPECT_GE(compared, 5 + (fill[0] == '1')) << "the clock, the level's name, pause, hint, the paper found "
                                                          "and the banner";

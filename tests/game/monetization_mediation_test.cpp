@@ -319,7 +319,12 @@ TEST(MonetizationMediation, AppOpenShowsOnForegroundAndReloadsAfterDismissal) {
     EXPECT_FALSE(w.screen().fullScreenShowing());
 
     w.data().AppOpen = true;
-    returnToForeground(w);
+    eng::AppEvents::notifyBackground();
+    w.settle();
+    EXPECT_FALSE(w.screen().fullScreenShowing()) << "nothing is shown on the way to the background";
+    EXPECT_EQ(w.screen().stats().appOpenShown, 0);
+    eng::AppEvents::notifyForeground();
+    w.settle();
     ASSERT_EQ(w.screen().currentFormat(), FullScreenFormat::AppOpen);
     EXPECT_TRUE(w.m().appOpenAdapter()->appOpenShowing());
     returnToForeground(w);  // a second return while it is up shows nothing more

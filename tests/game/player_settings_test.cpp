@@ -146,6 +146,7 @@ TEST(PlayerSettings, EachSettingTakesHoldOnWhatItChanges) {
         w.frames(1);
         EXPECT_EQ(eng::RenderQuality::current().shadows, p.shadows);
         EXPECT_FLOAT_EQ(eng::RenderQuality::current().renderScale, p.scale);
+        EXPECT_FLOAT_EQ(eng::RenderQuality::current().viewPixels, 1.3e6f) << "a phone's view near 1.3 megapixels";
     }
 
     EXPECT_FALSE(w.manager().frameRatePlate->activeSelf());

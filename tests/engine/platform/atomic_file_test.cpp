@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "temp_dir.h"
 
@@ -86,6 +89,88 @@ TEST(AtomicFile, LeftoversOfAKilledWriterAreRemovedAndNothingElse) {
     for (auto& e : fs::directory_iterator(dir.path())) names.insert(e.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"prefs.json", "prefs.json.tmp-short", "other.json.tmp-a1B2c3",
                                             "prefs.json.tmp-dir123"}));
+}
+
+// The real system calls, each noted as it is made; `failing` makes the named one fail instead.
+struct RecordedCalls {
+    std::vector<std::string> made;
+    std::string failing;
+    int fileFd = -1, dirFd = -1;
+
+    std::string name(int fd) const { return fd == fileFd ? "file" : fd == dirFd ? "directory" : "?"; }
+    bool fail(const std::string& call) {
+        made.push_back(call);
+        if (call != failing) return false;
+        errno = ENOSPC;
+        return true;
+    }
+    eng::FileReplaceCalls calls() {
+        const eng::FileReplaceCalls& real = eng::FileReplaceCalls::system();
+        eng::FileReplaceCalls c = real;
+        c.createTemporary = [this, &real](char* t) { return fileFd = real.createTemporary(t); };
+        c.write = [this, &real](int fd, const void* d, size_t n) -> ssize_t {
+            return fail("write " + name(fd)) ? -1 : real.write(fd, d, n);
+        };
+        c.fsync = [this, &real](int fd) { return fail("fsync " + name(fd)) ? -1 : real.fsync(fd); };
+        c.close = [this, &real](int fd) {
+            made.push_back("close " + name(fd));
+            if (fd == fileFd) fileFd = -1;  // the number may come back for the directory
+            return real.close(fd);
+        };
+        c.rename = [this, &real](const char* a, const char* b) { return fail("rename") ? -1 : real.rename(a, b); };
+        c.openDirectory = [this, &real](const char* d) { return dirFd = real.openDirectory(d); };
+        return c;
+    }
+};
+
+std::set<std::string> namesIn(const std::string& dir) {
+    std::set<std::string> names;
+    for (auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// A power cut just after a save must find the old file or the new one whole: the contents are on
+// disk before the rename, and the rename is on disk (the directory flushed) before the save is done.
+TEST(AtomicFile, ASaveIsDoneOnlyOnceTheContentsThenTheDirectoryAreOnDisk) {
+    test::TempDir dir;
+    const std::string path = dir / "prefs.json";
+    RecordedCalls rec;
+    std::string error;
+    ASSERT_TRUE(eng::writeFileAtomically(path, "new", error, rec.calls())) << error;
+    EXPECT_EQ(rec.made, (std::vector<std::string>{"write file", "fsync file", "close file", "rename", "fsync directory",
+                                                  "close directory"}));
+    EXPECT_EQ(test::readFile(path), "new");
+}
+
+TEST(AtomicFile, AFailedStepKeepsTheOldFileLeavesNoTemporaryFileAndIsNamed) {
+    struct Case {
+        const char* failing;
+        const char* says;
+    };
+    for (const Case& c : {Case{"write file", "cannot write"}, Case{"fsync file", "cannot flush"},
+                          Case{"rename", "cannot rename over"}}) {
+        SCOPED_TRACE(c.failing);
+        test::TempDir dir;
+        const std::string path = dir / "prefs.json";
+        test::writeFile(path, "old");
+        RecordedCalls rec;
+        rec.failing = c.failing;
+        std::string error;
+        EXPECT_FALSE(eng::writeFileAtomically(path, "new", error, rec.calls()));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+        EXPECT_EQ(test::readFile(path), "old");
+        EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"prefs.json"}) << "no temporary file is left";
+        EXPECT_EQ(std::count(rec.made.begin(), rec.made.end(), "rename"), c.failing == std::string("rename"))
+            << "nothing is renamed over the old file after a failed step";
+    }
+    // A real refusal of the rename: a directory stands at the path.
+    test::TempDir dir;
+    fs::create_directories(dir / "prefs.json/inside");
+    std::string error;
+    EXPECT_FALSE(eng::writeFileAtomically(dir / "prefs.json", "new", error));
+    EXPECT_NE(error.find("cannot rename over"), std::string::npos) << error;
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"prefs.json"});
 }
 
 }  // namespace

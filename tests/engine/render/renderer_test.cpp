@@ -200,7 +200,10 @@ TEST_F(RendererTest, QualityTurnsShadowsOffAndDrawsTheViewAtItsScale) {
         RenderQuality quality;
         int width, height;
         bool shadowed;
-    } cases[] = {{{false, 0.75f}, 240, 180, false}, {{true, 1.0f}, 320, 240, true}, {{true, 0.5f}, 160, 120, true}};
+    } cases[] = {{{false, 0.75f}, 240, 180, false},
+                 {{true, 1.0f}, 320, 240, true},
+                 {{true, 0.5f}, 160, 120, true},
+                 {{true, 1.0f, 320 * 240 / 4}, 160, 120, true}};  // a quarter of the window's pixels
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + (c.shadowed ? " with shadows" : " without shadows"));
         RenderQuality::current() = c.quality;

@@ -36,16 +36,9 @@ class FairStart : public testing::TestWithParam<LevelAndMode> {};
 TEST_P(FairStart, NoMonsterComesInSightOfAPlayerStandingAtTheSpawnForTenSeconds) {
     const LevelAndMode level = GetParam();
     GamePlayWorld w;
-    GameManager::instance->LevelSelected = level.index;
-    GameManager::instance->ModeSelected = level.mode;
-    w.load("GamePlay");
-    w.frames(1);
-    ASSERT_TRUE(w.drive.press("SatrtVideoHandler.Skip").ok);
-    w.seconds(1.5);
-    const eng::CommandResult ok = w.drive.press("ObjectiveHandler.ObjectPannelOKBtnClick");
-    ASSERT_TRUE(ok.ok) << ok.error;
     // An opening cutscene holds the level back; the ten seconds count from when play begins.
-    ASSERT_TRUE(w.drive.runUntil([] { return GamePlayHandler::instance->playing(); }, 15.0));
+    w.begin(level.index, level.mode);
+    if (HasFatalFailure()) return;
     const glm::vec3 spawn = w.player().transform().position();
 
     const auto& monsters = GamePlayHandler::instance->current().Sausages;

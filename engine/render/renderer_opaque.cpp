@@ -1,0 +1,228 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/point_light.h"
+#include "engine/render/renderer_gl.h"
+
+namespace eng {
+
+// The cells of the baked items of `sorted` that are in view, nearest first, with the baked
+// program in use; neighbouring cells of one item go in one call.
+void Renderer::Gl::drawBaked(const std::vector<const DrawItem*>& sorted, const FrameView& f, Renderer::Stats& stats) {
+    if (sorted.empty()) return;
+    bakedRuns.clear();
+    for (size_t i = 0; i < sorted.size(); ++i)
+        for (const BakedMesh::Cell& c : sorted[i]->baked->cells) {
+            const glm::vec3 centre(c.sphere);
+            if (!f.frustum.intersectsSphere(centre, c.sphere.w)) continue;
+            const float nearest = std::max(0.0f, glm::length(centre - f.cameraPos) - c.sphere.w);
+            BakedRun* last = bakedRuns.empty() ? nullptr : &bakedRuns.back();
+            if (last && last->item == i && last->firstIndex + last->indexCount == c.firstIndex) {
+                last->indexCount += c.indexCount;
+                last->nearest = std::min(last->nearest, nearest);
+            } else {
+                bakedRuns.push_back({i, c.firstIndex, c.indexCount, nearest});
+            }
+        }
+    std::stable_sort(bakedRuns.begin(), bakedRuns.end(),
+                     [](const BakedRun& a, const BakedRun& b) { return a.nearest < b.nearest; });
+    instances.clear();
+    for (const DrawItem* it : sorted) instances.push_back(it->instance);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    size_t bound = sorted.size();  // none yet
+    for (const BakedRun& run : bakedRuns) {
+        if (run.item != bound) {
+            bound = run.item;
+            glBindVertexArray(sorted[bound]->baked->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            for (GLuint a = 0; a < 2; ++a)
+                glVertexAttribPointer(8 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                      reinterpret_cast<void*>(bound * sizeof(Instance) + offsetof(Instance, color) +
+                                                              a * 4 * sizeof(float)));
+            const GLuint tex = resources.texture(sorted[bound]->texture, true);
+            baked.set("uHasTexture", tex ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, tex);
+        }
+        const BakedDraw& b = *sorted[run.item]->baked;
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(run.indexCount), b.indexType,
+                                reinterpret_cast<void*>(size_t(run.firstIndex) * b.indexSize), 1);
+        queued(run.indexCount / 3);
+        stats.bakedTriangles += int(run.indexCount / 3);
+        ++stats.drawCalls;
+    }
+    glBindVertexArray(0);
+    stats.meshesBaked += int(sorted.size());
+}
+
+// Clear, the lit opaque meshes, the sky where they left gaps, then see-through meshes far to near.
+// What the baked and the per-pixel lit shaders both take: the view, the sun with its shadow map, fog.
+void Renderer::Gl::setSunShadowAndFog(GlProgram& program, const FrameView& f) {
+    program.set("uViewProjection", f.viewProjection);
+    program.set("uLightViewProjection", f.lightViewProjection);
+    program.set("uShadowNormalOffset", f.shadowTexelWorld * 1.5f);
+    program.set("uAlbedo", 0);
+    program.set("uShadowMap", 1);
+    program.set("uShadows", f.shadows ? 1 : 0);
+    program.set("uShadowTexel", 1.0f / float(shadowSize));
+    program.set("uMovingShadowMap", 2);
+    program.set("uMovingShadows", f.shadows && f.movingShadowTexture ? 1 : 0);
+    program.set("uSunDirection", f.sun ? f.sun->direction() : glm::vec3(0, -1, 0));
+    program.set("uSunColor", f.sun ? f.sun->color * f.sun->intensity : glm::vec3(0.0f));
+    program.set("uCameraPos", f.cameraPos);
+    program.set("uFog", f.look.fog ? 1 : 0);
+    program.set("uFogColor", f.look.fogColor);
+    program.set("uFogRange", glm::vec2(f.look.fogStart, f.look.fogEnd));
+}
+
+void Renderer::Gl::opaquePass(const FrameView& f, Renderer::Stats& stats) {
+    const Camera& cam = *f.camera;
+    const bool skyClear = cam.clearMode == Camera::ClearMode::Sky;
+    const glm::vec3 clear = skyClear ? f.look.skyHorizon : glm::vec3(cam.clearColor);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // The lamps nearest the camera that reach into the view.
+    struct Lamp {
+        glm::vec4 posRange;
+        glm::vec3 color;
+        float key;
+    };
+    std::vector<Lamp> lamps;
+    for (PointLight* p : PointLight::all()) {
+        if (!usable(*p) || p->range <= 0 || p->intensity <= 0) continue;
+        const glm::vec3 pos = p->transform().position();
+        if (!f.frustum.intersectsSphere(pos, p->range)) continue;
+        lamps.push_back({glm::vec4(pos, p->range), p->color * p->intensity, glm::length(pos - f.cameraPos) - p->range});
+    }
+    std::sort(lamps.begin(), lamps.end(), [](const Lamp& a, const Lamp& b) { return a.key < b.key; });
+    if (lamps.size() > size_t(kMaxPointLights)) lamps.resize(kMaxPointLights);
+    FrameLamps frameLamps;
+    frameLamps.count = int(lamps.size());
+    for (size_t i = 0; i < lamps.size(); ++i) {
+        frameLamps.posRange[i] = lamps[i].posRange;
+        frameLamps.color[i] = lamps[i].color;
+    }
+
+    order.clear();
+    blended.clear();
+    bakedOrder.clear();
+    for (const DrawItem& it : items) {
+        if (!f.frustum.intersectsSphere(glm::vec3(it.sphere), it.sphere.w)) {
+            ++stats.meshesCulled;
+            continue;
+        }
+        (it.transparent ? blended : it.baked ? bakedOrder : order).push_back(&it);
+    }
+    stats.meshesDrawn = int(order.size() + blended.size() + bakedOrder.size());
+    std::sort(order.begin(), order.end(), byBatch);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    bindShadowMaps(f);
+    // The depth of what is lit per pixel first, without colour: the lit shader then shades each of
+    // its pixels once instead of once for every surface drawn over it (both programs keep
+    // gl_Position invariant, so the lit pass meets the depth it left exactly). What covers only
+    // a few pixels is left out: its triangles would cost twice for next to no shading spared.
+    prepass.clear();
+    const float pixelsPerRadian = float(f.height) * 0.5f / std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+    for (const DrawItem* it : order)
+        if (it->sphere.w * pixelsPerRadian >= kPrepassMinPixels * std::max(it->distance, 0.001f)) prepass.push_back(it);
+    if (!prepass.empty()) {
+        depth.use();
+        depth.set("uLightViewProjection", f.viewProjection);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        stats.drawCalls += drawInstanced(prepass, nullptr);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+    // The baked house first, near to far: what it hides then costs the per-pixel lit shader nothing.
+    if (!bakedOrder.empty()) {
+        std::sort(bakedOrder.begin(), bakedOrder.end(),
+                  [](const DrawItem* a, const DrawItem* b) { return a->distance < b->distance; });
+        baked.use();
+        setSunShadowAndFog(baked, f);
+        drawBaked(bakedOrder, f, stats);
+    }
+    lit.use();
+    setSunShadowAndFog(lit, f);
+    lit.set("uAmbientSky", f.look.ambientSky);
+    lit.set("uAmbientGround", f.look.ambientGround);
+    bindShadowMaps(f);
+    drawLamps = &frameLamps;
+    stats.drawCalls += drawInstanced(order, &lit);
+
+    if (skyClear) {
+        const float tanHalf = std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        sky.use();
+        sky.set("uViewRight", cam.transform().right() * (tanHalf * cam.aspect()));
+        sky.set("uViewUp", cam.transform().up() * tanHalf);
+        sky.set("uViewForward", f.cameraForward);
+        sky.set("uSkyTop", f.look.skyTop);
+        sky.set("uSkyHorizon", f.look.skyHorizon);
+        sky.set("uSkyGround", f.look.skyGround);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        ++stats.drawCalls;
+    }
+
+    if (!blended.empty()) {
+        std::sort(blended.begin(), blended.end(),
+                  [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
+        lit.use();
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        blendOverOpaque();
+        glDepthMask(GL_FALSE);
+        std::vector<const DrawItem*> one(1);
+        for (const DrawItem* it : blended) {
+            one[0] = it;
+            stats.drawCalls += drawInstanced(one, &lit);
+        }
+        glDepthMask(GL_TRUE);
+    }
+    drawLamps = nullptr;
+    glActiveTexture(GL_TEXTURE0);
+}
+
+// Sets the lit program's lamps to those of the frame that reach an instance of sorted[first, last)
+// (in the frame's order, so each pixel sums them as before), unless that set is already uploaded.
+void Renderer::Gl::useLamps(GlProgram& program, const std::vector<const DrawItem*>& sorted, size_t first, size_t last,
+                            unsigned& uploaded) {
+    const FrameLamps& all = *drawLamps;
+    unsigned mask = lampsPerDraw ? 0u : (1u << all.count) - 1u;
+    for (int l = 0; l < all.count && lampsPerDraw; ++l) {
+        const glm::vec3 pos(all.posRange[l]);
+        const float range = all.posRange[l].w;
+        for (size_t i = first; i < last && !(mask & (1u << l)); ++i) {
+            const glm::vec4& s = sorted[i]->sphere;
+            // A little slack: a lamp is left out only when it plainly cannot reach.
+            const float reach = (range + s.w) * 1.01f + 0.01f;
+            const glm::vec3 d = glm::vec3(s) - pos;
+            if (glm::dot(d, d) < reach * reach) mask |= 1u << l;
+        }
+    }
+    if (mask == uploaded) return;
+    uploaded = mask;
+    glm::vec4 posRange[kMaxPointLights] = {};
+    glm::vec3 color[kMaxPointLights] = {};
+    int n = 0;
+    for (int l = 0; l < all.count; ++l)
+        if (mask & (1u << l)) {
+            posRange[n] = all.posRange[l];
+            color[n] = all.color[l];
+            ++n;
+        }
+    program.set("uPointCount", n);
+    glUniform4fv(program.location("uPointPosRange"), kMaxPointLights, &posRange[0][0]);
+    glUniform3fv(program.location("uPointColor"), kMaxPointLights, &color[0][0]);
+}
+
+}  // namespace eng

@@ -1,5 +1,6 @@
 // The yard: the ground everyone walks on, grass out to the fog, a picket fence with a gate, the
-// garden path to the front door, trees beyond the fence, and the gravel drive the sausage van stands on.
+// garden path to the front door, trees beyond the fence, the gravel drive the sausage van stands on,
+// and the garden shed at the back.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -61,6 +62,34 @@ void tree(MeshBatch& b, glm::vec3 at, float size, int kind) {
     }
 }
 
+// The garden shed at the back of the yard: plank walls, a door facing the house, a pitched roof.
+// Solid, so people walk round it.
+void shed(eng::Scene& s, eng::GameObject& colliders, MeshBatch& b) {
+    const glm::vec3 at = kShedPosition;
+    const glm::vec3 size{3.2f, 2.3f, 2.6f};
+    const glm::vec4 planks{0.55f, 0.40f, 0.27f, 1};
+    const glm::vec4 trim{0.93f, 0.90f, 0.82f, 1};
+    b.box(ProceduralTexture::Wood, at + glm::vec3(0, size.y * 0.5f, 0), size, planks);
+    // The door and its frame on the side facing the house (+Z), and a small window beside it.
+    const float front = at.z + size.z * 0.5f;
+    b.box(ProceduralTexture::None, {at.x - 0.3f, 1.0f, front + 0.02f}, {1.0f, 2.0f, 0.06f}, trim);
+    b.box(ProceduralTexture::Wood, {at.x - 0.3f, 0.97f, front + 0.05f}, {0.86f, 1.88f, 0.06f},
+          {0.36f, 0.22f, 0.14f, 1});
+    b.box(ProceduralTexture::None, {at.x + 0.95f, 1.45f, front + 0.02f}, {0.7f, 0.55f, 0.06f}, trim);
+    b.box(ProceduralTexture::None, {at.x + 0.95f, 1.45f, front + 0.05f}, {0.56f, 0.42f, 0.04f},
+          {0.32f, 0.45f, 0.55f, 1});
+    // Two roof boards meeting over the middle, running front to back.
+    const float pitch = 28.0f;
+    const float half = size.x * 0.5f + 0.25f;
+    const float board = half / std::cos(glm::radians(pitch));
+    for (float side : {-1.0f, 1.0f})
+        b.add(ProceduralTexture::None, MeshBuilder::box({board, 0.1f, size.z + 0.4f}),
+              place({at.x + side * half * 0.5f, size.y + std::tan(glm::radians(pitch)) * half * 0.5f, at.z},
+                    {0, 0, -side * pitch}),
+              {0.30f, 0.32f, 0.36f, 1});
+    solidBox(s, colliders, "Shed", at + glm::vec3(0, size.y * 0.5f, 0), size);
+}
+
 }  // namespace
 
 void buildYard(eng::Scene& s) {
@@ -113,6 +142,7 @@ void buildYard(eng::Scene& s) {
         tree(b, t, 1.2f + 0.2f * (kind % 3), kind);
         solidBox(s, fences, "Tree" + std::to_string(kind++), t + glm::vec3(0, 1.5f, 0), {0.7f, 3.0f, 0.7f});
     }
+    shed(s, fences, b);
     b.emit(s, yard, "Yard");
 }
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "content/character_models.h"
 #include "content/character_parts.h"
+#include "content/enemy_patrols.h"
 #include "content/house_kit.h"
 #include "content/house_layout.h"
 #include "content/level_parts.h"
@@ -157,15 +159,48 @@ eng::GameObject& cutscene(eng::Scene& s, eng::GameObject& root, const std::strin
     return go;
 }
 
+// Stand-ins for a level's monsters in its opening shot: each walks from its patrol's start towards
+// the next point for the length of the shot. The real monsters wake at their starts when play
+// begins, so the shot shows where they are without setting them loose before the player is there.
+void monsterStandIns(eng::Scene& s, eng::GameObject& shot, int levelIndex, double seconds) {
+    std::string error;
+    const auto patrols = characters::readPatrols(characters::builtInPatrols(), error);
+    if (!patrols) {
+        eng::log("Cutscenes: no monsters for the opening shot: " + error);
+        return;
+    }
+    constexpr float kStroll = 1.5f;  // metres a second
+    for (const characters::LevelPatrols& level : *patrols) {
+        if (level.level != characters::levelFolder(levelIndex)) continue;
+        for (const characters::EnemyPatrol& p : level.enemies) {
+            if (p.waypoints.size() < 2) continue;
+            const glm::vec3 from{p.waypoints[0].x, 0.0f, p.waypoints[0].y};
+            const glm::vec3 next{p.waypoints[1].x, 0.0f, p.waypoints[1].y};
+            const glm::vec3 way = glm::normalize(next - from);
+            const float walked = std::min(glm::distance(from, next), kStroll * static_cast<float>(seconds));
+            const glm::vec3 facing{0.0f, glm::degrees(std::atan2(-way.x, -way.z)), 0.0f};
+            auto& figure =
+                characters::sausageMonster(s, &shot, p.name + "StandIn", p.name == "LittleSausage" ? 0.7f : 1.0f);
+            shot.getComponent<eng::Timeline>()
+                ->addCameraTrack(figure, eng::Interpolation::Linear)
+                .key(0.0, from, facing)
+                .key(seconds, from + way * walked, facing);
+        }
+    }
+}
+
 void cutscenes(eng::Scene& s) {
     auto& root = s.create("Cutscenes");
-    // Level 4 opens over the back yard, where two monsters walk between the house and the shed.
-    cutscene(s, root, "Level04Start",
-             {{{0.0f, 16.0f, -18.0f}, {-35.0f, 0.0f, 0.0f}},
-              {{-18.0f, 12.0f, -40.0f}, {-30.0f, 60.0f, 0.0f}},
-              {{0.0f, 8.0f, -30.0f}, {-18.0f, 0.0f, 0.0f}}},
-             6.0);
-    // Level 10 opens on the monsters' supply van at the far corner of the back yard.
+    // Level 4 opens in the back yard: the monster walking west of the shed (seen from behind it,
+    // the house beyond), the shed with the goal in front of it, the monster walking east of it.
+    auto& level4 = cutscene(s, root, "Level04Start",
+                            {{{-24.0f, 4.0f, -52.0f}, {-15.0f, 158.0f, 0.0f}},
+                             {{0.0f, 5.0f, -38.0f}, {-16.0f, 0.0f, 0.0f}},
+                             {{24.0f, 5.0f, -50.0f}, {-16.0f, -60.0f, 0.0f}}},
+                            6.0);
+    monsterStandIns(s, level4, 3, 6.0);
+    // Level 10 opens on the monsters' supply van at the far corner of the back yard (the level's
+    // objects, the van among them, wake with the shot).
     cutscene(s, root, "Level10Start",
              {{{-10.0f, 14.0f, -30.0f}, {-25.0f, 40.0f, 0.0f}},
               {{-30.0f, 6.0f, -38.0f}, {-12.0f, 20.0f, 0.0f}},

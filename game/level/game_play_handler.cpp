@@ -63,6 +63,9 @@ void GamePlayHandler::LevelStart() {
     if (level.StartCutCam) {
         const auto* timeline = level.StartCutCam->getComponent<eng::Timeline>();
         const float seconds = static_cast<float>(timeline->duration());
+        // What the shot shows (a target van, a goal) is there from its first frame; the player,
+        // the timer and the monsters still wait for its end.
+        Things_To_Active();
         level.StartCutCam->setActive(true);
         invoke("DisactiveStartCutCam", seconds);
     } else {

@@ -78,7 +78,8 @@ TEST(LevelSetUp, AnOpeningCutsceneHoldsThePlayerAndTheClockUntilItEnds) {
     EXPECT_TRUE(w.active("Cutscenes/Level04Start"));
     EXPECT_FALSE(w.active("Player"));
     EXPECT_FALSE(w.active("TimeHandler"));
-    EXPECT_FALSE(w.active("Goals/Shed"));
+    // The level's own objects wake with the shot, which shows them.
+    EXPECT_TRUE(w.active("Goals/Shed"));
     // Walk speed and the adjustments are in place from the start of the cutscene.
     EXPECT_FLOAT_EQ(w.engine.findPath("Player")->getComponent<eng::FirstPersonController>()->walkSpeed, 10.0f);
     w.seconds(5.5);

@@ -24,6 +24,7 @@
 #include "game/characters/chase_alert.h"
 #include "game/characters/companion_ai.h"
 #include "game/characters/enemy_script.h"
+#include "game/characters/monster_voice.h"
 #include "game/characters/waypoint_ai.h"
 
 namespace characters {
@@ -114,6 +115,7 @@ void enemy(eng::Scene& s, eng::GameObject& folder, const EnemyPatrol& p, eng::Ga
     if (little) e.MinCatchingDis = p.minCatchingDis;
     e.objectToChase = &player;
     e.waypoints = waypoints;
+    m.addComponent<MonsterVoice>();
     catchRig(s, m, e, scale);
     m.setActive(false);  // the level set-up wakes a level's monsters when it begins
 }

@@ -18,4 +18,8 @@ void fillClipCatalogue(AudioClipsSource& c) {
     c.ShootM4 = clips.get(GameSound::RifleShot);
     c.ShootRocket = clips.get(GameSound::RocketShot);
     c.emptyBullets = clips.get(GameSound::EmptyGunClick);
+    c.MonsterStep = clips.get(GameSound::MonsterStep);
+    c.MonsterGrunt = clips.get(GameSound::MonsterGrunt);
+    c.Heartbeat = clips.get(GameSound::Heartbeat);
+    c.ChaseMusic = clips.get(GameSound::ChaseMusic);
 }

@@ -6,6 +6,7 @@
 
 #include "content/house_kit.h"
 #include "content/puzzle_parts.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/one_shot_effect.h"
@@ -273,6 +274,8 @@ void buildGunView(eng::Scene& s) {
     eng::GameObject* player = s.root("Player");
     eng::GameObject* camera = s.findPath("Player/PlayerCamera");
     if (!player || !camera) return;
+    // The player hears the monsters' placed sounds with the camera's ears.
+    camera->addComponent<eng::AudioListener>();
     auto& view = s.create("GunCam", camera);
     view.setActive(false);
     auto& hands = player->addComponent<PlayerManager>();

@@ -377,4 +377,69 @@ std::vector<float> emptyGunClick() {
     return finish(std::move(out), 0.01f);
 }
 
+std::vector<float> monsterStep() {
+    // A big soft foot landing on the ground: a low thump, the slap of the sole and a scuff of grit.
+    auto out = silence(0.32f);
+    Noise n(91);
+    Svf body, slap;
+    body.set(380.0f, 0.7f);
+    slap.set(1100.0f, 1.5f);
+    Osc thump;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const float t = timeAt(i);
+        const float w = n.next();
+        float v = thump.sine(38.0f + 45.0f * std::exp(-t / 0.025f)) * hit(t, 0.003f, 0.07f);
+        v += 0.8f * body.low(w) * hit(t, 0.002f, 0.05f);
+        v += 0.35f * slap.band(w) * hit(t, 0.001f, 0.018f);
+        out[i] = softClip(1.5f * v);
+    }
+    return finish(std::move(out), 0.03f);
+}
+
+std::vector<float> monsterGrunt() {
+    // "Hurgh": a rough low voice through an "uh" that closes to "oh", its pitch sagging.
+    const float len = 0.75f;
+    auto out = silence(len);
+    Osc voice, sub;
+    Noise n(97);
+    Formant f1, f2;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const float t = timeAt(i);
+        if (i % kRetune == 0) {
+            const float k = std::min(1.0f, t / len);
+            f1.set(560.0f - 160.0f * k, 6.0f);
+            f2.set(1000.0f - 250.0f * k, 8.0f);
+        }
+        const float p = 92.0f * (1.0f + 0.12f * std::exp(-t / 0.06f)) * (1.0f - 0.2f * t / len);
+        const float src = voice.saw(p * (1.0f + 0.08f * sub.sine(p * 0.5f))) + 0.25f * n.next();
+        const float amp = adsr(t, len, 0.05f, 0.15f, 0.7f, 0.3f);
+        out[i] = amp * (f1(src) + 0.6f * f2(src));
+    }
+    return finish(std::move(out), 0.05f);
+}
+
+std::vector<float> heartbeat() {
+    // Two dull low knocks, the second softer.
+    auto out = silence(0.55f);
+    Noise n(101);
+    Svf lp;
+    lp.set(160.0f, 0.7f);
+    const std::array<std::pair<float, float>, 2> beats{{{0.0f, 1.0f}, {0.2f, 0.7f}}};
+    Osc a, b;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const float t = timeAt(i);
+        const float w = lp.low(n.next());
+        float v = 0.0f;
+        for (size_t k = 0; k < beats.size(); ++k) {
+            const float u = t - beats[k].first;
+            if (u < 0.0f) continue;
+            Osc& o = k == 0 ? a : b;
+            v += beats[k].second * (o.sine(48.0f + 20.0f * std::exp(-u / 0.02f)) * hit(u, 0.004f, 0.06f) +
+                                    1.5f * w * hit(u, 0.002f, 0.04f));
+        }
+        out[i] = v;
+    }
+    return finish(std::move(out), 0.02f);
+}
+
 }  // namespace sounds

@@ -16,5 +16,11 @@ std::vector<float> monsterDeath();
 std::vector<float> rifleShot();
 std::vector<float> rocketShot();
 std::vector<float> emptyGunClick();
+// A monster's heavy, soft footfall.
+std::vector<float> monsterStep();
+// A low, rough grunt.
+std::vector<float> monsterGrunt();
+// One beat of a racing heart: lub-dub.
+std::vector<float> heartbeat();
 
 }  // namespace sounds

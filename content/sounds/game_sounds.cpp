@@ -31,6 +31,10 @@ const std::array<Entry, GameSounds::kCount> kSounds{{
     {GameSound::RifleShot, "ShootM4", 1, sounds::rifleShot},
     {GameSound::RocketShot, "ShootRocket", 1, sounds::rocketShot},
     {GameSound::EmptyGunClick, "emptyBullets", 1, sounds::emptyGunClick},
+    {GameSound::MonsterStep, "MonsterStep", 1, sounds::monsterStep},
+    {GameSound::MonsterGrunt, "MonsterGrunt", 1, sounds::monsterGrunt},
+    {GameSound::Heartbeat, "Heartbeat", 1, sounds::heartbeat},
+    {GameSound::ChaseMusic, "ChaseMusic", 2, sounds::chaseLayer},
 }};
 
 }  // namespace
@@ -40,8 +44,10 @@ const char* GameSounds::clipName(GameSound s) { return kSounds.at(static_cast<si
 GameSounds GameSounds::build() {
     std::vector<eng::ClipRecipe> recipe;
     recipe.reserve(kCount);
-    // The level theme is heard only in GamePlay: made after the menu's sounds.
-    for (const Entry& e : kSounds) recipe.push_back({e.name, e.channels, e.make, e.sound == GameSound::LevelMusic});
+    // The level theme and its chase layer are heard only in GamePlay: made after the menu's sounds.
+    for (const Entry& e : kSounds)
+        recipe.push_back(
+            {e.name, e.channels, e.make, e.sound == GameSound::LevelMusic || e.sound == GameSound::ChaseMusic});
     return GameSounds(eng::SynthesisedClips::build(recipe));
 }
 

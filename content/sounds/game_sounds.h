@@ -21,6 +21,11 @@ enum class GameSound {
     RifleShot,
     RocketShot,
     EmptyGunClick,
+    // The monsters' warnings, on top of the fourteen above.
+    MonsterStep,
+    MonsterGrunt,
+    Heartbeat,
+    ChaseMusic,  // looping layer over the level theme (stereo)
     Count
 };
 
@@ -40,8 +45,10 @@ public:
     double buildSeconds() const { return clips_.buildSeconds(); }
 
     static const char* clipName(GameSound s);
-    // The two music tracks loop; everything else is a one-shot effect.
-    static bool isMusic(GameSound s) { return s == GameSound::MenuMusic || s == GameSound::LevelMusic; }
+    // The music tracks loop; everything else is a one-shot effect.
+    static bool isMusic(GameSound s) {
+        return s == GameSound::MenuMusic || s == GameSound::LevelMusic || s == GameSound::ChaseMusic;
+    }
 
 private:
     explicit GameSounds(eng::SynthesisedClips clips) : clips_(std::move(clips)) {}

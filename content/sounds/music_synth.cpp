@@ -365,4 +365,27 @@ std::vector<float> levelTheme() {
     return bus.take();
 }
 
+std::vector<float> chaseLayer() {
+    constexpr float beat = 60.0f / 120.0f;
+    constexpr int bars = 4;
+    Bus bus(bars * 4 * beat);
+    auto at = [&](float b) { return b * beat; };
+    for (int bar = 0; bar < bars; ++bar) {
+        const float b0 = static_cast<float>(bar * 4);
+        // A high, trembling semitone clash: the alarm.
+        pad(bus, at(b0), at(4) + (bar == bars - 1 ? -0.05f : 0.3f), 88, 0.1f, -0.6f, 3200.0f, 12.0f);
+        pad(bus, at(b0), at(4) + (bar == bars - 1 ? -0.05f : 0.3f), 89, 0.08f, 0.6f, 3200.0f, 12.0f);
+        // Low drums in a galloping figure, the loudest on the bar.
+        const std::array<std::pair<float, float>, 6> gallop{
+            {{0.0f, 0.9f}, {0.75f, 0.5f}, {1.0f, 0.6f}, {2.0f, 0.8f}, {2.75f, 0.5f}, {3.0f, 0.6f}}};
+        for (auto [b, vel] : gallop) tom(bus, at(b0 + b), 38, 0.6f * vel, -0.1f);
+        // Stabs of the low strings on the off-beats, A and a semitone above it in the last bar.
+        const float root = bar == bars - 1 ? 46 : 45;
+        for (float off : {0.5f, 1.5f, 2.5f, 3.5f}) drivingBass(bus, at(b0 + off), at(0.25f), root, 0.4f);
+        for (int e = 0; e < 16; ++e)
+            hat(bus, at(b0 + 0.25f * e), e % 4 == 2 ? 0.12f : 0.05f, 0.02f, 0.4f, 0.0005f, 600 + e);
+    }
+    return bus.take();
+}
+
 }  // namespace sounds

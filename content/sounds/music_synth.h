@@ -10,5 +10,8 @@ std::vector<float> menuTheme();
 // Tense and driving: A minor, 120 beats a minute, 12 bars (24 s): pulsing bass, plucked ostinato,
 // tremolo strings, lead, drums.
 std::vector<float> levelTheme();
+// Laid over the level theme while a monster chases: a trembling high clash, galloping low drums and
+// string stabs, 120 beats a minute, 4 bars (8 s).
+std::vector<float> chaseLayer();
 
 }  // namespace sounds

@@ -11,6 +11,15 @@ namespace eng {
 // 0 is never a voice: it stands for "did not start".
 using VoiceId = uint64_t;
 
+// Where a voice sits between the speakers and how dull it sounds: `pan` from -1 (left only) through
+// 0 (both, as an unplaced voice plays) to 1 (right only); `lowPassHz` the cutoff of a one-pole low
+// pass over the voice, 0 for none (sound through a wall loses its highs).
+struct VoicePlacement {
+    float pan = 0.0f;
+    float lowPassHz = 0.0f;
+    bool operator==(const VoicePlacement&) const = default;
+};
+
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
@@ -19,6 +28,8 @@ public:
     virtual VoiceId play(const AudioClipPtr& clip, bool loop, float gain) = 0;
     virtual void stop(VoiceId voice) = 0;
     virtual void setGain(VoiceId voice, float gain) = 0;
+    // A voice starts unplaced (pan 0, no low pass) and keeps the placement last set.
+    virtual void setPlacement(VoiceId voice, VoicePlacement placement) = 0;
     virtual bool isPlaying(VoiceId voice) const = 0;
     // Once a frame: lets the backend forget voices that have ended.
     virtual void update() {}

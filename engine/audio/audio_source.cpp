@@ -14,7 +14,12 @@ AudioSource::AudioSource(const AudioSource& other)
       clip_(other.clip_),
       loop_(other.loop_),
       volume_(other.volume_),
-      mute_(other.mute_) {}
+      mute_(other.mute_) {
+    musicLayer = other.musicLayer;
+    spatial = other.spatial;
+    minDistance = other.minDistance;
+    maxDistance = other.maxDistance;
+}
 
 AudioSource::~AudioSource() {
     if (system_) {
@@ -61,6 +66,21 @@ void AudioSource::applyGain() {
     for (const OneShot& o : oneShots_) b.setGain(o.voice, gain(o.scale));
 }
 
+void AudioSource::place(const Placement& p) {
+    const bool moved = p.voice != placement_.voice;
+    const bool louder = p.distanceGain != placement_.distanceGain;
+    placement_ = p;
+    if (!system_) return;
+    if (louder) applyGain();
+    if (!moved) return;
+    if (voice_) placeVoice(voice_);
+    for (const OneShot& o : oneShots_) placeVoice(o.voice);
+}
+
+void AudioSource::placeVoice(VoiceId v) {
+    if (system_ && spatial) system_->backend().setPlacement(v, placement_.voice);
+}
+
 void AudioSource::play() {
     if (!canPlay()) return;
     AudioSystem* sys = system();
@@ -69,8 +89,12 @@ void AudioSource::play() {
     if (voice_) b.stop(voice_);
     voice_ = 0;
     if (!clip_) return;
+    if (spatial) sys->placeNow(*this);  // heard from where it is from its first sample
     voice_ = b.play(clip_, loop_, gain());
-    if (voice_) playSeq_ = sys->notePlayed(clip_->name(), !loop_);
+    if (!voice_) return;
+    placeVoice(voice_);
+    lastClip_ = clip_->name();
+    playSeq_ = sys->notePlayed(clip_->name(), !loop_, spatial);
 }
 
 void AudioSource::playOneShot(const AudioClipPtr& clip, float volumeScale) {
@@ -78,10 +102,13 @@ void AudioSource::playOneShot(const AudioClipPtr& clip, float volumeScale) {
     AudioSystem* sys = system();
     if (!sys) return;
     pruneOneShots();
+    if (spatial) sys->placeNow(*this);
     const float scale = std::clamp(volumeScale, 0.0f, 1.0f);
     if (VoiceId v = sys->backend().play(clip, false, gain(scale))) {
         oneShots_.push_back({v, scale});
-        sys->notePlayed(clip->name(), true);
+        placeVoice(v);
+        lastClip_ = clip->name();
+        sys->notePlayed(clip->name(), true, spatial);
     }
 }
 

@@ -2,7 +2,11 @@
 // AudioSource: an audio channel on a GameObject. It plays one clip at a time through play()
 // (looping or not) and any number of overlapping one-shots on top. A disabled channel (component
 // disabled, or its object inactive) is silent: it stops what it plays and ignores play requests.
-// Volume is 0..1; mute silences the channel without stopping it.
+// Volume is 0..1; mute silences the channel without stopping it. A spatial channel sounds from its
+// object's place in the world, as the listener (AudioListener) hears it from there: AudioSystem
+// turns its gain down with distance, pans it to the side it comes from and muffles it while the
+// line between is blocked (see spatial_audio.h).
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
@@ -38,6 +42,30 @@ public:
     // Plays the clip when the channel is enabled (or its object activated).
     bool playOnAwake = false;
 
+    // A loop laid over the music (it plays along with it): the state dump's "music" is not it.
+    bool musicLayer = false;
+
+    // --- placed in the world ---
+    bool spatial = false;
+    float minDistance = 1.0f;   // metres: full volume up to here
+    float maxDistance = 40.0f;  // metres: silent from here on
+    // What AudioSystem last worked out for a spatial channel (for an unplaced one: gain 1, centred).
+    struct Placement {
+        float distanceGain = 1.0f;
+        VoicePlacement voice{};
+        float distance = 0.0f;
+        float muffle = 0.0f;     // 0 clear .. 1 fully behind something solid; eases between
+        bool blocked = false;    // the line to the listener was blocked at the last look
+        double lookedAt = -1e9;  // when the line was last looked along (unscaled seconds)
+    };
+    const Placement& placement() const { return placement_; }
+    // AudioSystem's: applies a new placement to everything the channel plays.
+    void place(const Placement& p);
+    // What the channel plays at now: volume, mute and distance together.
+    float heardGain() const { return gain(); }
+    // The clip of the newest one-shot or play(), for the state dump.
+    const std::string& lastClip() const { return lastClip_; }
+
     // Starts the clip from the beginning, replacing what play() started before (one-shots go on).
     void play();
     // Stops the clip and every one-shot.
@@ -60,8 +88,11 @@ public:
 private:
     AudioSystem* system();
     bool canPlay() const;
-    float gain(float scale = 1.0f) const { return mute_ || heldSilent_ ? 0.0f : volume_ * scale; }
+    float gain(float scale = 1.0f) const {
+        return mute_ || heldSilent_ ? 0.0f : volume_ * scale * placement_.distanceGain;
+    }
     void applyGain();
+    void placeVoice(VoiceId v);
     void pruneOneShots();
 
     AudioClipPtr clip_;
@@ -79,6 +110,8 @@ private:
     };
     std::vector<OneShot> oneShots_;
     uint64_t playSeq_ = 0;
+    Placement placement_;
+    std::string lastClip_;
 };
 
 }  // namespace eng

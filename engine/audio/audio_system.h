@@ -1,13 +1,22 @@
 #pragma once
 // AudioSystem: the audio service of the frame loop. It owns the backend (the audio device, or
 // the silent recorder headless and in tests), knows every live AudioSource, remembers each effect
-// played since launch and answers the state dump's "sound" member:
-//   { "music": clip of the looping source that plays, "musicPlaying": bool, "effects": [...] }
-// "Music" is a looping source; an "effect" is a one-shot or a non-looping play.
+// played since launch, places the spatial sources as the listener hears them, and answers the state
+// dump's "sound" member:
+//   { "music": clip of the looping source that plays, "musicPlaying": bool, "effects": [...],
+//     "loops": [{"clip", "gain"}...] every unplaced looping source that plays, at its gain,
+//     "spatial": [{"source", "clip", "playing", "gain", "pan", "muffled", "distance"}...] every
+//     enabled spatial source as it is heard from where it stands now (its last clip, and whether
+//     that still sounds), "placedEffects": {clip: count} the spatial effects played }
+// "Music" is a looping source; an "effect" is an unplaced one-shot or non-looping play (spatial ones
+// are only counted: footsteps would flood the list).
 //
 // The program adds it once:  engine.addSubsystem<eng::AudioSystem>(AudioSystem::programBackend(headless));
 // Tests:                     eng::AudioSystem::addHeadless(engine);
 // Sources in an engine without one stay silent (and say so once in the log).
+#include <functional>
+#include <glm/glm.hpp>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -18,6 +27,7 @@
 
 namespace eng {
 
+class AudioListener;
 class AudioSource;
 class Engine;
 class HeadlessAudioBackend;
@@ -61,17 +71,37 @@ public:
     bool paused() const { return paused_; }
     nlohmann::json soundDump() const;
 
-    // --- used by AudioSource ---
+    // Whether something solid stands on the line from the listener to a source (the program sets
+    // it to a ray cast against the world's colliders); none: nothing is ever muffled.
+    using OcclusionTest = std::function<bool(glm::vec3 listener, glm::vec3 source)>;
+    void setOcclusionTest(OcclusionTest test) { occlusion_ = std::move(test); }
+    // Seconds between two looks along a source's line to the listener, and how long a muffle takes
+    // to come on or go.
+    static constexpr double kLookEvery = 0.1;
+    static constexpr float kMuffleSeconds = 0.15f;
+    // The listener that hears now, or nullptr.
+    const AudioListener* listener() const { return listeners_.empty() ? nullptr : listeners_.back(); }
+    // Works out how `s` is heard from where it stands now and applies it (endFrame does it for every
+    // enabled spatial source, so that it is ready when the source next plays).
+    void placeNow(AudioSource& s);
+
+    // --- used by AudioSource and AudioListener ---
     void attach(AudioSource& s);
     void detach(AudioSource& s);
+    void addListener(AudioListener& l);
+    void removeListener(AudioListener& l);
     // Records a play request that the backend accepted; returns the request's sequence number.
-    uint64_t notePlayed(const std::string& clipName, bool isEffect);
+    uint64_t notePlayed(const std::string& clipName, bool isEffect, bool placed = false);
 
 private:
     const AudioSource* musicSource() const;
+    double now() const;
     std::unique_ptr<AudioBackend> backend_;
     std::vector<AudioSource*> sources_;
     std::vector<std::string> effects_;
+    std::map<std::string, int> placedEffects_;
+    std::vector<AudioListener*> listeners_;
+    OcclusionTest occlusion_;
     uint64_t playSeq_ = 0;
     bool dumpRegistered_ = false;
     bool paused_ = false;

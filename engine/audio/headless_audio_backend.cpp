@@ -25,7 +25,7 @@ VoiceId HeadlessAudioBackend::play(const AudioClipPtr& clip, bool loop, float ga
     if (!ready) clip->prepare();
     const bool waiting = !loop && !ready;
     const double end = loop || waiting ? std::numeric_limits<double>::infinity() : t + clip->length();
-    voices_[id] = Voice{end, std::clamp(gain, 0.0f, 1.0f), waiting ? clip : nullptr};
+    voices_[id] = Voice{end, std::clamp(gain, 0.0f, 1.0f), waiting ? clip : nullptr, {}};
     requests_.push_back(Request{clip->name(), loop, std::clamp(gain, 0.0f, 1.0f), t, id});
     return id;
 }
@@ -34,6 +34,15 @@ void HeadlessAudioBackend::stop(VoiceId voice) { voices_.erase(voice); }
 
 void HeadlessAudioBackend::setGain(VoiceId voice, float gain) {
     if (auto it = voices_.find(voice); it != voices_.end()) it->second.gain = std::clamp(gain, 0.0f, 1.0f);
+}
+
+void HeadlessAudioBackend::setPlacement(VoiceId voice, VoicePlacement placement) {
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.placement = placement;
+}
+
+VoicePlacement HeadlessAudioBackend::placement(VoiceId voice) const {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? VoicePlacement{} : it->second.placement;
 }
 
 bool HeadlessAudioBackend::isPlaying(VoiceId voice) const {

@@ -28,6 +28,7 @@ public:
     VoiceId play(const AudioClipPtr& clip, bool loop, float gain) override;
     void stop(VoiceId voice) override;
     void setGain(VoiceId voice, float gain) override;
+    void setPlacement(VoiceId voice, VoicePlacement placement) override;
     bool isPlaying(VoiceId voice) const override;
     void update() override;
 
@@ -36,12 +37,14 @@ public:
     // Voices playing now.
     size_t playingCount() const;
     float gain(VoiceId voice) const;
+    VoicePlacement placement(VoiceId voice) const;
 
 private:
     struct Voice {
         double endsAt;  // +infinity when looping, or while the clip is still being made
         float gain;
-        AudioClipPtr waitingFor;  // a clip whose samples were not made yet: its length counts from then
+        AudioClipPtr waitingFor;
+        VoicePlacement placement{};  // a clip whose samples were not made yet: its length counts from then
     };
     double now() const;
     Clock clock_;

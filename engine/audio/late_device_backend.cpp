@@ -19,7 +19,7 @@ const char* LateDeviceBackend::name() const { return device_ ? device_->name() :
 
 VoiceId LateDeviceBackend::play(const AudioClipPtr& clip, bool loop, float gain) {
     if (!clip) return 0;
-    Voice v{device_ ? nullptr : clip, loop, gain, 0};
+    Voice v{device_ ? nullptr : clip, loop, gain, {}, 0};
     if (device_) {
         v.onDevice = device_->play(clip, loop, gain);
         if (!v.onDevice) return 0;
@@ -43,6 +43,13 @@ void LateDeviceBackend::setGain(VoiceId voice, float gain) {
     if (it == voices_.end()) return;
     it->second.gain = gain;
     if (device_ && it->second.onDevice) device_->setGain(it->second.onDevice, gain);
+}
+
+void LateDeviceBackend::setPlacement(VoiceId voice, VoicePlacement placement) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    it->second.placement = placement;
+    if (device_ && it->second.onDevice) device_->setPlacement(it->second.onDevice, placement);
 }
 
 bool LateDeviceBackend::isPlaying(VoiceId voice) const {
@@ -86,6 +93,7 @@ void LateDeviceBackend::attach(std::unique_ptr<AudioBackend> device) {
     std::sort(queued.begin(), queued.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [id, v] : queued) {
         v->onDevice = device_->play(v->clip, v->loop, v->gain);
+        if (v->onDevice && v->placement != VoicePlacement{}) device_->setPlacement(v->onDevice, v->placement);
         v->clip = nullptr;
     }
     std::erase_if(voices_, [](const auto& v) { return v.second.onDevice == 0; });

@@ -35,6 +35,7 @@ public:
     VoiceId play(const AudioClipPtr& clip, bool loop, float gain) override;
     void stop(VoiceId voice) override;
     void setGain(VoiceId voice, float gain) override;
+    void setPlacement(VoiceId voice, VoicePlacement placement) override;
     bool isPlaying(VoiceId voice) const override;
     void setPaused(bool paused) override;
     // The first call starts the open; later ones attach the backend once it is made, then pass on.
@@ -51,6 +52,7 @@ private:
         AudioClipPtr clip;  // kept while the device is not there
         bool loop = false;
         float gain = 1.0f;
+        VoicePlacement placement{};
         VoiceId onDevice = 0;  // 0 until started on the attached backend
     };
     void attach(std::unique_ptr<AudioBackend> device);

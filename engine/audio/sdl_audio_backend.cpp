@@ -70,17 +70,18 @@ VoiceId SdlAudioBackend::play(const AudioClipPtr& clip, bool loop, float gain) {
         waiting_[id] = Waiting{clip, loop, gain};
         return id;
     }
-    return start(clip, loop, gain, id) ? id : 0;
+    return start(Waiting{clip, loop, gain}, id) ? id : 0;
 }
 
-bool SdlAudioBackend::start(const AudioClipPtr& clip, bool loop, float gain, VoiceId id) {
-    if (clip->frames() == 0) return false;
+bool SdlAudioBackend::start(const Waiting& voice, VoiceId id) {
+    if (voice.clip->frames() == 0) return false;
     bool added;
     {
         DeviceLock lock(device_);
-        added = mixer_.add(id, clip, loop, gain);
+        added = mixer_.add(id, voice.clip, voice.loop, voice.gain);
+        if (added && voice.placement != VoicePlacement{}) mixer_.setPlacement(id, voice.placement);
     }
-    if (!added) log(std::string("[Audio] no free voice for '") + clip->name() + "'");
+    if (!added) log(std::string("[Audio] no free voice for '") + voice.clip->name() + "'");
     return added;
 }
 
@@ -90,7 +91,7 @@ void SdlAudioBackend::update() {
             ++it;
             continue;
         }
-        start(it->second.clip, it->second.loop, it->second.gain, it->first);
+        start(it->second, it->first);
         it = waiting_.erase(it);
     }
     std::vector<AudioClip::Samples> released;  // let go of after the lock, off the audio thread's way
@@ -110,6 +111,15 @@ void SdlAudioBackend::setGain(VoiceId voice, float gain) {
     if (auto it = waiting_.find(voice); it != waiting_.end()) it->second.gain = gain;
     DeviceLock lock(device_);
     mixer_.setGain(voice, gain);
+}
+
+void SdlAudioBackend::setPlacement(VoiceId voice, VoicePlacement placement) {
+    if (auto it = waiting_.find(voice); it != waiting_.end()) {
+        it->second.placement = placement;
+        return;
+    }
+    DeviceLock lock(device_);
+    mixer_.setPlacement(voice, placement);
 }
 
 bool SdlAudioBackend::isPlaying(VoiceId voice) const {

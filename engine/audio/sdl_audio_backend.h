@@ -30,6 +30,7 @@ public:
     VoiceId play(const AudioClipPtr& clip, bool loop, float gain) override;
     void stop(VoiceId voice) override;
     void setGain(VoiceId voice, float gain) override;
+    void setPlacement(VoiceId voice, VoicePlacement placement) override;
     bool isPlaying(VoiceId voice) const override;
     void setPaused(bool paused) override;
     // Starts the voices whose clips have been made since they were asked for, and forgets the
@@ -47,8 +48,9 @@ private:
         AudioClipPtr clip;
         bool loop;
         float gain;
+        VoicePlacement placement{};
     };
-    bool start(const AudioClipPtr& clip, bool loop, float gain, VoiceId id);
+    bool start(const Waiting& voice, VoiceId id);
     // SDL's device callback, on the audio thread.
     static void fill(void* self, uint8_t* stream, int bytes);
 

@@ -6,7 +6,9 @@
 namespace eng {
 
 VoiceMixer::VoiceMixer(int sampleRate, int channels)
-    : rate_(std::max(sampleRate, 1)), channels_(std::clamp(channels, 1, 8)), limiter_(rate_) {
+    : rate_(std::max(sampleRate, 1)),
+      channels_(std::clamp(channels, 1, static_cast<int>(kMaxChannels))),
+      limiter_(rate_) {
     voices_.reserve(kMaxVoices);
 }
 
@@ -60,6 +62,23 @@ void VoiceMixer::setGain(VoiceId id, float gain) {
     if (Voice* v = find(id)) v->gain = std::clamp(gain, 0.0f, 1.0f);
 }
 
+// Centred, both sides at full gain (as an unplaced voice); turned to one side, the far side fades
+// out and the near side stays.
+float VoiceMixer::leftShare(float pan) { return std::clamp(1.0f - pan, 0.0f, 1.0f); }
+
+void VoiceMixer::setPlacement(VoiceId id, VoicePlacement placement) {
+    Voice* v = find(id);
+    if (!v) return;
+    const float pan = std::clamp(placement.pan, -1.0f, 1.0f);
+    v->left = leftShare(pan);
+    v->right = rightShare(pan);
+    const bool filter = placement.lowPassHz > 0.0f && placement.lowPassHz < 0.5f * static_cast<float>(rate_);
+    const float step = 1.0f - std::exp(-2.0f * 3.14159265f * placement.lowPassHz / static_cast<float>(rate_));
+    // A filter that comes on starts from rest.
+    if (filter && v->lowPass == 0.0f) std::fill(std::begin(v->filtered), std::end(v->filtered), 0.0f);
+    v->lowPass = filter ? step : 0.0f;
+}
+
 bool VoiceMixer::playing(VoiceId id) const {
     const Voice* v = find(id);
     return v && !v->ended;
@@ -78,6 +97,8 @@ void VoiceMixer::mix(float* out, size_t frames) {
         if (v.ended) continue;
         const float g = v.gain * kHeadroom / AudioClip::kFullScale;  // PCM straight to the mix level
         const size_t vc = static_cast<size_t>(v.channels);
+        float share[kMaxChannels];
+        for (size_t c = 0; c < oc; ++c) share[c] = g * (oc < 2 || c > 1 ? 1.0f : (c == 0 ? v.left : v.right));
         for (size_t f = 0; f < frames; ++f) {
             if (v.pos >= static_cast<double>(v.frames)) {
                 if (!v.loop) {
@@ -94,8 +115,12 @@ void VoiceMixer::mix(float* out, size_t frames) {
             for (size_t c = 0; c < oc; ++c) {
                 const size_t sc = vc == 1 ? 0 : std::min(c, vc - 1);
                 const float a = static_cast<float>(v.samples[i * vc + sc]);
-                const float s = t == 0.0f ? a : a + (static_cast<float>(v.samples[next * vc + sc]) - a) * t;
-                o[c] += s * g;
+                float s = t == 0.0f ? a : a + (static_cast<float>(v.samples[next * vc + sc]) - a) * t;
+                if (v.lowPass > 0.0f) {
+                    v.filtered[c] += v.lowPass * (s - v.filtered[c]);
+                    s = v.filtered[c];
+                }
+                o[c] += s * share[c];
             }
             v.pos += v.step;
         }

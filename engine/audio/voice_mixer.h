@@ -8,7 +8,9 @@
 // Voices read their clip's samples in place, holding them for as long as they play: nothing is
 // converted or copied per clip. A mono
 // clip sounds on every device channel; a clip at another sample rate is stepped through at the
-// ratio of the rates, between samples by straight-line interpolation.
+// ratio of the rates, between samples by straight-line interpolation. A placed voice is turned
+// towards one side (the other side's gain falls, the near one's stays) and may run through a
+// one-pole low pass of its own.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,12 +29,16 @@ public:
     static constexpr size_t kLoopVoices = 2;
 
     VoiceMixer(int sampleRate, int channels);
+    // The pan law: a voice's gain on the left and the right channel for `pan` -1..1.
+    static float leftShare(float pan);
+    static float rightShare(float pan) { return leftShare(-pan); }
 
     // Starts `clip` (its samples must be there) from its beginning; false when every voice it
     // may have is busy, or the clip is empty.
     bool add(VoiceId id, const AudioClipPtr& clip, bool loop, float gain);
     void remove(VoiceId id);
     void setGain(VoiceId id, float gain);
+    void setPlacement(VoiceId id, VoicePlacement placement);
     // True until a one-shot has played its last sample, or the voice is removed.
     bool playing(VoiceId id) const;
     // Forgets the voices that have ended; the samples they held are handed to `released`, so
@@ -47,6 +53,7 @@ public:
     int channels() const { return channels_; }
 
 private:
+    static constexpr size_t kMaxChannels = 8;
     struct Voice {
         VoiceId id = 0;
         AudioClip::Samples held;  // what `samples` points into, whatever the clip does meanwhile
@@ -56,6 +63,9 @@ private:
         double pos = 0.0;   // in the clip's frames
         double step = 1.0;  // clip frames per output frame
         float gain = 1.0f;
+        float left = 1.0f, right = 1.0f;  // the pan's share on the first two device channels
+        float lowPass = 0.0f;             // the low pass's step 0..1 a sample; 0: none
+        float filtered[kMaxChannels] = {};
         bool loop = false;
         bool ended = false;
     };

@@ -1,5 +1,6 @@
 #include "game/characters/enemy_script.h"
 
+#include <algorithm>
 #include <glm/gtx/norm.hpp>
 #include <string>
 
@@ -45,6 +46,10 @@ void EnemyScript::bindOperations() {
 }
 
 bool EnemyScript::isLittleSausage() const { return gameObject().name() == kLittleSausageName; }
+
+float EnemyScript::catchDistance() const {
+    return hardMode() ? std::max(MinCatchingDis, kHardModeCatchDistance) : MinCatchingDis;
+}
 
 bool EnemyScript::hardMode() const { return GameManager::instance && GameManager::instance->ModeSelected != 0; }
 

@@ -63,6 +63,8 @@ public:
     void onCollisionEnter(eng::GameObject& other) override;
 
     bool isLittleSausage() const;
+    // The distance it catches at now: MinCatchingDis, or in hard mode at least kHardModeCatchDistance.
+    float catchDistance() const;
     // Whether a catch of this enemy is what decides the level (false when it was refused because
     // the level's outcome was already decided).
     bool catchPlayed() const { return catchPlayed_; }

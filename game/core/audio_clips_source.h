@@ -24,6 +24,11 @@ public:
     eng::AudioClipPtr ShootM4;
     eng::AudioClipPtr ShootRocket;
     eng::AudioClipPtr emptyBullets;
+    // Warnings that a monster is near, on top of the clips above.
+    eng::AudioClipPtr MonsterStep;   // a footfall, placed where the monster walks
+    eng::AudioClipPtr MonsterGrunt;  // placed where the monster is
+    eng::AudioClipPtr Heartbeat;     // while a monster is close
+    eng::AudioClipPtr ChaseMusic;    // looped over the level music while a monster chases
 
     void awake() override {
         if (!Instance) Instance = this;

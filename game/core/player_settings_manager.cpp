@@ -35,8 +35,16 @@ struct Caption {
     const char* text;
 };
 constexpr Caption kCaptions[] = {
-    {"EvilLaugh", "[a monster laughs]"}, {"Door", "[a door creaks open]"},  {"IncorectPassword", "[wrong code: buzz]"},
-    {"death", "[a monster dies]"},       {"MagicSound", "[magic shimmer]"},
+    {"EvilLaugh", "[a monster laughs]"},
+    {"Door", "[a door creaks open]"},
+    {"IncorectPassword", "[wrong code: buzz]"},
+    {"death", "[a monster dies]"},
+    {"MagicSound", "[magic shimmer]"},
+    // A monster on its way.
+    {"MonsterStep", "[heavy footsteps]"},
+    {"MonsterGrunt", "[a monster grunts]"},
+    {"Heartbeat", "[your heart pounds]"},
+    {"ChaseMusic", "[chase music: a monster is after you]"},
 };
 
 eng::GameObject& pinned(eng::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) {
@@ -70,6 +78,15 @@ void PlayerSettingsManager::heard(const std::string& clipName) {
     if (!m || !PlayerSettings::shared().on(Setting::Captions)) return;
     const std::string text = captionFor(clipName);
     if (!text.empty()) m->showCaption(text);
+}
+
+void PlayerSettingsManager::heardFrom(const std::string& clipName, const std::string& where) {
+    PlayerSettingsManager* m = instance.get();
+    if (!m || !PlayerSettings::shared().on(Setting::Captions)) return;
+    std::string text = captionFor(clipName);
+    if (text.empty()) return;
+    if (!where.empty() && text.back() == ']') text.insert(text.size() - 1, ", " + where);
+    m->showCaption(text);
 }
 
 void PlayerSettingsManager::awake() {

@@ -33,6 +33,8 @@ public:
     // A sound effect started; its caption shows when captions are on and it is one of those
     // that matter in play. Called by the sound service.
     static void heard(const std::string& clipName);
+    // The same for a sound placed in the world, its caption saying where it comes from ("ahead").
+    static void heardFrom(const std::string& clipName, const std::string& where);
     // The caption a clip gets, or "" for none.
     static std::string captionFor(const std::string& clipName);
 

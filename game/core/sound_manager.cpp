@@ -4,9 +4,13 @@
 #include <cctype>
 #include <optional>
 
+#include "engine/audio/audio_system.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/log.h"
 #include "engine/platform/prefs_store.h"
+#include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
+#include "game/core/audio_clips_source.h"
 #include "game/core/player_settings.h"
 #include "game/core/player_settings_manager.h"
 
@@ -41,12 +45,26 @@ void SoundManager::setUp() {
     setUp_ = true;
     _FGAudioSource = &gameObject().addComponent<eng::AudioSource>();
     _BGAudioSource = &gameObject().addComponent<eng::AudioSource>();
+    _ChaseAudioSource = &gameObject().addComponent<eng::AudioSource>();
+    _ChaseAudioSource->musicLayer = true;
     // The master switch is read but not applied to the channels, which start enabled.
     _soundEnabled = readSwitch(kSoundsSettingsKey, _soundEnabled);
     _musicEnabled = readSwitch(kMusicEnabledKey, _musicEnabled);
     _effectEnabled = readSwitch(kEffectsEnabledKey, _effectEnabled);
     _BGAudioSource->setEnabled(_musicEnabled);
+    _ChaseAudioSource->setEnabled(_musicEnabled);
     _FGAudioSource->setEnabled(_effectEnabled);
+    // A placed sound is muffled while a wall, a door or anything else solid stands between it and
+    // the player's ears.
+    if (eng::AudioSystem* audio = eng::AudioSystem::current())
+        audio->setOcclusionTest([](glm::vec3 ears, glm::vec3 source) {
+            const glm::vec3 d = source - ears;
+            const float length = glm::length(d);
+            // The last stretch is the one making the sound, whose own body is no wall.
+            const float reach = length - kOwnBodyReach;
+            eng::RaycastHit hit;
+            return reach > 0.0f && eng::Physics::raycast(ears, d / length, reach, hit);
+        });
     // The player's volumes from the settings panel.
     live_ = this;
     MusicVolume(PlayerSettings::shared().get(Setting::MusicVolume) / 100.0f);
@@ -82,6 +100,7 @@ bool SoundManager::IsEffectsPlaying() const { return _FGAudioSource && _FGAudioS
 
 void SoundManager::PlayBackgroundMusic(const eng::AudioClipPtr& clip) {
     if (!_soundEnabled || !clip || !_BGAudioSource) return;
+    StopChaseLayer();  // a new tune: whatever chase there was is over
     const eng::AudioClipPtr previous = _BGAudioSource->clip();
     _BGAudioSource->setClip(clip);
     _BGAudioSource->setLoop(true);
@@ -111,6 +130,7 @@ void SoundManager::Play() {
 void SoundManager::EnableSounds(bool on) {
     _soundEnabled = on;
     if (_BGAudioSource) _BGAudioSource->setEnabled(on && _musicEnabled);
+    if (_ChaseAudioSource) _ChaseAudioSource->setEnabled(on && _musicEnabled);
     if (_FGAudioSource) _FGAudioSource->setEnabled(on && _effectEnabled);
 }
 
@@ -118,6 +138,7 @@ void SoundManager::MusicEnabled(bool on) {
     bool wasOn = _musicEnabled;
     _musicEnabled = on;
     eng::PrefsStore::instance().setString(kMusicEnabledKey, boolText(on));
+    if (_ChaseAudioSource) _ChaseAudioSource->setEnabled(on && _soundEnabled);
     eng::AudioSource* music = _BGAudioSource.get();
     if (!music) return;
     music->setEnabled(on && _soundEnabled);
@@ -134,6 +155,48 @@ void SoundManager::EffectsEnabled(bool on) {
 void SoundManager::MusicVolume(float value) {
     _musicVolume = std::max(value, 0.0f);
     if (_BGAudioSource) _BGAudioSource->setVolume(std::clamp(value, 0.0f, 1.0f));
+    if (_ChaseAudioSource) _ChaseAudioSource->setVolume(musicLevel() * chaseLevel_);
+}
+
+float SoundManager::musicLevel() const {
+    return _BGAudioSource ? _BGAudioSource->volume() : std::clamp(_musicVolume, 0.0f, 1.0f);
+}
+
+void SoundManager::ChaseLayer(bool on) {
+    chaseWanted_ = on;
+    eng::AudioSource* layer = _ChaseAudioSource.get();
+    if (!on || !layer || layer->isPlaying()) return;
+    if (!_soundEnabled || !AudioClipsSource::Instance || !AudioClipsSource::Instance->ChaseMusic) return;
+    layer->setClip(AudioClipsSource::Instance->ChaseMusic);
+    layer->setLoop(true);
+    layer->setVolume(musicLevel() * chaseLevel_);
+    layer->play();
+    if (layer->isPlaying()) PlayerSettingsManager::heard(layer->clip()->name());
+}
+
+void SoundManager::StopChaseLayer() {
+    chaseWanted_ = false;
+    chaseLevel_ = 0.0f;
+    if (_ChaseAudioSource) _ChaseAudioSource->stop();
+}
+
+void SoundManager::update() {
+    eng::AudioSource* layer = _ChaseAudioSource.get();
+    if (!layer || (!chaseWanted_ && chaseLevel_ == 0.0f)) return;
+    // Music switched back on in the middle of a chase: the layer comes back with it.
+    if (chaseWanted_ && !layer->isPlaying()) ChaseLayer(true);
+    const float dt = eng::time().unscaledDeltaTime;
+    chaseLevel_ = chaseWanted_ ? std::min(1.0f, chaseLevel_ + dt / kChaseFadeIn)
+                               : std::max(0.0f, chaseLevel_ - dt / kChaseFadeOut);
+    layer->setVolume(musicLevel() * chaseLevel_);
+    if (chaseLevel_ == 0.0f) layer->stop();
+}
+
+bool SoundManager::PlayPlacedEffect(eng::AudioSource& emitter, const eng::AudioClipPtr& clip) {
+    if (!_soundEnabled || !_effectEnabled || !clip) return false;
+    emitter.setVolume(_FGAudioSource ? _FGAudioSource->volume() : 1.0f);
+    emitter.playOneShot(clip);
+    return true;
 }
 
 void SoundManager::EffectsVolume(float value) {

@@ -2,6 +2,9 @@
 // The sound service: a music channel that loops one background clip and an effects channel that
 // plays short clips on top of one another, both on the service's own object. Reached through
 // SoundManager::instance() on every use; created on first use and kept across scene loads.
+// On top of those: a chase layer, a second loop laid over the music and faded in and out (it
+// follows the music's switch and volume), and effects placed in the world, played on a spatial
+// channel of the caller's (a monster's footsteps), which follow the effects' switch and volume.
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/component.h"
@@ -27,6 +30,17 @@ public:
     void PlayBackgroundMusic(const eng::AudioClipPtr& clip);
     void StopBackgroundMusic(const eng::AudioClipPtr& clip);
     void Play();
+
+    // Fades the chase layer in (the catalogue's ChaseMusic, looping over the music) or out.
+    void ChaseLayer(bool on);
+    // Silences the chase layer at once (its level is over).
+    void StopChaseLayer();
+    // 0 silent .. 1 full: where the layer's fade stands.
+    float chaseLevel() const { return chaseLevel_; }
+    static constexpr float kChaseFadeIn = 0.8f, kChaseFadeOut = 2.0f;  // seconds, real time
+    // Plays `clip` once on `emitter` (a spatial channel) when sound and effects are on, at the
+    // effects' volume. Whether it got to play.
+    bool PlayPlacedEffect(eng::AudioSource& emitter, const eng::AudioClipPtr& clip);
     void Stop() { EnableSounds(false); }
     void Pause() { EnableSounds(false); }
     void Resume() { EnableSounds(true); }
@@ -47,22 +61,32 @@ public:
 
     eng::AudioSource* musicChannel() const { return _BGAudioSource.get(); }
     eng::AudioSource* effectsChannel() const { return _FGAudioSource.get(); }
+    eng::AudioSource* chaseChannel() const { return _ChaseAudioSource.get(); }
 
     void awake() override;
+    void update() override;
     void onDestroy() override { markQuitting(); }
+
+    // Metres at the sound's end of the line to the ears that are not looked along for a wall: the
+    // body of what makes the sound.
+    static constexpr float kOwnBodyReach = 0.7f;
 
 private:
     // Adds the channels and reads the stored switches; safe to call more than once.
     void setUp();
+    float musicLevel() const;
 
     bool _soundEnabled = true;
     bool _musicEnabled = true;
     bool _effectEnabled = true;
     eng::Ref<eng::AudioSource> _BGAudioSource;
     eng::Ref<eng::AudioSource> _FGAudioSource;
+    eng::Ref<eng::AudioSource> _ChaseAudioSource;
     float _musicVolume = 0.0f;
     float _effectsVolume = 0.0f;
     eng::AudioClipPtr _defaultBGClip;
     bool setUp_ = false;
+    bool chaseWanted_ = false;
+    float chaseLevel_ = 0.0f;
     static inline eng::Ref<SoundManager> live_;
 };

@@ -152,3 +152,77 @@ TEST(Characters, ARocketThatATreeStopsIsHeardFliesAndBlowsUpOnTheTree) {
     EXPECT_LT(std::sqrt(dx * dx + dz * dz), 1.5) << "on the tree";
     EXPECT_TRUE(landed["objects"]["Enemies/Level12/LittleSausage"]["active"].get<bool>()) << "the tree took the shot";
 }
+
+namespace {
+
+// The spatial voice of a monster in the dump's sound section.
+nlohmann::json voiceOf(const nlohmann::json& dump, const std::string& monster) {
+    for (const auto& v : dump["sound"]["spatial"])
+        if (v["source"] == monster + "/Voice") return v;
+    return nlohmann::json();
+}
+
+double loopGain(const nlohmann::json& dump, const std::string& clip) {
+    for (const auto& l : dump["sound"]["loops"])
+        if (l["clip"] == clip) return l["gain"].get<double>();
+    return -1.0;
+}
+
+bool logHasPart(const nlohmann::json& dump, const std::string& part) {
+    for (const auto& l : dump["log"])
+        if (l.get<std::string>().find(part) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(Characters, AMonsterIsHeardComingFromItsSideThenTheChaseMusicAndTheHeartbeatWarnOfIt) {
+    e2e::GameRun run;
+    unlockEverything(run);
+    nlohmann::json prefs = run.prefs();
+    prefs["captions_key"] = "True";
+    run.writePrefs(prefs);
+    const std::string monster = "Enemies/Level09/Sausage1";
+    // Level 9 from the porch: the nearest monster patrols the open front yard.
+    run.script(toLevel(0, 8) + "wait 2\naim " + monster + "\nwait 0.05\ndump " + run.path("ahead.json") +
+               "\nlook 90 0\nwait 0.05\ndump " + run.path("left.json") + "\naim " + monster +
+               "\nkey w down\nwait 1.2\nkey w up\ndump " + run.path("chased.json") + "\n");
+    const e2e::RunResult r = run.start(kHeadless, 240);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+
+    const nlohmann::json ahead = run.readJson("ahead.json");
+    const nlohmann::json far = voiceOf(ahead, monster);
+    ASSERT_TRUE(far.is_object()) << ahead["sound"]["spatial"].dump();
+    EXPECT_GT(ahead["sound"]["placedEffects"]["MonsterStep"].get<int>(), 0) << "its footsteps";
+    EXPECT_GT(far["gain"].get<double>(), 0.0);
+    EXPECT_LT(std::abs(far["pan"].get<double>()), 0.2) << "straight ahead";
+    EXPECT_FALSE(far["muffled"].get<bool>()) << "nothing between on the open yard";
+    EXPECT_LT(loopGain(ahead, "ChaseMusic"), 0.0) << "no chase yet";
+    EXPECT_FALSE(played(ahead, "Heartbeat"));
+
+    const nlohmann::json left = voiceOf(run.readJson("left.json"), monster);
+    EXPECT_LT(left["pan"].get<double>(), -0.8) << "turned right, the monster is on the left";
+
+    const nlohmann::json chased = run.readJson("chased.json");
+    const nlohmann::json near = voiceOf(chased, monster);
+    EXPECT_GT(near["gain"].get<double>(), 1.5 * far["gain"].get<double>()) << "louder as it comes";
+    EXPECT_GT(loopGain(chased, "ChaseMusic"), 0.3) << chased["sound"]["loops"].dump();
+    EXPECT_EQ(chased["sound"]["music"], "GamePlayClip") << "the level music plays on under it";
+    EXPECT_TRUE(played(chased, "Heartbeat"));
+    EXPECT_TRUE(logHasPart(chased, "Caption: [heavy footsteps, ahead]"));
+    EXPECT_TRUE(logHasPart(chased, "Caption: [your heart pounds]"));
+    EXPECT_TRUE(logHasPart(chased, "Caption: [chase music"));
+}
+
+TEST(Characters, AMonsterBeyondTheHouseWallIsHeardMuffled) {
+    e2e::GameRun run;
+    unlockEverything(run);
+    // Level 4 starts at the back of the house; the first monster walks the yard outside.
+    run.script(toLevel(0, 3) + "wait 0.5\ndump " + run.path("start.json") + "\n");
+    const e2e::RunResult r = run.start(kHeadless, 240);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    const nlohmann::json voice = voiceOf(run.readJson("start.json"), "Enemies/Level04/Sausage1");
+    ASSERT_TRUE(voice.is_object());
+    EXPECT_LT(voice["distance"].get<double>(), 36.0) << "within hearing";
+    EXPECT_TRUE(voice["muffled"].get<bool>());
+}

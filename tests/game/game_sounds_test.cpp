@@ -23,7 +23,8 @@ const Expect kExpected[] = {
     {GameSound::LevelFailed, 1.5, 4.0},  {GameSound::LevelSuccess, 1.5, 4.0},   {GameSound::EvilLaugh, 1.5, 4.0},
     {GameSound::MagicShimmer, 1.0, 3.0}, {GameSound::DoorCreak, 0.6, 2.5},      {GameSound::DrawerSlide, 0.3, 1.5},
     {GameSound::WrongCode, 0.3, 1.2},    {GameSound::MonsterDeath, 0.6, 2.5},   {GameSound::RifleShot, 0.2, 1.0},
-    {GameSound::RocketShot, 0.6, 2.5},   {GameSound::EmptyGunClick, 0.05, 0.4},
+    {GameSound::RocketShot, 0.6, 2.5},   {GameSound::EmptyGunClick, 0.05, 0.4}, {GameSound::MonsterStep, 0.1, 0.5},
+    {GameSound::MonsterGrunt, 0.3, 1.2}, {GameSound::Heartbeat, 0.3, 0.8},      {GameSound::ChaseMusic, 4.0, 16.0},
 };
 
 // Largest absolute sample among the first (or last) `frames` frames.
@@ -58,7 +59,7 @@ TEST(GameSounds, EverySoundIsAudibleUnclippedAndOfItsLength) {
 }
 
 TEST(GameSounds, MusicLoopsStartAndEndAtRestWithSoundAllThroughout) {
-    for (GameSound s : {GameSound::MenuMusic, GameSound::LevelMusic}) {
+    for (GameSound s : {GameSound::MenuMusic, GameSound::LevelMusic, GameSound::ChaseMusic}) {
         const AudioClip& c = *GameSounds::shared().get(s);
         SCOPED_TRACE(c.name());
         EXPECT_LT(edgePeak(c, 32, false), 0.02f) << "starts near zero";

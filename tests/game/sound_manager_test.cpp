@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "game/core/audio_clips_source.h"
 #include "game/core/game_manager.h"
 #include "tests/game/game_test_support.h"
 
@@ -227,3 +228,44 @@ TEST(SoundManager, TheTuneTakenOverFromIsLetGoOfAndMadeAgainForItsScene) {
 }
 
 }  // namespace
+
+TEST(SoundManager, TheChaseLayerFadesInOverTheMusicFollowsItsSwitchAndVolumeAndFadesOut) {
+    SoundWorld w;
+    SoundManager& s = w.sound();
+    auto& catalogue = w.engine.scenes().activeScene()->create("Catalogue").addComponent<AudioClipsSource>();
+    catalogue.ChaseMusic = clip("ChaseMusic", 8);
+    w.frames(1);
+    ASSERT_EQ(AudioClipsSource::Instance.get(), &catalogue);
+    eng::AudioSource& layer = *s.chaseChannel();
+    s.PlayBackgroundMusic(w.music);
+    s.MusicVolume(0.5f);
+    s.ChaseLayer(true);
+    EXPECT_TRUE(layer.isPlaying());
+    EXPECT_EQ(layer.volume(), 0.0f) << "faded in, not cut in";
+    w.seconds(0.4);
+    EXPECT_NEAR(layer.volume(), 0.5f * 0.4f / SoundManager::kChaseFadeIn, 0.02f);
+    w.seconds(0.6);
+    EXPECT_NEAR(layer.volume(), 0.5f, 1e-4f) << "at the music's volume";
+    EXPECT_EQ(w.audio->musicClip(), "MainMenuClip") << "a layer over the music, not a new tune";
+    EXPECT_TRUE(s.musicChannel()->isPlaying());
+
+    s.MusicEnabled(false);
+    w.frames(2);
+    EXPECT_FALSE(layer.isPlaying()) << "music off silences the layer too";
+    s.MusicEnabled(true);
+    w.frames(2);
+    EXPECT_TRUE(layer.isPlaying()) << "and brings it back while the chase goes on";
+
+    s.ChaseLayer(false);
+    w.seconds(1.0);
+    EXPECT_NEAR(layer.volume(), 0.5f * (1.0f - 1.0f / SoundManager::kChaseFadeOut), 0.02f);
+    w.seconds(1.1);
+    EXPECT_FALSE(layer.isPlaying()) << "faded out and stopped";
+
+    // A new tune ends the chase at once.
+    s.ChaseLayer(true);
+    w.seconds(0.5);
+    s.PlayBackgroundMusic(clip("GamePlayClip", 20));
+    EXPECT_FALSE(layer.isPlaying());
+    EXPECT_EQ(s.chaseLevel(), 0.0f);
+}

@@ -134,3 +134,60 @@ TEST(VoiceMixer, ALoudSumIsHeldUnderTheLimitersCeiling) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// A tone `hz` at 0.5 of full scale, a second long.
+AudioClipPtr tone(float hz) {
+    std::vector<float> s(44100);
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = 0.5f * std::sin(2.0f * 3.14159265f * hz * static_cast<float>(i) / 44100.0f);
+    return clip(1, std::move(s));
+}
+
+// Root mean square of one channel of an interleaved stereo block.
+float channelRms(const std::vector<float>& block, size_t channel) {
+    double sum = 0.0;
+    for (size_t i = channel; i < block.size(); i += 2) sum += block[i] * block[i];
+    return static_cast<float>(std::sqrt(sum / (block.size() / 2)));
+}
+
+TEST(VoiceMixer, APannedVoiceLeavesTheFarSideAndKeepsTheNearOne) {
+    struct Row {
+        float pan, left, right;
+    };
+    for (Row r : {Row{0.0f, 1.0f, 1.0f}, Row{1.0f, 0.0f, 1.0f}, Row{-1.0f, 1.0f, 0.0f}, Row{0.5f, 0.5f, 1.0f}}) {
+        SCOPED_TRACE(r.pan);
+        VoiceMixer m(44100, 2);
+        ASSERT_TRUE(m.add(1, tone(440.0f), false, 1.0f));
+        m.setPlacement(1, VoicePlacement{r.pan, 0.0f});
+        const std::vector<float> out = mixBlock(m, 4410);
+        const float full = 0.5f * VoiceMixer::kHeadroom / std::sqrt(2.0f);  // a sine's rms
+        EXPECT_NEAR(channelRms(out, 0), r.left * full, 0.01f);
+        EXPECT_NEAR(channelRms(out, 1), r.right * full, 0.01f);
+    }
+}
+
+TEST(VoiceMixer, TheLowPassDullsABlockedVoiceAndLetsItsLowsThrough) {
+    const auto level = [](float hz, float cutoff) {
+        VoiceMixer m(44100, 2);
+        m.add(1, tone(hz), false, 1.0f);
+        m.setPlacement(1, VoicePlacement{0.0f, cutoff});
+        return channelRms(mixBlock(m, 8820), 0);
+    };
+    const float open = level(6000.0f, 0.0f);
+    ASSERT_GT(open, 0.1f);
+    EXPECT_LT(level(6000.0f, 650.0f), 0.15f * open) << "the highs are lost behind the wall";
+    EXPECT_GT(level(100.0f, 650.0f), 0.9f * level(100.0f, 0.0f)) << "the lows come through";
+    // Taking the filter off again gives the voice back as it was.
+    VoiceMixer m(44100, 2);
+    m.add(1, tone(6000.0f), false, 1.0f);
+    m.setPlacement(1, VoicePlacement{0.0f, 650.0f});
+    mixBlock(m, 4410);
+    m.setPlacement(1, VoicePlacement{});
+    EXPECT_NEAR(channelRms(mixBlock(m, 4410), 0), open, 0.01f);
+}
+
+}  // namespace
+}  // namespace eng

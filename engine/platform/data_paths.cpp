@@ -3,11 +3,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "engine/platform/web_url.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -36,17 +37,7 @@ std::string shownPath(const std::string& path) {
         const size_t tail = characterStart(path, path.size() - kTail);
         cut = path.substr(0, characterStart(path, kHead)) + "..." + path.substr(tail);
     }
-    std::string out;
-    for (unsigned char c : cut) {
-        if (c < 0x20 || c == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
+    return printableForLog(cut, std::string::npos, true);
 }
 
 DataPaths::Sources DataPaths::Sources::fromEnvironment(std::string dataDirOption) {

@@ -48,14 +48,14 @@ bool isWebUrl(std::string_view url, std::string& why) {
     return true;
 }
 
-std::string printableForLog(std::string_view text, size_t maxLength) {
+std::string printableForLog(std::string_view text, size_t maxLength, bool keepNonAscii) {
     std::string out;
     for (unsigned char c : text) {
         if (out.size() >= maxLength) {
             out += "...";
             break;
         }
-        if (c < 0x20 || c >= 0x7f) {
+        if (c < 0x20 || c == 0x7f || (c > 0x7f && !keepNonAscii)) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\x%02X", c);
             out += buf;

@@ -10,7 +10,8 @@ namespace eng {
 // True when `url` is such an address; otherwise false with `why` saying what is wrong.
 bool isWebUrl(std::string_view url, std::string& why);
 
-// `text` made safe to put in a log line: control and non-ASCII bytes as \xNN, cut at `maxLength`.
-std::string printableForLog(std::string_view text, size_t maxLength = 200);
+// `text` made safe to put in a log line: control and non-ASCII bytes as \xNN (control bytes only
+// with `keepNonAscii`, for text such as a path that may rightly be UTF-8), cut at `maxLength`.
+std::string printableForLog(std::string_view text, size_t maxLength = 200, bool keepNonAscii = false);
 
 }  // namespace eng

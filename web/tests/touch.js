@@ -82,13 +82,13 @@ function heading(d) {
   return Math.atan2(g[0] - p[0], g[2] - p[2]);
 }
 
-async function intoLevelOne(page, dpr, touch) {
+async function intoLevel(page, dpr, touch, index) {
   await waitForDump(page, "the main menu", (d) => d.scene === "MainMenu", 40000);
   await press(page, "MainMenuHandler.PlayBtn", dpr, touch);
   await waitForDump(page, "the mode selection", (d) => d.scene === "ModSelection", 20000);
   await press(page, "ModHandler.SelectMod(0)", dpr, touch);
   await waitForDump(page, "the level selection", (d) => d.scene === "LevelSelection", 20000);
-  await press(page, "LevelHandler.ChangeLevel(0)", dpr, touch);
+  await press(page, "LevelHandler.ChangeLevel(" + index + ")", dpr, touch);
   await waitForDump(page, "the level", (d) => d.scene === "GamePlay", 30000);
   await press(page, "SatrtVideoHandler.Skip", dpr, touch);
   await press(page, "ObjectiveHandler.ObjectPannelOKBtnClick", dpr, touch, 20000);
@@ -124,7 +124,7 @@ async function playOnAPhone(url, shots) {
     if (!size[2]) problems.push("the page is not cross-origin isolated");
     await page.waitForTimeout(500);
     await page.screenshot({ path: path.join(shots, "phone-menu.png") });
-    const start = await intoLevelOne(page, 3, true);
+    const start = await intoLevel(page, 3, true, 0);
     const cdp = await page.context().newCDPSession(page);
     // Walk: the joystick pushed up for a second and a half.
     const stick = widgetCentre(start, "PlayerControls/ControlsCanvas/Joystick", 3);
@@ -192,4 +192,4 @@ async function desktopShape(url, shots) {
 }
 desktopShape.title = "on a desktop (1280x720, mouse): PLAY clicked, Escape goes back";
 
-module.exports = { playOnAPhone, progressSurvivesAReload, desktopShape };
+module.exports = { playOnAPhone, progressSurvivesAReload, desktopShape, PHONE, DESKTOP, waitForDump, press, intoLevel };

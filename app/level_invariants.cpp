@@ -10,6 +10,7 @@
 #include "engine/input/input_system.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/log.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_automation.h"
@@ -160,7 +161,11 @@ void LevelInvariants::begin(GamePlayHandler& gph) {
     auto table = level::readLevelTable(
         text, [](const std::string& path) { return eng::engine().findPath(path); }, error);
     const int index = gph.levelIndex();
-    if (!table || index < 0 || index >= static_cast<int>(table->size())) return;
+    if (!table || index < 0 || index >= static_cast<int>(table->size())) {
+        eng::log("Frame checks: no level " + std::to_string(index + 1) + " in the level table (" + error +
+                 "); its invariants are not checked");
+        return;
+    }
 
     auto l = std::make_unique<Level>();
     l->index = index;
@@ -194,6 +199,8 @@ void LevelInvariants::begin(GamePlayHandler& gph) {
             (shot ? raw->vanShot : raw->used) = true;
         });
     }
+    eng::log("Frame checks: level " + std::to_string(index + 1) + ", won by " + winText(l->win) +
+             (l->thing ? " (" + l->thing->path() + ")" : std::string()));
     level_ = std::move(l);
 }
 
@@ -253,12 +260,15 @@ void LevelInvariants::checkGoal(Level& l, double now) {
         l.goalHeldAt = now;
     }
     const std::string outcome = UIManager::instance->outcomeName();
+    // The complete panel stops the game's clock: the grace runs on frame time.
+    const double frameTime = eng::time().unscaledTime;
     if (outcome != l.outcome) {
         l.outcome = outcome;
-        if (outcome == "complete") l.completedAt = now;
+        if (outcome == "complete") l.completedAt = frameTime;
     }
     const std::string where = l.name() + " (" + winText(l.win) + ")";
-    if (l.completedAt >= 0.0 && !l.completionChecked && (l.goalHeld || now - l.completedAt >= kGoalGraceSeconds)) {
+    if (l.completedAt >= 0.0 && !l.completionChecked &&
+        (l.goalHeld || frameTime - l.completedAt >= kGoalGraceSeconds)) {
         l.completionChecked = true;
         if (!l.goalHeld) log_.broken("goal", "complete-early", where + " completed while " + unmet);
     }

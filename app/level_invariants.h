@@ -41,7 +41,8 @@ public:
     static constexpr float kMovedDistance = 0.5f;  // metres from the spawn: the player has moved
     // From the goal holding to the level's completion: the rescue's closing shot lasts 2 s.
     static constexpr double kCompletionSeconds = 6.0;
-    // A completion and the state that makes it may land a few frames apart.
+    // A completion and the state that makes it may land a few frames apart (frame time: the
+    // complete panel stops the game's clock).
     static constexpr double kGoalGraceSeconds = 0.25;
 
 private:

@@ -93,7 +93,8 @@ void pillowSpot(eng::Scene& s) {
     spot.pillow = &pillow;
     spot.pillowPaper = &slip(s, bed, "pillowPaper", codeArt(0), rest + glm::vec3(0.0f, -0.06f, 0.0f),
                              rest + glm::vec3(0.0f, 0.62f, 0.25f), 22.0f);
-    volume(bed, {0.0f, 1.0f, -0.2f}, {4.6f, 2.0f, 3.0f});
+    // From the headboard to past the foot of the bed, all inside the bedroom.
+    volume(bed, {0.0f, 1.0f, 0.4f}, {4.6f, 2.0f, 2.8f});
 }
 
 // A chest's top drawer ("DrawerSlot/Drawal") hides its slip inside; it rises above the open drawer.

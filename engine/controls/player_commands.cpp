@@ -1,5 +1,6 @@
 #include "engine/controls/player_commands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -9,8 +10,10 @@
 #include <vector>
 
 #include "engine/controls/first_person_controller.h"
+#include "engine/controls/line_of_sight.h"
 #include "engine/input/input_system.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/engine.h"
@@ -50,6 +53,62 @@ glm::vec3 goalOf(const GameObject& go, const std::vector<Ref<GameObject>>& volum
             for (auto* c : v->getComponents<Collider>())
                 if (c->enabled() && c->isTrigger) return c->worldCenter();
     return go.transform().position();
+}
+
+// Where goto leads so the player sees what it walks to: a floor point of the mesh (inside one of
+// the thing's volumes, when it has them; else round it) from which the thing is in plain sight at
+// the player's eye height and which the player can reach.
+constexpr float kStandGrid = 0.3f;     // metres between the points tried
+constexpr float kStandRound = 3.0f;    // how far round a thing without a volume they are tried
+constexpr float kStandOnMesh = 0.3f;   // how far a point may be moved onto the mesh
+constexpr size_t kStandsChecked = 80;  // the nearest this many are tried, at most
+
+void addBoxStands(const BoxCollider& box, const NavMesh& nav, std::vector<glm::vec3>& out) {
+    const Transform& t = box.gameObject().transform();
+    const glm::vec3 c = box.center, half = glm::vec3(box.size) * 0.5f;
+    for (float x = -half.x; x <= half.x; x += kStandGrid)
+        for (float z = -half.z; z <= half.z; z += kStandGrid) {
+            glm::vec3 onMesh;
+            if (!nav.samplePosition(t.transformPoint(c + glm::vec3(x, -half.y, z)), kStandOnMesh, onMesh)) continue;
+            const glm::vec3 local = t.inverseTransformPoint(onMesh) - c;
+            if (std::abs(local.x) <= half.x && std::abs(local.z) <= half.z) out.push_back(onMesh);
+        }
+}
+
+std::optional<glm::vec3> sightedStand(const GameObject& target, const std::vector<Ref<GameObject>>& volumes,
+                                      const GameObject& player, const NavMesh& nav) {
+    std::vector<glm::vec3> stands;
+    for (const auto& v : volumes)
+        if (v)
+            for (const BoxCollider* box : v->getComponents<BoxCollider>())
+                if (box->enabled() && box->isTrigger) addBoxStands(*box, nav, stands);
+    const glm::vec3 seen = sightPoint(target);
+    if (volumes.empty()) {
+        // On the floor the player walks (the thing may stand on furniture).
+        const glm::vec3 at{target.transform().position().x, player.transform().position().y,
+                           target.transform().position().z};
+        for (float x = -kStandRound; x <= kStandRound; x += kStandGrid)
+            for (float z = -kStandRound; z <= kStandRound; z += kStandGrid) {
+                glm::vec3 onMesh;
+                if (x * x + z * z <= kStandRound * kStandRound &&
+                    nav.samplePosition(at + glm::vec3(x, 0.0f, z), kStandOnMesh, onMesh))
+                    stands.push_back(onMesh);
+            }
+    }
+    // Nearest where goto has always headed (the volume's centre, else the thing), so the way there
+    // stays the same wherever that was in sight already.
+    const glm::vec3 aim = goalOf(target, volumes);
+    std::sort(stands.begin(), stands.end(),
+              [&](glm::vec3 a, glm::vec3 b) { return glm::length(flat(a - aim)) < glm::length(flat(b - aim)); });
+    const float eye = eyeHeightOf(player);
+    const glm::vec3 from = player.transform().position();
+    for (size_t i = 0; i < stands.size() && i < kStandsChecked; ++i) {
+        const glm::vec3 p = stands[i];
+        if (!inPlainSight(p + glm::vec3(0.0f, eye, 0.0f), seen, {&holderOf(target), &player})) continue;
+        const std::vector<glm::vec3> way = nav.findPath(from, p);
+        if (!way.empty() && glm::length(flat(way.back() - p)) < kCornerReached) return p;
+    }
+    return std::nullopt;
 }
 
 // A whole word as a finite number; nullopt for "12abc", "nan", "" and the like.
@@ -126,6 +185,19 @@ CommandResult gotoCommand(const std::vector<std::string>& args, AutomationHost& 
     if (physics) volumesOf(*target, *physics, volumes);
     const bool byVolume = !volumes.empty();
 
+    // Where to stand to see it; where it stood when that was chosen (it may move).
+    std::optional<glm::vec3> stand;
+    glm::vec3 standFor{0.0f};
+    auto chooseStand = [&] {
+        standFor = target->transform().position();
+        NavMesh* nav = NavMesh::current();
+        stand = nav ? sightedStand(*target, volumes, *player, *nav) : std::nullopt;
+    };
+    chooseStand();
+    auto inSight = [&] {
+        return !stand || inPlainSight(eyeOf(*player), sightPoint(*target), {&holderOf(*target), player.get()});
+    };
+
     std::vector<glm::vec3> path;
     size_t next = 0;
     double pathTime = -1.0;
@@ -133,14 +205,17 @@ CommandResult gotoCommand(const std::vector<std::string>& args, AutomationHost& 
         if (!target || !player) return false;
         if (byVolume) {
             for (auto& v : volumes)
-                if (v && physics->isInsideTrigger(*v, *player)) return true;
+                if (v && physics->isInsideTrigger(*v, *player)) return inSight();
             return false;
         }
-        return glm::length(flat(target->transform().position() - player->transform().position())) <= kReachDistance;
+        const glm::vec3 pos = player->transform().position();
+        if (glm::length(flat(target->transform().position() - pos)) <= kReachDistance && inSight()) return true;
+        return stand && glm::length(flat(*stand - pos)) < kCornerReached && inSight();
     };
     auto steer = [&] {
         const glm::vec3 pos = player->transform().position();
-        const glm::vec3 goal = goalOf(*target, volumes);
+        if (glm::length(target->transform().position() - standFor) > kReachDistance) chooseStand();
+        const glm::vec3 goal = stand ? *stand : goalOf(*target, volumes);
         if (NavMesh* nav = NavMesh::current(); nav && (pathTime < 0 || e.time().time - pathTime >= kRepathSeconds)) {
             path = nav->findPath(pos, goal);
             next = 0;

@@ -170,6 +170,25 @@ bool PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
     return true;
 }
 
+bool PhysicsWorld::lineClear(glm::vec3 from, glm::vec3 to, const std::function<bool(const GameObject&)>& passes,
+                             unsigned layerMask) {
+    // Past each collider let through, a little beyond where the line met it; a bounded number of
+    // them, so a line through a pile of let-through parts still ends.
+    constexpr int kMostPassed = 32;
+    constexpr float kStepPast = 1e-3f;
+    glm::vec3 at = from;
+    for (int i = 0; i < kMostPassed; ++i) {
+        const glm::vec3 left = to - at;
+        const float length = glm::length(left);
+        if (length <= kStepPast) return true;
+        RaycastHit hit;
+        if (!raycast(at, left, length, hit, layerMask, QueryTriggers::Ignore)) return true;
+        if (!hit.gameObject || !passes(*hit.gameObject)) return false;
+        at = hit.point + left / length * kStepPast;
+    }
+    return false;
+}
+
 std::vector<GameObject*> PhysicsWorld::overlapSphere(glm::vec3 center, float radius, unsigned layerMask,
                                                      QueryTriggers triggers) {
     if (!(radius > 0.0f)) return {};

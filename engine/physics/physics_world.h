@@ -14,6 +14,7 @@
 // back after each step. Moving a dynamic body's transform by hand teleports it.
 //
 // Added by the app (and by tests) with engine.addSubsystem<PhysicsWorld>().
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
@@ -57,6 +58,11 @@ public:
     // layerMask. Colliders the ray starts inside are not hit; trigger volumes only on request.
     bool raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
                  unsigned layerMask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore);
+    // Whether the segment from `from` to `to` meets no solid collider (triggers never count) but
+    // those of objects `passes` lets through, such as the thing looked at and the one looking:
+    // the line goes on past them.
+    bool lineClear(glm::vec3 from, glm::vec3 to, const std::function<bool(const GameObject&)>& passes,
+                   unsigned layerMask = kAllLayers);
     // Objects with a collider (or capsule) touching the sphere, each once.
     std::vector<GameObject*> overlapSphere(glm::vec3 center, float radius, unsigned layerMask = kAllLayers,
                                            QueryTriggers triggers = QueryTriggers::Ignore);

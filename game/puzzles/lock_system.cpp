@@ -8,6 +8,7 @@
 #include "game/level/ui_manager.h"
 #include "game/puzzles/puzzle_links.h"
 #include "game/puzzles/search_spots.h"
+#include "game/puzzles/sight_gate.h"
 
 using puzzles::BoolText;
 using puzzles::SetActive;
@@ -100,6 +101,10 @@ bool LockSystem::HoldsUnusedPaper() const {
 
 void LockSystem::offerKeypad(eng::GameObject& other) {
     if (!puzzles::IsPlayer(other)) return;
+    if (!puzzles::InPlainSight(other, gameObject())) {
+        SetActive(OpenVanDoorBtn, false);
+        return;
+    }
     if (HoldsUnusedPaper() && FriendWaiting() < 0 && !doorsOpen_) SetActive(OpenVanDoorBtn, true);
 }
 
@@ -241,7 +246,8 @@ void LockSystem::CloseDoors() {
 
 void ConversionOfFriend::onTriggerStay(eng::GameObject& other) {
     if (!puzzles::IsPlayer(other)) return;
-    if (UIManager* ui = UIManager::instance.get()) SetActive(ui->ConversionBtn, true);
+    if (UIManager* ui = UIManager::instance.get())
+        SetActive(ui->ConversionBtn, puzzles::InPlainSight(other, gameObject()));
 }
 
 void ConversionOfFriend::onTriggerExit(eng::GameObject&) {

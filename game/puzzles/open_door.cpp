@@ -3,9 +3,28 @@
 #include "engine/time/tween.h"
 #include "game/level/ui_manager.h"
 #include "game/puzzles/puzzle_links.h"
+#include "game/puzzles/sight_gate.h"
 
 void OpenDoor::onTriggerEnter(eng::GameObject& other) {
     if (!puzzles::IsPlayer(other)) return;
+    waiting_ = true;
+    onTriggerStay(other);
+}
+
+void OpenDoor::onTriggerStay(eng::GameObject& other) {
+    if (!waiting_ || !puzzles::IsPlayer(other)) return;
+    // The leaves belong to the doorway: shut, they do not hide it.
+    const eng::GameObject* leaves = Door ? (Door->parent() ? Door->parent() : Door.get()) : nullptr;
+    if (!puzzles::InPlainSight(other, gameObject(), leaves)) return;
+    waiting_ = false;
+    Open();
+}
+
+void OpenDoor::onTriggerExit(eng::GameObject& other) {
+    if (puzzles::IsPlayer(other)) waiting_ = false;
+}
+
+void OpenDoor::Open() {
     if (gameObject().compareTag("LockedDoor")) {
         if (UIManager* ui = UIManager::instance.get()) puzzles::SetActive(ui->FindKeyImage, true);
         return;

@@ -1,7 +1,8 @@
 #pragma once
 // A hinged house door: its trigger volume in front swings the door open when the player walks
 // in, unless the door's own object is tagged "LockedDoor"; then the find-the-key picture shows
-// and the door stays shut. Doors never close again.
+// and the door stays shut. Doors never close again. A door answers only a player who has its
+// doorway in plain sight.
 #include <glm/glm.hpp>
 
 #include "engine/scene/component.h"
@@ -16,6 +17,13 @@ public:
     glm::vec3 DoorClosePositions{0.0f};  // kept for the scene; the door never closes
 
     void onTriggerEnter(eng::GameObject& other) override;
+    // A player who came in with the doorway out of sight opens the door once it comes into sight.
+    void onTriggerStay(eng::GameObject& other) override;
+    void onTriggerExit(eng::GameObject& other) override;
+
+private:
+    void Open();
+    bool waiting_ = false;  // the player came in and the door has not answered yet
 };
 
 // On the find-the-key picture: hides it again a few seconds after a locked door showed it.

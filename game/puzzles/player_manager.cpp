@@ -15,6 +15,7 @@
 #include "game/puzzles/interactables.h"
 #include "game/puzzles/puzzle_links.h"
 #include "game/puzzles/shot_flight.h"
+#include "game/puzzles/sight_gate.h"
 
 using puzzles::SetActive;
 
@@ -77,7 +78,8 @@ void PlayerManager::SightRay() {
     eng::GameObject& seen = *hit.gameObject;
     Pickable = &seen;
     UIManager* ui = UIManager::instance.get();
-    if (seen.compareTag("Pickable")) {
+    // A usable thing counts only in plain sight: not through a window, not round a corner of it.
+    if (seen.compareTag("Pickable") && puzzles::InPlainSight(gameObject(), seen)) {
         SetCrossHair(kOnTarget);
         if (ui) SetActive(ui->InteractableBtn, true);
     } else if (seen.compareTag("Enemy") || seen.compareTag("Van")) {

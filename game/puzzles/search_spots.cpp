@@ -5,6 +5,7 @@
 #include "game/level/ui_manager.h"
 #include "game/puzzles/lock_system.h"
 #include "game/puzzles/puzzle_links.h"
+#include "game/puzzles/sight_gate.h"
 
 using puzzles::IsPlayer;
 using puzzles::SetActive;
@@ -27,8 +28,10 @@ eng::Routine PaperToHud(Picture UIManager::*show, int step) {
 
 using HudPicture = decltype(UIManager::PillowPaper);
 
-void Offer(const eng::Ref<eng::Button>& button, eng::GameObject& other, bool mayOpen) {
-    if (IsPlayer(other) && mayOpen) SetActive(button, true);
+// Shows the spot's button to the player in its volume while the spot may be opened and stands in
+// plain sight; asked again every step the player stays, so the button follows the line of sight.
+void Offer(const eng::Ref<eng::Button>& button, const eng::Component& spot, eng::GameObject& other, bool mayOpen) {
+    if (IsPlayer(other)) SetActive(button, mayOpen && puzzles::InPlainSight(other, spot.gameObject()));
 }
 
 }  // namespace
@@ -62,7 +65,7 @@ bool PaperFound(int step) {
 
 void RemovePillow::bindOperations() { bind("OnPillowRemoveClick", &RemovePillow::OnPillowRemoveClick); }
 
-void RemovePillow::onTriggerEnter(eng::GameObject& other) { Offer(RemovePillowBtn, other, !PillowCheck); }
+void RemovePillow::onTriggerEnter(eng::GameObject& other) { Offer(RemovePillowBtn, *this, other, !PillowCheck); }
 void RemovePillow::onTriggerExit(eng::GameObject&) { SetActive(RemovePillowBtn, false); }
 
 void RemovePillow::OnPillowRemoveClick() {
@@ -85,7 +88,7 @@ eng::Routine RemovePillow::WaitforAnimation() { return PaperToHud<HudPicture>(&U
 
 void openDraw::bindOperations() { bind("OnDrawOpenBtn", &openDraw::OnDrawOpenBtn); }
 
-void openDraw::onTriggerEnter(eng::GameObject& other) { Offer(OpenDrawBtn, other, !Drwal1Open); }
+void openDraw::onTriggerEnter(eng::GameObject& other) { Offer(OpenDrawBtn, *this, other, !Drwal1Open); }
 void openDraw::onTriggerExit(eng::GameObject&) { SetActive(OpenDrawBtn, false); }
 
 void openDraw::OnDrawOpenBtn() {
@@ -104,7 +107,7 @@ eng::Routine openDraw::WaitforAnimation() { return PaperToHud<HudPicture>(&UIMan
 
 void openFidgeDoor::bindOperations() { bind("OpenFridgeDoorOnClick", &openFidgeDoor::OpenFridgeDoorOnClick); }
 
-void openFidgeDoor::onTriggerEnter(eng::GameObject& other) { Offer(OpenFridgeBtn, other, !FridgeCheck); }
+void openFidgeDoor::onTriggerEnter(eng::GameObject& other) { Offer(OpenFridgeBtn, *this, other, !FridgeCheck); }
 void openFidgeDoor::onTriggerExit(eng::GameObject&) { SetActive(OpenFridgeBtn, false); }
 
 void openFidgeDoor::OpenFridgeDoorOnClick() {
@@ -124,7 +127,7 @@ eng::Routine openFidgeDoor::WaitforAnimation() { return PaperToHud<HudPicture>(&
 void OpenCupBoardDoor::bindOperations() { bind("OnCupBoardOpenBtn", &OpenCupBoardDoor::OnCupBoardOpenBtn); }
 
 void OpenCupBoardDoor::onTriggerEnter(eng::GameObject& other) {
-    Offer(OpenCupBoardDoorBtn, other, !CupBoardDoorOpenCheck);
+    Offer(OpenCupBoardDoorBtn, *this, other, !CupBoardDoorOpenCheck);
 }
 void OpenCupBoardDoor::onTriggerExit(eng::GameObject&) { SetActive(OpenCupBoardDoorBtn, false); }
 
@@ -144,7 +147,7 @@ eng::Routine OpenCupBoardDoor::WaitforAnimation() { return PaperToHud<HudPicture
 
 void OpenWoodenBOx::bindOperations() { bind("OpenWoodenBoxOnClick", &OpenWoodenBOx::OpenWoodenBoxOnClick); }
 
-void OpenWoodenBOx::onTriggerEnter(eng::GameObject& other) { Offer(OpenWoodenBoxBtn, other, !WoodenBoxCheck); }
+void OpenWoodenBOx::onTriggerEnter(eng::GameObject& other) { Offer(OpenWoodenBoxBtn, *this, other, !WoodenBoxCheck); }
 void OpenWoodenBOx::onTriggerExit(eng::GameObject&) { SetActive(OpenWoodenBoxBtn, false); }
 
 void OpenWoodenBOx::OpenWoodenBoxOnClick() {
@@ -164,7 +167,7 @@ eng::Routine OpenWoodenBOx::WaitforAnimation() { return PaperToHud<HudPicture>(&
 
 void openDraw2::bindOperations() { bind("OnDrawOpenBtn", &openDraw2::OnDrawOpenBtn); }
 
-void openDraw2::onTriggerEnter(eng::GameObject& other) { Offer(OpenDrawBtn, other, !Drwal2Open); }
+void openDraw2::onTriggerEnter(eng::GameObject& other) { Offer(OpenDrawBtn, *this, other, !Drwal2Open); }
 void openDraw2::onTriggerExit(eng::GameObject&) { SetActive(OpenDrawBtn, false); }
 
 void openDraw2::OnDrawOpenBtn() {

@@ -28,6 +28,7 @@ public:
     void OnPillowRemoveClick();
     eng::Routine WaitforAnimation();
     void onTriggerEnter(eng::GameObject& other) override;
+    void onTriggerStay(eng::GameObject& other) override { onTriggerEnter(other); }
     void onTriggerExit(eng::GameObject& other) override;
 
 protected:
@@ -47,6 +48,7 @@ public:
     void OnDrawOpenBtn();
     eng::Routine WaitforAnimation();
     void onTriggerEnter(eng::GameObject& other) override;
+    void onTriggerStay(eng::GameObject& other) override { onTriggerEnter(other); }
     void onTriggerExit(eng::GameObject& other) override;
 
 protected:
@@ -65,6 +67,7 @@ public:
     void OpenFridgeDoorOnClick();
     eng::Routine WaitforAnimation();
     void onTriggerEnter(eng::GameObject& other) override;
+    void onTriggerStay(eng::GameObject& other) override { onTriggerEnter(other); }
     void onTriggerExit(eng::GameObject& other) override;
 
 protected:
@@ -83,6 +86,7 @@ public:
     void OnCupBoardOpenBtn();
     eng::Routine WaitforAnimation();
     void onTriggerEnter(eng::GameObject& other) override;
+    void onTriggerStay(eng::GameObject& other) override { onTriggerEnter(other); }
     void onTriggerExit(eng::GameObject& other) override;
 
 protected:
@@ -101,6 +105,7 @@ public:
     void OpenWoodenBoxOnClick();
     eng::Routine WaitforAnimation();
     void onTriggerEnter(eng::GameObject& other) override;
+    void onTriggerStay(eng::GameObject& other) override { onTriggerEnter(other); }
     void onTriggerExit(eng::GameObject& other) override;
 
 protected:
@@ -121,6 +126,7 @@ public:
 
     void OnDrawOpenBtn();
     void onTriggerEnter(eng::GameObject& other) override;
+    void onTriggerStay(eng::GameObject& other) override { onTriggerEnter(other); }
     void onTriggerExit(eng::GameObject& other) override;
 
 protected:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -24,6 +25,14 @@ constexpr Spot kSpots[5] = {
     {"Furniture/CupBoard", "OpenCupBoardDoor.OnCupBoardOpenBtn", "3851"},
     {"Furniture/WoodenBox", "OpenWoodenBOx.OpenWoodenBoxOnClick", "1738"},
 };
+
+// Things of the house where a button may come up: people go and look. The second chest of
+// drawers stands in the study, whose door opens from level 6 on: it is the last.
+constexpr const char* kSights[] = {
+    "Furniture/Bed",       "Furniture/Bed/Pillow", "Furniture/Drawers",    "Furniture/Fridge",  "Furniture/CupBoard",
+    "Furniture/WoodenBox", "SausageVan",           "SausageVan/HotDog",    "Doors/FrontDoor",   "Doors/BackDoor",
+    "Doors/KitchenDoor",   "Doors/BedroomDoor",    "Doors/LivingRoomDoor", "Furniture/Drawers2"};
+constexpr int kStudyOpensAt = 5;  // level index
 
 constexpr const char* kWindows[3] = {"1280x720", "2400x1080", "1024x768"};
 // Buttons a random press leaves alone: they end the level's run or leave its scene.
@@ -66,11 +75,20 @@ void tidy(bool adverts, std::vector<std::string>& out) {
 }
 
 // Something a person does between two steps.
-void distraction(Draw& d, bool adverts, std::vector<std::string>& out) {
-    switch (d.below(8)) {
+void distraction(Draw& d, int levelIndex, bool adverts, std::vector<std::string>& out) {
+    switch (d.below(9)) {
         case 0:
         case 1:
             out.push_back("try wander " + std::to_string(d.seed()) + " 40");
+            break;
+        case 8:
+            // Goes to look at something and presses what comes up there.
+            add(out,
+                {std::string("try goto ") +
+                     kSights[d.below(static_cast<int>(std::size(kSights)) - (levelIndex < kStudyOpensAt ? 1 : 0))] +
+                     " 40",
+                 "try press-any " + std::to_string(d.seed()) + " " + kLeaving, "wait 0.5"});
+            tidy(adverts, out);
             break;
         case 2:
             out.push_back("wait " + number(d.between(1.0, 6.0)));  // stands still, reads the screen
@@ -233,7 +251,7 @@ std::vector<std::string> levelSteps(const LevelFacts& level, int levelIndex, con
                       d.chance(0.5) ? "try press UIManager.NoThanks" : "try press UIManager.WatchVideo", "wait 2"});
             tidy(adverts, out);
         }
-        while (d.chance(calm)) distraction(d, adverts, out);
+        while (d.chance(calm)) distraction(d, levelIndex, adverts, out);
         out.insert(out.end(), block.begin(), block.end());
     }
     add(out, {"try until active LevelCompletePanel 20", "wait 1"});

@@ -1,0 +1,78 @@
+// --check-invariants on the whole program: level 1 played as its walkthrough breaks nothing; a
+// level table that makes the gate complete a rescue level, or puts the spawn beside a monster,
+// breaks the goal and the fair-start invariants, each named once, and the script exits with 3.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+
+namespace {
+
+const std::vector<std::string> kChecked{"--headless", "--fixed-step", "60", "--ad-fill", "0", "--check-invariants"};
+
+// Level 1 from the first screen, its objective confirmed; then `play`.
+std::string levelOne(const std::string& play) {
+    return "until scene MainMenu 15\npress MainMenuHandler.PlayBtn\nuntil scene ModSelection 7\n"
+           "press ModHandler.SelectMod 0\nuntil scene LevelSelection 3\npress LevelHandler.ChangeLevel 0\n"
+           "until scene GamePlay 30\nwait 0.2\npress SatrtVideoHandler.Skip\nuntil active ObjectivePanel 5\n"
+           "press ObjectiveHandler.ObjectPannelOKBtnClick\nuntil active Player 10\n" +
+           play;
+}
+
+// Level 1 of the shipped table changed by `change`, as the data directory's levels.json.
+void changeLevelOne(const e2e::GameRun& run, const std::function<void(nlohmann::json&)>& change) {
+    std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/levels.json");
+    nlohmann::json table = nlohmann::json::parse(in);
+    change(table["levels"][0]);
+    std::ofstream(run.dataDir() + "/levels.json") << table.dump(2);
+}
+
+int count(const std::string& text, const std::string& fragment) {
+    int n = 0;
+    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+    return n;
+}
+
+TEST(FrameChecks, LevelOnePlayedToItsGateBreaksNothing) {
+    e2e::GameRun run;
+    run.script(levelOne("goto Goals/Gate 60\nuntil active LevelCompletePanel 10\nwait 1\n"));
+    auto r = run.start(kChecked);
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(count(r.stderrText, "invariant broken"), 0) << r.stderrText;
+}
+
+TEST(FrameChecks, ACompletionWithoutItsGoalIsNamedAndFailsTheScript) {
+    e2e::GameRun run;
+    // The gate still completes the level, but the table says it is won by the rescue.
+    changeLevelOne(run, [](nlohmann::json& l) { l["Win"] = "rescue"; });
+    run.script(levelOne("goto Goals/Gate 60\nuntil active LevelCompletePanel 10\nwait 1\n"));
+    auto r = run.start(kChecked);
+    EXPECT_EQ(r.exitCode, 3) << r.stderrText;
+    EXPECT_EQ(count(r.stderrText, "\ninvariant broken: goal: level 1 (rescue) completed while 0 of 5 friends are out"),
+              1)
+        << r.stderrText;
+    EXPECT_NE(r.stderrText.find("1 invariant(s) broken during the script"), std::string::npos) << r.stderrText;
+}
+
+TEST(FrameChecks, ACatchOfAPlayerStandingAtTheSpawnIsAnUnfairStart) {
+    e2e::GameRun run;
+    // The spawn 6 m from where a monster of this level starts, inside its catching distance.
+    changeLevelOne(run, [](nlohmann::json& l) {
+        l["PlayerPos"] = "Enemies/Level02/Sausage1Patrol/WP3";
+        l["Sausages"] = {"Enemies/Level02/Sausage1"};
+    });
+    run.script(levelOne("wait 10\n"));
+    auto r = run.start(kChecked);
+    EXPECT_EQ(r.exitCode, 3) << r.stderrText;
+    EXPECT_EQ(
+        count(r.stderrText, "\ninvariant broken: fair-start: level 1: Enemies/Level02/Sausage1 caught the player"), 1)
+        << r.stderrText;
+    // Without the checks the same run is no fault of the script.
+    EXPECT_EQ(run.start({"--headless", "--fixed-step", "60", "--ad-fill", "0"}).exitCode, 0);
+}
+
+}  // namespace

@@ -20,6 +20,7 @@ namespace {
 
 using eng::ProceduralTexture;
 
+constexpr int kPaneLayer = 2;  // "Ignore Raycast"
 constexpr glm::vec4 kBrickTint{0.93f, 0.78f, 0.70f, 1.0f};
 constexpr glm::vec4 kPlaster{0.95f, 0.91f, 0.82f, 1.0f};
 constexpr glm::vec4 kTrim{0.97f, 0.97f, 0.95f, 1.0f};
@@ -206,6 +207,10 @@ private:
         batch_.box(ProceduralTexture::None, at((a + b) * 0.5f, yc), size(0.05f, hgt, 0.08f), kTrim);
         glass_.push_back({eng::MeshBuilder::box(size(b - a - 0.1f, hgt - 0.1f, 0.03f)), place(at((a + b) * 0.5f, yc)),
                           glm::vec4(1.0f)});
+        // The pane is solid to what asks whether a thing is in plain sight, so nothing indoors is
+        // used from the yard through it; shots and the sight ray ignore the layer and fly through.
+        solidBox(s_, *walls_, "WindowPane" + std::to_string(pieces_++), at((a + b) * 0.5f, yc), size(b - a, hgt, 0.03f))
+            .setLayer(kPaneLayer);
     }
 
     eng::Scene& s_;

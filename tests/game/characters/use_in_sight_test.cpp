@@ -167,3 +167,20 @@ TEST(UseInSight, NoVolumeOfASpotTheVanOrTheCaptiveReachesThroughAWall) {
         }
     }
 }
+
+TEST(UseInSight, TheRadioIsNotSwitchedOnThroughAWindow) {
+    House h(1);
+    // Outside by the front wall, the radio in the living room in line through the front window,
+    // within reach of the sight.
+    h.w.player().transform().setPosition({-4.45f, 0.0f, 0.5f});
+    h.w.frames(2);
+    ASSERT_TRUE(h.w.drive.run("aim Interactables/Radio").ok);
+    h.w.frames(2);
+    EXPECT_FALSE(UIManager::instance->InteractableBtn->activeSelf());
+    EXPECT_FALSE(h.w.drive.press("PlayerManager.OnInteractableButton").ok);
+    // Indoors in front of it, it is used.
+    ASSERT_TRUE(h.go("Interactables/Radio").ok);
+    ASSERT_TRUE(h.w.drive.run("aim Interactables/Radio").ok);
+    h.w.frames(2);
+    EXPECT_TRUE(h.w.drive.press("PlayerManager.OnInteractableButton").ok);
+}

@@ -41,6 +41,18 @@ public:
 
     // Loads level `index` of `mode`, skips the intro and confirms the objective: play has begun.
     void play(int index, int mode = 0) {
+        confirmObjective(index, mode);
+        if (testing::Test::HasFatalFailure()) return;
+        seconds(0.5);
+        ASSERT_TRUE(GamePlayHandler::instance->playing());
+    }
+    // As play(), for any level: an opening cutscene plays out before play begins.
+    void begin(int index, int mode = 0) {
+        confirmObjective(index, mode);
+        if (testing::Test::HasFatalFailure()) return;
+        ASSERT_TRUE(drive.runUntil([] { return GamePlayHandler::instance->playing(); }, 15.0));
+    }
+    void confirmObjective(int index, int mode) {
         GameManager::instance->LevelSelected = index;
         GameManager::instance->ModeSelected = mode;
         load("GamePlay");
@@ -49,20 +61,6 @@ public:
         seconds(1.5);  // the objective panel opens and types its text
         const eng::CommandResult ok = drive.press("ObjectiveHandler.ObjectPannelOKBtnClick");
         ASSERT_TRUE(ok.ok) << ok.error;
-        seconds(0.5);
-        ASSERT_TRUE(GamePlayHandler::instance->playing());
-    }
-    // As play(), for any level: an opening cutscene plays out before play begins.
-    void begin(int index, int mode = 0) {
-        GameManager::instance->LevelSelected = index;
-        GameManager::instance->ModeSelected = mode;
-        load("GamePlay");
-        frames(1);
-        ASSERT_TRUE(drive.press("SatrtVideoHandler.Skip").ok);
-        seconds(1.5);
-        const eng::CommandResult ok = drive.press("ObjectiveHandler.ObjectPannelOKBtnClick");
-        ASSERT_TRUE(ok.ok) << ok.error;
-        ASSERT_TRUE(drive.runUntil([] { return GamePlayHandler::instance->playing(); }, 15.0));
     }
     eng::GameObject* object(const std::string& path) { return engine.findPath(path); }
     bool active(const std::string& path) {

@@ -162,18 +162,6 @@ TEST(Keypad, DigitsAppendDeleteShortensAndAnErrorIsClearedByTheNextDigit) {
     EXPECT_EQ(v.display(), "CodeError");
 }
 
-using Flags = std::array<bool, 5>;  // in the codes' order: pillow, first drawer, fridge, cupboard, box
-
-void setFound(Flags f) {
-    RemovePillow::PillowCheck = f[0];
-    openDraw::Drwal1Open = f[1];
-    openFidgeDoor::FridgeCheck = f[2];
-    OpenCupBoardDoor::CupBoardDoorOpenCheck = f[3];
-    OpenWoodenBOx::WoodenBoxCheck = f[4];
-}
-
-constexpr Flags kAll{true, true, true, true, true};
-
 struct CodeRow {
     Flags found;                     // the papers in hand
     std::vector<std::string> codes;  // entered in turn, each taken one freeing its friend
@@ -186,7 +174,7 @@ class Codes : public ::testing::TestWithParam<CodeRow> {};
 TEST_P(Codes, AreTakenInAnyOrderOnceEachAndOnlyFromAPaperFound) {
     const CodeRow& row = GetParam();
     Van v;
-    setFound(row.found);
+    setChain(row.found);
     for (size_t i = 0; i < row.codes.size(); ++i) {
         EXPECT_EQ(v.enterAndFree(row.codes[i]), row.taken[i]) << row.codes[i];
         EXPECT_EQ(v.display(), row.taken[i] ? "" : "CodeError");
@@ -216,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Codes, ASecondCodeIsRefusedWhileAFriendStillWaitsInTheOpenVan) {
     Van v;
-    setFound(kAll);
+    setChain(kAll);
     ASSERT_TRUE(v.enter("8264"));
     v.w.seconds(0.6);
     EXPECT_FALSE(v.enter("7410"));
@@ -323,7 +311,7 @@ TEST_P(Rescue, FreesTheFriendWhoseCodeOpenedTheDoorsOnce) {
     }
     w.seconds(2.5);
     ASSERT_FALSE(w.completed());
-    setFound(row.found);
+    setChain(row.found);
     const int magicBefore = w.countEffect("MagicSound");
     w.ui->ConversionBtn->gameObject().setActive(true);
     v.lock->HotDog->setActive(true);
@@ -361,12 +349,6 @@ TEST_P(Rescue, FreesTheFriendWhoseCodeOpenedTheDoorsOnce) {
     EXPECT_EQ(w.completed(), row.completes) << "only the fifth friend out completes the level, as the doors close";
 }
 
-constexpr Flags kNone{};
-constexpr Flags kP{true, false, false, false, false};
-constexpr Flags kD{false, true, false, false, false};
-constexpr Flags kF{false, false, true, false, false};
-constexpr Flags kC{false, false, false, true, false};
-constexpr Flags kW{false, false, false, false, true};
 constexpr Flags kAllButW{true, true, true, true, false};
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -25,6 +26,28 @@
 inline float degreesFrom(const eng::Transform& t, glm::vec3 euler) {
     const glm::quat d = t.localRotation() * glm::inverse(eng::Transform::fromEuler(euler));
     return glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(d.w))));
+}
+
+// The five papers found, in the codes' order: pillow, first drawer, fridge, cupboard, wooden box.
+using Flags = std::array<bool, 5>;
+inline constexpr Flags kNone{};
+inline constexpr Flags kAll{true, true, true, true, true};
+inline constexpr Flags kP{true, false, false, false, false};
+inline constexpr Flags kD{false, true, false, false, false};
+inline constexpr Flags kF{false, false, true, false, false};
+inline constexpr Flags kC{false, false, false, true, false};
+inline constexpr Flags kW{false, false, false, false, true};
+
+inline Flags chain() {
+    return {RemovePillow::PillowCheck, openDraw::Drwal1Open, openFidgeDoor::FridgeCheck,
+            OpenCupBoardDoor::CupBoardDoorOpenCheck, OpenWoodenBOx::WoodenBoxCheck};
+}
+inline void setChain(Flags f) {
+    RemovePillow::PillowCheck = f[0];
+    openDraw::Drwal1Open = f[1];
+    openFidgeDoor::FridgeCheck = f[2];
+    OpenCupBoardDoor::CupBoardDoorOpenCheck = f[3];
+    OpenWoodenBOx::WoodenBoxCheck = f[4];
 }
 
 class PuzzleWorld : public GameWorld {

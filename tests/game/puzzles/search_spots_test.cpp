@@ -4,27 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-
 #include "engine/anim/legacy_animation.h"
 #include "game/puzzles/lock_system.h"
 #include "tests/game/puzzles/puzzles_fixture.h"
 
 namespace {
-
-using Flags = std::array<bool, 5>;  // pillow, first drawer, fridge, cupboard, wooden box
-
-Flags chain() {
-    return {RemovePillow::PillowCheck, openDraw::Drwal1Open, openFidgeDoor::FridgeCheck,
-            OpenCupBoardDoor::CupBoardDoorOpenCheck, OpenWoodenBOx::WoodenBoxCheck};
-}
-void setChain(Flags f) {
-    RemovePillow::PillowCheck = f[0];
-    openDraw::Drwal1Open = f[1];
-    openFidgeDoor::FridgeCheck = f[2];
-    OpenCupBoardDoor::CupBoardDoorOpenCheck = f[3];
-    OpenWoodenBOx::WoodenBoxCheck = f[4];
-}
 
 enum Spot { Pillow, Drawer, Fridge, CupBoard, Box, Drawer2 };
 
@@ -149,14 +133,6 @@ TEST_P(Offered, UntilItHasBeenOpenedWhateverTheOthersSay) {
     h.exit(row.spot, *h.w.stranger);
     EXPECT_FALSE(h.offered(row.spot)) << "anyone leaving hides the button";
 }
-
-constexpr Flags kNone{};
-constexpr Flags kAll{true, true, true, true, true};
-constexpr Flags kP{true, false, false, false, false};
-constexpr Flags kD{false, true, false, false, false};
-constexpr Flags kF{false, false, true, false, false};
-constexpr Flags kC{false, false, false, true, false};
-constexpr Flags kW{false, false, false, false, true};
 
 INSTANTIATE_TEST_SUITE_P(
     AnyOrder, Offered,

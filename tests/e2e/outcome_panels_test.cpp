@@ -153,9 +153,11 @@ TEST(OutcomePanels, AModesLastLevelWonSaysTheModeIsFinishedAndOffersTheOtherMode
         const char* says;
         const char* offers;
         const char* thenShows;
+        const char* modeName;
     };
-    for (const Case& c : {Case{"normal.json", "You finished normal mode!", "HARD MODE", "hardLevels.json"},
-                          Case{"hard.json", "You finished hard mode!", "NORMAL MODE", "normalLevels.json"}}) {
+    for (const Case& c :
+         {Case{"normal.json", "You finished normal mode!", "HARD\nMODE", "hardLevels.json", "HARD MODE"},
+          Case{"hard.json", "You finished hard mode!", "NORMAL\nMODE", "normalLevels.json", "NORMAL MODE"}}) {
         SCOPED_TRACE(c.dump);
         const nlohmann::json dump = run.readJson(c.dump);
         EXPECT_EQ(text(dump, "Panels/LevelCompletePanel/Window/CompleteText"), c.says);
@@ -168,7 +170,7 @@ TEST(OutcomePanels, AModesLastLevelWonSaysTheModeIsFinishedAndOffersTheOtherMode
                 EXPECT_TRUE(b["pressable"].get<bool>());
             }
         }
-        EXPECT_EQ(text(run.readJson(c.thenShows), "Canvas/ModeName"), c.offers);
+        EXPECT_EQ(text(run.readJson(c.thenShows), "Canvas/ModeName"), c.modeName);
     }
 }
 

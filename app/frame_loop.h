@@ -21,6 +21,8 @@ public:
     virtual bool headless() const = 0;
     virtual double unscaledTime() = 0;  // seconds of frame time so far, for time-outs
     virtual std::string activeScene() = 0;
+    // Whether frames wait for the display (the window's vsync; not with --no-vsync or --fixed-step).
+    virtual bool waitsForDisplay() const = 0;
     // The end of the run: the script's outcome (nullptr without a script), the final save; returns
     // the program's exit code. Called once.
     virtual int finish(const ScriptOutcome* outcome) = 0;

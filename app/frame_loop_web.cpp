@@ -223,7 +223,10 @@ int runFrameLoop(FrameLoopHost& host, const ParsedScript* script, eng::Automatio
         });
     }
     // Every display frame of the page: the browser shows what the frame drew when it returns.
+    // Without vsync (--no-vsync, a fixed step) the next frame starts as soon as the page has had
+    // its turn, as the desktop's frames follow one another without waiting for the display.
     emscripten_set_main_loop(tick, 0, false);
+    if (!host.waitsForDisplay()) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
     return kStillRunning;
 }
 

@@ -118,6 +118,7 @@ public:
     void stepFrame() override;
     double unscaledTime() override { return engine_.time().unscaledTime; }
     std::string activeScene() override { return engine_.scenes().activeSceneName(); }
+    bool waitsForDisplay() const override { return opts_.vsync && opts_.fixedStepHz == 0; }
     int finish(const ScriptOutcome* outcome) override;
 
     // --- ScriptHost ---

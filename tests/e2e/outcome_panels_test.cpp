@@ -14,23 +14,9 @@ namespace {
 
 const std::vector<std::string> kHeadless{"--headless", "--fixed-step", "60", "--ad-fill", "0"};
 
+// A level's objective read and confirmed.
 std::string toLevel(int index, int mode = 0) {
-    return "until scene MainMenu 15\n"
-           "press MainMenuHandler.PlayBtn\n"
-           "until scene ModSelection 7\n"
-           "press ModHandler.SelectMod " +
-           std::to_string(mode) +
-           "\n"
-           "until scene LevelSelection 3\n"
-           "press LevelHandler.ChangeLevel " +
-           std::to_string(index) +
-           "\n"
-           "until scene GamePlay 30\n"
-           "wait 0.2\n"
-           "press SatrtVideoHandler.Skip\n"
-           "until active ObjectivePanel 5\n"
-           "wait 0.5\n"
-           "press ObjectiveHandler.ObjectPannelOKBtnClick\n";
+    return e2e::toLevelScript(index, mode) + "wait 0.5\npress ObjectiveHandler.ObjectPannelOKBtnClick\n";
 }
 
 // The shipped level table changed by `change`, as the data directory's levels.json, and every

@@ -14,21 +14,8 @@
 
 namespace {
 
-const char* kSkipAndRead =
-    "wait 0.2\n"
-    "press SatrtVideoHandler.Skip\n"
-    "until active ObjectivePanel 5\n"
-    "wait 1\n";
-
-std::string toLevel(int index) {
-    return "until scene MainMenu 15\n"
-           "press MainMenuHandler.PlayBtn\n"
-           "until scene ModSelection 7\n"
-           "press ModHandler.SelectMod 0\n"
-           "until scene LevelSelection 3\n"
-           "press LevelHandler.ChangeLevel " +
-           std::to_string(index) + "\nuntil scene GamePlay 30\n" + kSkipAndRead;
-}
+// A level's objective panel, given time to read.
+std::string toLevel(int index) { return e2e::toLevelScript(index) + "wait 1\n"; }
 
 // The dumps of the walk, in order, and the script that takes them.
 struct Walk {

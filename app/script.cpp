@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/platform/log.h"
+#include "engine/platform/web_url.h"
 #include "engine/scene/engine.h"
 
 namespace app {
@@ -155,7 +156,7 @@ ScriptOutcome runScript(const ParsedScript& script, eng::Automation& automation,
         if (!cmd) {
             out.ok = false;
             out.line = line.number;
-            out.error = "unknown command '" + name + "'";
+            out.error = "unknown command '" + eng::printableForLog(name, 80) + "'";
             return out;
         }
         Args args(line.words.begin() + 1, line.words.end());

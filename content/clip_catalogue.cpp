@@ -22,4 +22,5 @@ void fillClipCatalogue(AudioClipsSource& c) {
     c.MonsterGrunt = clips.get(GameSound::MonsterGrunt);
     c.Heartbeat = clips.get(GameSound::Heartbeat);
     c.ChaseMusic = clips.get(GameSound::ChaseMusic);
+    c.Explosion = clips.get(GameSound::Explosion);
 }

@@ -89,6 +89,8 @@ void buildHudAndPanels(eng::Scene& s) {
 
     auto& levelPlate = widget(s, hud, "LevelPlate", {0.5f, 1.0f}, {380.0f, 52.0f}, {0.0f, -124.0f});
     image(levelPlate, kPlate, 26.0f);
+    levelPlate.setActive(false);  // up for the first seconds of play
+    ui.LevelPlate = &levelPlate;
     outlined(text(fill(s, levelPlate, "LevelText", 4.0f), "", 32.0f, kTitle, eng::TextAlign::MiddleCenter, true));
 
     // The rescue levels' count of friends out, level with the clock on its right; the rescue guide

@@ -58,6 +58,8 @@ void objectivePanel(eng::Scene& s, eng::GameObject& canvasObject, UIManager& ui)
 void pausePanel(eng::Scene& s, eng::GameObject& canvasObject, UIManager& ui) {
     auto& card = panel(s, canvasObject, "PausePanel", kClearCard, kClearCentre);
     heading(s, card, "PAUSED", 1000.0f);
+    auto& caption = widget(s, card, "LevelCaption", {0.5f, 1.0f}, {1000.0f, 60.0f}, {0.0f, -135.0f});
+    text(caption, levelTitle(), 40.0f, kSoftText, eng::TextAlign::MiddleCenter, true);
     body(s, card, "PauseText", "The monsters are waiting too.", {980.0f, 120.0f}, {0.0f, 120.0f});
     panelButton(s, card, "ResumeBtn", "RESUME", ui, "ResumeBtn", {340.0f, -180.0f}, kButton, kPlay);
     panelButton(s, card, "RestartBtn", "RESTART", ui, "RestartBtn", {0.0f, -180.0f}, kButton, kAction);
@@ -87,8 +89,8 @@ void completePanel(eng::Scene& s, eng::GameObject& canvasObject, UIManager& ui) 
     // After a mode's last level, in the Next button's place.
     const GameManager* gm = GameManager::instance.get();
     const bool normal = !gm || gm->ModeSelected == 0;
-    auto& other = panelButton(s, card, "OtherModeBtn", normal ? "HARD MODE" : "NORMAL MODE", ui, "PlayOtherMode",
-                              {340.0f, -200.0f}, kButton, kAction, 40.0f);
+    auto& other = panelButton(s, card, "OtherModeBtn", normal ? "HARD\nMODE" : "NORMAL\nMODE", ui, "PlayOtherMode",
+                              {340.0f, -200.0f}, kButton, kAction, 44.0f);
     other.gameObject().setActive(false);
     ui.OtherModeBtn = &other.gameObject();
     ui.LevelCompletePanel = card.parent();

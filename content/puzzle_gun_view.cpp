@@ -7,10 +7,12 @@
 #include "content/house_kit.h"
 #include "content/puzzle_parts.h"
 #include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/one_shot_effect.h"
 #include "engine/render/particle_system.h"
+#include "game/puzzles/impact_sound.h"
 #include "game/puzzles/player_manager.h"
 #include "game/puzzles/shot_flight.h"
 
@@ -191,6 +193,12 @@ eng::GameObject& rocketBlast(eng::Scene& s, eng::GameObject& templates) {
     sparks.startColor = {1.0f, 0.9f, 0.45f, 1.0f};
     sparks.endColor = {1.0f, 0.4f, 0.05f, 0.0f};
     sparks.seed = 35;
+    // Heard from where it goes off, far across the yard.
+    auto& boom = go.addComponent<eng::AudioSource>();
+    boom.spatial = true;
+    boom.minDistance = 8.0f;
+    boom.maxDistance = 90.0f;
+    go.addComponent<ImpactSound>().clip = &AudioClipsSource::Explosion;
     go.setActive(false);
     return go;
 }
@@ -199,7 +207,7 @@ eng::GameObject& rocketBlast(eng::Scene& s, eng::GameObject& templates) {
 eng::GameObject& tracer(eng::Scene& s, eng::GameObject& templates, eng::GameObject& impact) {
     const glm::vec4 hot{1.0f, 0.9f, 0.55f, 1.0f};
     auto& go = house::mergedObject(s, templates, "Tracer",
-                                   {{MeshBuilder::box({0.035f, 0.035f, 1.4f}), place({0, 0, 0.7f}), hot}},
+                                   {{MeshBuilder::box({0.06f, 0.06f, 2.0f}), place({0, 0, 1.0f}), hot}},
                                    eng::Material::color(glm::vec4(1.0f)));
     if (auto* r = go.getComponent<eng::MeshRenderer>()) {
         r->castShadows = false;
@@ -217,7 +225,7 @@ eng::GameObject& tracer(eng::Scene& s, eng::GameObject& templates, eng::GameObje
     trail.endColor = {1.0f, 0.6f, 0.2f, 0.0f};
     trail.seed = 41;
     auto& flight = go.addComponent<ShotFlight>();
-    flight.speed = 250.0f;
+    flight.speed = 180.0f;
     flight.impact = &impact;
     go.setActive(false);
     return go;

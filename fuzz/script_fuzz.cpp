@@ -21,15 +21,20 @@ std::string quoted(const app::ScriptLine& line) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const app::ParsedScript script = app::parseScript(text);
+    // A byte-order mark in front changes nothing (a second one would be a stray word).
+    const std::string mark = "\xEF\xBB\xBF";
+    if (!text.starts_with(mark)) {
+        const app::ParsedScript marked = app::parseScript(mark + text);
+        fuzz::check(marked.error == script.error && marked.lines.size() == script.lines.size(),
+                    "a byte-order mark adds no line");
+        for (size_t i = 0; i < script.lines.size(); ++i)
+            fuzz::check(
+                marked.lines[i].words == script.lines[i].words && marked.lines[i].number == script.lines[i].number,
+                "a byte-order mark is no part of a word");
+    }
     if (!script.error.empty()) {
         fuzz::check(script.errorLine >= 1, "an error names its line");
         return 0;
-    }
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        const app::ParsedScript unmarked = app::parseScript(text.substr(3));
-        fuzz::check(unmarked.lines.size() == script.lines.size(), "a byte-order mark adds no line");
-        for (size_t i = 0; i < script.lines.size(); ++i)
-            fuzz::check(unmarked.lines[i].words == script.lines[i].words, "a byte-order mark is no part of a word");
     }
     int previous = 0;
     std::string rewritten;

@@ -442,4 +442,28 @@ std::vector<float> heartbeat() {
     return finish(std::move(out), 0.02f);
 }
 
+std::vector<float> explosion() {
+    const float len = 1.6f;
+    auto out = silence(len);
+    Noise n(107), debris(109);
+    Svf rumble, body;
+    rumble.set(180.0f, 0.7f);
+    body.set(1200.0f, 0.7f);
+    Osc boom;
+    float rattle = 0.0f;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const float t = timeAt(i);
+        const float w = n.next();
+        float v = w * hit(t, 0.0005f, 0.015f);                                                // the crack
+        v += 0.9f * body.low(w) * hit(t, 0.002f, 0.09f);                                      // the blast
+        v += 1.1f * boom.sine(28.0f + 60.0f * std::exp(-t / 0.06f)) * hit(t, 0.004f, 0.35f);  // the boom
+        v += 1.4f * rumble.low(w) * hit(t, 0.01f, 0.45f);                                     // the roll
+        if (t > 0.15f && t < 1.3f && debris.next() > 0.996f) rattle = debris.range(-0.4f, 0.4f);
+        v += rattle * (1.0f - t / len);
+        rattle *= 0.85f;
+        out[i] = softClip(1.4f * v);
+    }
+    return finish(std::move(out), 0.08f);
+}
+
 }  // namespace sounds

@@ -22,5 +22,7 @@ std::vector<float> monsterStep();
 std::vector<float> monsterGrunt();
 // One beat of a racing heart: lub-dub.
 std::vector<float> heartbeat();
+// A rocket going off where it lands: a crack, a deep boom and debris rattling down.
+std::vector<float> explosion();
 
 }  // namespace sounds

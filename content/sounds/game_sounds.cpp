@@ -35,6 +35,7 @@ const std::array<Entry, GameSounds::kCount> kSounds{{
     {GameSound::MonsterGrunt, "MonsterGrunt", 1, sounds::monsterGrunt},
     {GameSound::Heartbeat, "Heartbeat", 1, sounds::heartbeat},
     {GameSound::ChaseMusic, "ChaseMusic", 2, sounds::chaseLayer},
+    {GameSound::Explosion, "Explosion", 1, sounds::explosion},
 }};
 
 }  // namespace

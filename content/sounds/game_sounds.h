@@ -26,6 +26,7 @@ enum class GameSound {
     MonsterGrunt,
     Heartbeat,
     ChaseMusic,  // looping layer over the level theme (stereo)
+    Explosion,   // where a rocket lands
     Count
 };
 

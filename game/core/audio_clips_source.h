@@ -29,6 +29,7 @@ public:
     eng::AudioClipPtr MonsterGrunt;  // placed where the monster is
     eng::AudioClipPtr Heartbeat;     // while a monster is close
     eng::AudioClipPtr ChaseMusic;    // looped over the level music while a monster chases
+    eng::AudioClipPtr Explosion;     // placed where a rocket lands
 
     void awake() override {
         if (!Instance) Instance = this;

@@ -45,6 +45,7 @@ constexpr Caption kCaptions[] = {
     {"MonsterGrunt", "[a monster grunts]"},
     {"Heartbeat", "[your heart pounds]"},
     {"ChaseMusic", "[chase music: a monster is after you]"},
+    {"Explosion", "[an explosion]"},
 };
 
 eng::GameObject& pinned(eng::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) {

@@ -106,7 +106,10 @@ void GamePlayHandler::beginPlay() {
     ActiveSausages();
     playing_ = true;
     // The HUD comes up with play; the objective panel and the cutscenes had the screen alone.
-    if (UIManager* ui = UIManager::instance.get()) ui->refreshScreen();
+    if (UIManager* ui = UIManager::instance.get()) {
+        ui->refreshScreen();
+        ui->ShowLevelTitle();
+    }
 }
 
 void GamePlayHandler::Things_To_Active() {

@@ -35,6 +35,8 @@ void UIManager::bindOperations() {
     bind("CloseHintPanel", &UIManager::CloseHintPanel);
     bind("GenericBtnClick", &UIManager::GenericBtnClick);
     bind("PlayOtherMode", &UIManager::PlayOtherMode);
+    bind("ShowLevelTitle", &UIManager::ShowLevelTitle);
+    bind("HideLevelTitle", &UIManager::HideLevelTitle);
     // The delayed completion, already claimed when it was asked for.
     bind("CompletePending", &UIManager::runLevelComplete);
 }
@@ -158,6 +160,16 @@ void UIManager::onApplicationPause(bool paused) {
 }
 
 void UIManager::ShowObjectivePanel() { ObjectivePanel->setActive(true); }
+
+void UIManager::ShowLevelTitle() {
+    if (!LevelPlate) return;
+    LevelPlate->setActive(true);
+    invoke("HideLevelTitle", kLevelTitleSeconds);
+}
+
+void UIManager::HideLevelTitle() {
+    if (LevelPlate) LevelPlate->setActive(false);
+}
 
 // ---- leaving -------------------------------------------------------------------------------
 

@@ -57,6 +57,11 @@ public:
     eng::Ref<eng::Text> FailedText;
     // On the complete panel of a mode's last level, in the Next button's place: the other mode.
     eng::Ref<eng::GameObject> OtherModeBtn;
+    // The HUD's level title under the clock: up for the first seconds of play only, so it hides
+    // nothing of the view (a code paper rising from the furniture) for long; the pause panel
+    // names the level too.
+    eng::Ref<eng::GameObject> LevelPlate;
+    static constexpr float kLevelTitleSeconds = 5.0f;
     float EndCamLenght = 0.0f;  // seconds; the closing cutscene's length, set at start
 
     // The canvas on the first child of MainPanel, or null.
@@ -79,6 +84,9 @@ public:
     // offer, the controls under those, the hint and the keypad. Run after every panel change and
     // every frame, so no handler's own switching can bring them back.
     void refreshScreen();
+    // Puts the level title up for kLevelTitleSeconds; called when play begins.
+    void ShowLevelTitle();
+    void HideLevelTitle();
 
     void PauseBtn();
     void ClosePausePanel();

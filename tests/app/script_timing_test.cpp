@@ -128,6 +128,8 @@ TEST_F(ScriptTiming, BadNumbersAndStrayWordsAreNamed) {
         {"until scene X 1e308", "until: time-out '1e308' is longer than a day"},
         {"until active X -0.5", "until: time-out '-0.5' is negative"},
         {"quit now", "quit: usage: quit"},
+        {"wait 1234567890123456789012345678901234567890123456789",
+         "wait: '1234567890123456789012345678901234567890...' is "},
     };
     for (const Case& c : cases) {
         const long long frames = engine.time().frameCount;

@@ -151,6 +151,7 @@ TEST(Characters, ARocketThatATreeStopsIsHeardFliesAndBlowsUpOnTheTree) {
                  dz = blast[2].get<double>() - tree[2].get<double>();
     EXPECT_LT(std::sqrt(dx * dx + dz * dz), 1.5) << "on the tree";
     EXPECT_TRUE(landed["objects"]["Enemies/Level12/LittleSausage"]["active"].get<bool>()) << "the tree took the shot";
+    EXPECT_EQ(landed["sound"]["placedEffects"]["Explosion"], 1) << "heard where it went off";
 }
 
 namespace {

@@ -38,6 +38,26 @@ inline std::string readFile(const std::string& path) {
     return s.str();
 }
 
+// The script from the first scene to level `index` (0-based) of `mode` (0 normal, 1 hard) with
+// its objective panel up: the menus, the level's button and the story intro skipped. Its level
+// must be open in the stored progress.
+inline std::string toLevelScript(int index, int mode = 0) {
+    return "until scene MainMenu 15\n"
+           "press MainMenuHandler.PlayBtn\n"
+           "until scene ModSelection 7\n"
+           "press ModHandler.SelectMod " +
+           std::to_string(mode) +
+           "\n"
+           "until scene LevelSelection 3\n"
+           "press LevelHandler.ChangeLevel " +
+           std::to_string(index) +
+           "\n"
+           "until scene GamePlay 30\n"
+           "wait 0.2\n"
+           "press SatrtVideoHandler.Skip\n"
+           "until active ObjectivePanel 5\n";
+}
+
 class GameRun {
 public:
     GameRun() {

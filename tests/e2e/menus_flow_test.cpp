@@ -100,6 +100,11 @@ TEST(MenusFlow, FirstLaunchThroughTheMenusToTheLevelAndACleanQuit) {
         "dump " +
         run.path("gameplay.json") +
         "\n"
+        "press SatrtVideoHandler.Skip\n"
+        "until active ObjectivePanel 5\n"
+        "dump " +
+        run.path("objective.json") +
+        "\n"
         "quit\n");
     auto r = run.start(kHeadless);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
@@ -139,14 +144,16 @@ TEST(MenusFlow, FirstLaunchThroughTheMenusToTheLevelAndACleanQuit) {
     auto gameplay = run.readJson("gameplay.json");
     EXPECT_EQ(gameplay["scene"], "GamePlay");
     EXPECT_LT(gameplay["gameTime"].get<double>() - run.readJson("levelLoading.json")["gameTime"].get<double>(), 1.0);
-    EXPECT_EQ(textOf(gameplay, "/LevelText"), "LEVEL 1 - HARD");
+    // The chosen level and mode head the objective panel the level opens with.
+    EXPECT_EQ(textOf(run.readJson("objective.json"), "ObjectivePanel/Window/Heading"), "LEVEL 1  -  HARD");
 
-    // The clean quit stored the progress record in its stored form.
+    // The clean quit stored the progress record in its stored form, with the 250 coins the level's
+    // start credits.
     auto prefs = run.prefs();
     ASSERT_TRUE(prefs.is_object());
     EXPECT_EQ(
         prefs["GameData"],
-        R"({"LevelCompletedM0":0,"LevelCompletedM1":0,"Coins":0,"TotalScores":0,"PlayerName":"","SetPlayerName":false,"FirstTime":false})");
+        R"({"LevelCompletedM0":0,"LevelCompletedM1":0,"Coins":250,"TotalScores":0,"PlayerName":"","SetPlayerName":false,"FirstTime":false})");
 }
 
 TEST(MenusFlow, ASecondLaunchKeepsTheProgressAndSendsNoScreenEventAgain) {

@@ -11,21 +11,9 @@
 
 namespace {
 
+// A level's objective read and confirmed.
 std::string toLevel(int index) {
-    return "until scene MainMenu 15\n"
-           "press MainMenuHandler.PlayBtn\n"
-           "until scene ModSelection 7\n"
-           "press ModHandler.SelectMod 0\n"
-           "until scene LevelSelection 3\n"
-           "press LevelHandler.ChangeLevel " +
-           std::to_string(index) +
-           "\n"
-           "until scene GamePlay 30\n"
-           "wait 0.2\n"
-           "press SatrtVideoHandler.Skip\n"
-           "until active ObjectivePanel 5\n"
-           "wait 0.5\n"
-           "press ObjectiveHandler.ObjectPannelOKBtnClick\n";
+    return e2e::toLevelScript(index) + "wait 0.5\npress ObjectiveHandler.ObjectPannelOKBtnClick\n";
 }
 
 bool active(const nlohmann::json& dump, const std::string& path) {

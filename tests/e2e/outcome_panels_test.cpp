@@ -14,23 +14,9 @@ namespace {
 
 const std::vector<std::string> kHeadless{"--headless", "--fixed-step", "60", "--ad-fill", "0"};
 
+// A level's objective read and confirmed.
 std::string toLevel(int index, int mode = 0) {
-    return "until scene MainMenu 15\n"
-           "press MainMenuHandler.PlayBtn\n"
-           "until scene ModSelection 7\n"
-           "press ModHandler.SelectMod " +
-           std::to_string(mode) +
-           "\n"
-           "until scene LevelSelection 3\n"
-           "press LevelHandler.ChangeLevel " +
-           std::to_string(index) +
-           "\n"
-           "until scene GamePlay 30\n"
-           "wait 0.2\n"
-           "press SatrtVideoHandler.Skip\n"
-           "until active ObjectivePanel 5\n"
-           "wait 0.5\n"
-           "press ObjectiveHandler.ObjectPannelOKBtnClick\n";
+    return e2e::toLevelScript(index, mode) + "wait 0.5\npress ObjectiveHandler.ObjectPannelOKBtnClick\n";
 }
 
 // The shipped level table changed by `change`, as the data directory's levels.json, and every
@@ -153,9 +139,11 @@ TEST(OutcomePanels, AModesLastLevelWonSaysTheModeIsFinishedAndOffersTheOtherMode
         const char* says;
         const char* offers;
         const char* thenShows;
+        const char* modeName;
     };
-    for (const Case& c : {Case{"normal.json", "You finished normal mode!", "HARD MODE", "hardLevels.json"},
-                          Case{"hard.json", "You finished hard mode!", "NORMAL MODE", "normalLevels.json"}}) {
+    for (const Case& c :
+         {Case{"normal.json", "You finished normal mode!", "HARD\nMODE", "hardLevels.json", "HARD MODE"},
+          Case{"hard.json", "You finished hard mode!", "NORMAL\nMODE", "normalLevels.json", "NORMAL MODE"}}) {
         SCOPED_TRACE(c.dump);
         const nlohmann::json dump = run.readJson(c.dump);
         EXPECT_EQ(text(dump, "Panels/LevelCompletePanel/Window/CompleteText"), c.says);
@@ -168,7 +156,7 @@ TEST(OutcomePanels, AModesLastLevelWonSaysTheModeIsFinishedAndOffersTheOtherMode
                 EXPECT_TRUE(b["pressable"].get<bool>());
             }
         }
-        EXPECT_EQ(text(run.readJson(c.thenShows), "Canvas/ModeName"), c.offers);
+        EXPECT_EQ(text(run.readJson(c.thenShows), "Canvas/ModeName"), c.modeName);
     }
 }
 

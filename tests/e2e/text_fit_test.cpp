@@ -14,21 +14,8 @@
 
 namespace {
 
-const char* kSkipAndRead =
-    "wait 0.2\n"
-    "press SatrtVideoHandler.Skip\n"
-    "until active ObjectivePanel 5\n"
-    "wait 1\n";
-
-std::string toLevel(int index) {
-    return "until scene MainMenu 15\n"
-           "press MainMenuHandler.PlayBtn\n"
-           "until scene ModSelection 7\n"
-           "press ModHandler.SelectMod 0\n"
-           "until scene LevelSelection 3\n"
-           "press LevelHandler.ChangeLevel " +
-           std::to_string(index) + "\nuntil scene GamePlay 30\n" + kSkipAndRead;
-}
+// A level's objective panel, given time to read.
+std::string toLevel(int index) { return e2e::toLevelScript(index) + "wait 1\n"; }
 
 // The dumps of the walk, in order, and the script that takes them.
 struct Walk {
@@ -63,6 +50,15 @@ Walk walk(const e2e::GameRun& run) {
          "goto Bed 60\n"
          "aim Furniture/Bed/Pillow\n" +
          d("spot.json") + "press RemovePillow.OnPillowRemoveClick\nwait 3.5\n" + d("paper.json");
+    // Every other search spot's button, each with its own label, and the papers found on the HUD.
+    const std::pair<std::string, std::string> spots[] = {{"Drawers", "openDraw.OnDrawOpenBtn"},
+                                                         {"Fridge", "openFidgeDoor.OpenFridgeDoorOnClick"},
+                                                         {"CupBoard", "OpenCupBoardDoor.OnCupBoardOpenBtn"},
+                                                         {"WoodenBox", "OpenWoodenBOx.OpenWoodenBoxOnClick"}};
+    for (const auto& [spot, search] : spots)
+        s += "goto Furniture/" + spot + " 60\naim Furniture/" + spot + "\n" + d("spot_" + spot + ".json") + "press " +
+             search + "\nwait 3.5\n";
+    s += d("papers.json");
     s += "goto SausageVan 60\n" + d("van.json") +
          "press LockSystem.OpenPinPanel\n"
          "press LockSystem.SetCode 7\n" +
@@ -79,15 +75,25 @@ Walk walk(const e2e::GameRun& run) {
          "press SettingsPanel.Close\n"
          "press UIManager.MainMenuBtn\n";
     // Level 1 runs out of time: the continue offer, declined, and the failed panel.
-    s += toLevel(0) +
+    s += toLevel(0) + d("objective1.json") +
          "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
          "until active WatchVideoPanel 15\n" +
          d("watch.json") + "press UIManager.NoThanks\n" + d("failed.json") + "press UIManager.MainMenuBtn\n";
     // Level 15, the mode's last, won at once: the complete panel says the mode is finished.
-    s += toLevel(14) +
+    s += toLevel(14) + d("objective15.json") +
          "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
          "until active LevelCompletePanel 10\n" +
-         d("finished.json") + "quit\n";
+         d("finished.json") + "press UIManager.MainMenuBtn\n";
+    // Every other level's objective, and its HUD once play (after any opening shot) begins.
+    for (int index = 1; index < 14; ++index) {
+        if (index == 2) continue;
+        const std::string n = std::to_string(index + 1);
+        s += toLevel(index) + d("objective" + n + ".json") +
+             "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
+             "wait 7\n" +
+             d("hud" + n + ".json") + "press UIManager.PauseBtn\npress UIManager.MainMenuBtn\n";
+    }
+    s += "quit\n";
     return w;
 }
 
@@ -135,7 +141,15 @@ TEST_P(TextFit, EveryTextOfEveryScreenFitsItsBoxAndTheWindow) {
             ADD_FAILURE() << name << " at " << shape.window << (shape.adverts ? " with adverts: " : ": ")
                           << fault.get<std::string>();
     }
-    // The walk reached what it set out to show.
+    // The walk reached what it set out to show: each search spot's button, ...
+    for (const std::string& name : w.dumps) {
+        if (name.rfind("spot", 0) != 0) continue;
+        bool offered = false;
+        const nlohmann::json dump = run.readJson(name);
+        for (const auto& b : dump["buttons"])
+            offered |= b["visible"].get<bool>() && b["path"].get<std::string>().rfind("MainPanel/HUD/Actions/", 0) == 0;
+        EXPECT_TRUE(offered) << name << ": no search button up";
+    }
     const nlohmann::json paper = run.readJson("paper.json");
     EXPECT_TRUE(paper["objects"]["MainPanel/HUD/Papers/PillowPaper"]["active"].get<bool>());
     EXPECT_TRUE(run.readJson("keypad.json")["objects"]["MainPanel/HUD/PinPanel"]["active"].get<bool>());

@@ -14,6 +14,8 @@
 #include "engine/ui/image.h"
 #include "game/characters/chase_alert.h"
 #include "game/characters/fallen_monster.h"
+#include "game/characters/monster_voice.h"
+#include "game/core/sound_manager.h"
 #include "tests/game/characters/gameplay_fixture.h"
 
 namespace {
@@ -261,4 +263,44 @@ TEST(GamePlayEnemies, RedEdgesPulseWhileAMonsterChasesAndGoWhenItStopsOrCatches)
     ASSERT_TRUE(e.check);
     w.frames(1);
     EXPECT_FALSE(warning->activeSelf()) << "no alarm over the catch";
+}
+
+TEST(GamePlayEnemies, AChasingMonsterIsHeardStepByStepTheHeartQuickensAndAllOfItStopsAtTheCatch) {
+    GamePlayWorld w;
+    w.play(1);
+    EnemyScript& e = w.enemy(kLevel2Monster);
+    const auto* voice = e.gameObject().getComponent<MonsterVoice>();
+    ASSERT_NE(voice, nullptr);
+    const auto* alert = w.engine.findObjectOfType<ChaseAlert>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->beatInterval(), 0.0f) << "no heartbeat with the monsters far off";
+    const int beats = w.effectCount("Heartbeat");
+
+    w.enemyBeforePlayer(e, 18.0f);
+    w.frames(2);
+    ASSERT_EQ(e.currentState, EnemyStates::Chasing);
+    const float slow = alert->beatInterval();
+    EXPECT_GT(slow, ChaseAlert::kFastBeat);
+    EXPECT_LE(slow, ChaseAlert::kSlowBeat);
+    EXPECT_EQ(w.effectCount("Heartbeat") - beats, 1) << "the first beat at once";
+    const int steps = voice->stepsPlayed();
+    w.seconds(1.2);  // it runs in at 4 m/s
+    ASSERT_FALSE(e.check);
+    EXPECT_LT(alert->beatInterval(), slow) << "quicker as it nears";
+    // About a footfall a running stride.
+    EXPECT_GE(voice->stepsPlayed() - steps, 2);
+    EXPECT_GE(w.effectCount("Heartbeat") - beats, 2);
+    EXPECT_GT(SoundManager::live()->chaseLevel(), 0.9f) << "the chase music is up";
+
+    w.enemyBeforePlayer(e, 7.0f);
+    w.frames(2);
+    ASSERT_TRUE(e.check);
+    const int caughtSteps = voice->stepsPlayed(), caughtBeats = w.effectCount("Heartbeat");
+    for (float d : {5.0f, 3.0f, 6.0f, 2.0f}) {  // however it moves in the cutscene
+        w.enemyBeforePlayer(e, d);
+        w.seconds(0.3);
+    }
+    EXPECT_EQ(voice->stepsPlayed(), caughtSteps);
+    EXPECT_EQ(w.effectCount("Heartbeat"), caughtBeats);
+    EXPECT_LT(SoundManager::live()->chaseLevel(), 1.0f) << "the chase music fades under the laugh";
 }

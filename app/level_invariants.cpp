@@ -96,22 +96,6 @@ eng::GameObject* thingOf(const eng::Button& button, const eng::UiTree& tree) {
     return &target->gameObject();
 }
 
-const char* winText(WinCondition w) {
-    switch (w) {
-        case WinCondition::Rescue:
-            return "rescue";
-        case WinCondition::Kill:
-            return "kill";
-        case WinCondition::Goal:
-            return "goal";
-        case WinCondition::Van:
-            return "van";
-        case WinCondition::Use:
-            return "use";
-    }
-    return "?";
-}
-
 }  // namespace
 
 struct LevelInvariants::Level {
@@ -199,7 +183,7 @@ void LevelInvariants::begin(GamePlayHandler& gph) {
             (shot ? raw->vanShot : raw->used) = true;
         });
     }
-    eng::log("Frame checks: level " + std::to_string(index + 1) + ", won by " + winText(l->win) +
+    eng::log("Frame checks: level " + std::to_string(index + 1) + ", won by " + level::winName(l->win) +
              (l->thing ? " (" + l->thing->path() + ")" : std::string()));
     level_ = std::move(l);
 }
@@ -266,7 +250,7 @@ void LevelInvariants::checkGoal(Level& l, double now) {
         l.outcome = outcome;
         if (outcome == "complete") l.completedAt = frameTime;
     }
-    const std::string where = l.name() + " (" + winText(l.win) + ")";
+    const std::string where = l.name() + " (" + level::winName(l.win) + ")";
     if (l.completedAt >= 0.0 && !l.completionChecked &&
         (l.goalHeld || frameTime - l.completedAt >= kGoalGraceSeconds)) {
         l.completionChecked = true;

@@ -11,12 +11,15 @@
 #include <cstring>
 #include <fstream>
 #include <future>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <thread>
 
 #include "app/command_line.h"
 #include "app/explore_commands.h"
 #include "app/frame_checks.h"
+#include "app/frame_loop.h"
 #include "app/game_host.h"
 #include "app/script.h"
 #include "app/state_dump.h"
@@ -104,24 +107,28 @@ bool displayAvailable() {
 }
 
 // The running program: the engine, its window (if any) and the frame loop.
-class Program : public ScriptHost {
+class Program : public ScriptHost, public FrameLoopHost {
 public:
     explicit Program(const Options& o) : opts_(o) {}
 
+    // The exit code, or kStillRunning while the page's frames drive the program (browser).
     int run();
+
+    // --- FrameLoopHost ---
+    void stepFrame() override;
+    double unscaledTime() override { return engine_.time().unscaledTime; }
+    std::string activeScene() override { return engine_.scenes().activeSceneName(); }
+    bool waitsForDisplay() const override { return opts_.vsync && opts_.fixedStepHz == 0; }
+    int finish(const ScriptOutcome* outcome) override;
 
     // --- ScriptHost ---
     bool runUntil(const std::function<bool()>& done, double timeoutSeconds) override {
-        const double start = engine_.time().unscaledTime;
-        while (!quitting()) {
-            if (done()) return true;
-            if (engine_.time().unscaledTime - start >= timeoutSeconds - 1e-9) return false;
-            stepFrame();
-        }
-        return false;
+        return runFramesUntil(*this, done, timeoutSeconds);
     }
     void runFrames(int count) override {
-        for (int i = 0; i < count && !quitting(); ++i) stepFrame();
+        int ran = 0;
+        runFramesUntil(
+            *this, [&] { return ran++ >= count; }, std::numeric_limits<double>::infinity());
     }
     float frameSeconds() const override { return opts_.fixedStepHz > 0 ? 1.0f / opts_.fixedStepHz : 1.0f / 60.0f; }
     bool headless() const override { return opts_.headless; }
@@ -145,7 +152,6 @@ public:
     bool stopRequested() const override { return quit_ || eng::StopRequest::requested(); }
 
 private:
-    void stepFrame();
     void pumpEvents();
     void setBackground(bool background);
     // Runs the quit notification and the final save; false when progress could not be saved.
@@ -159,6 +165,7 @@ private:
     std::unique_ptr<FrameChecks> checks_;  // --check-invariants
     std::optional<eng::DataDirLock> dataDirLock_;
     std::shared_future<bool> networkLoaded_;
+    ParsedScript script_;
     bool quit_ = false;  // the window closed or --run-for's time is up
     bool background_ = false;
     std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
@@ -305,21 +312,20 @@ int Program::run() {
     registerExploreCommands(engine_.automation());
     if (opts_.checkInvariants) checks_ = std::make_unique<FrameChecks>();
     game_->start();
+    script_ = std::move(script);
+    return runFrameLoop(*this, haveScript ? &script_ : nullptr, engine_.automation(), *this);
+}
 
+int Program::finish(const ScriptOutcome* outcome) {
     int exitCode = 0;
-    if (haveScript) {
-        ScriptOutcome outcome = runScript(script, engine_.automation(), *this);
-        if (!outcome.ok) {
-            std::fprintf(stderr, "banger-rescue: script line %d: %s\n", outcome.line, outcome.error.c_str());
-            eng::log("Script failed at line " + std::to_string(outcome.line) + ": " + outcome.error);
-            exitCode = 3;
-        } else if (checks_ && checks_->log().count() > 0) {
-            std::fprintf(stderr, "banger-rescue: %zu invariant(s) broken during the script; the first: %s\n",
-                         checks_->log().count(), checks_->log().first().c_str());
-            exitCode = 3;
-        }
-    } else {
-        while (!quitting()) stepFrame();
+    if (outcome && !outcome->ok) {
+        std::fprintf(stderr, "banger-rescue: script line %d: %s\n", outcome->line, outcome->error.c_str());
+        eng::log("Script failed at line " + std::to_string(outcome->line) + ": " + outcome->error);
+        exitCode = 3;
+    } else if (outcome && checks_ && checks_->log().count() > 0) {
+        std::fprintf(stderr, "banger-rescue: %zu invariant(s) broken during the script; the first: %s\n",
+                     checks_->log().count(), checks_->log().first().c_str());
+        exitCode = 3;
     }
     if (eng::StopRequest::requested()) eng::log("Stop signal received");
     if (!shutdown() && exitCode == 0) exitCode = 1;
@@ -347,8 +353,12 @@ int runProgram(int argc, char** argv) {
     }
     eng::StopRequest::installSignalHandlers();
     try {
-        Program program(parsed.options);
-        return program.run();
+        auto program = std::make_unique<Program>(parsed.options);
+        Program* running = program.get();
+        const int code = runProgramOn(parsed.options.headless, [running] { return running->run(); });
+        // In the browser the run goes on (the page's frames, or a worker, drive it), as long as the page.
+        if (code == kStillRunning) program.release();
+        return code;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "banger-rescue: %s\n", e.what());
         return 1;

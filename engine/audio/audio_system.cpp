@@ -9,6 +9,7 @@
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/audio/spatial_audio.h"
 #include "engine/platform/log.h"
+#include "engine/platform/target.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 
@@ -41,6 +42,8 @@ std::unique_ptr<AudioBackend> AudioSystem::makeBackend(bool headless) {
 
 std::unique_ptr<AudioBackend> AudioSystem::programBackend(bool headless) {
     if (headless) return makeBackend(true);
+    // The page's audio lives on its main thread, and opening it there takes no time worth a worker.
+    if (kBrowserBuild) return makeBackend(false);
     return std::make_unique<LateDeviceBackend>([] { return makeBackend(false); });
 }
 

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/durable_storage.h"
 #include "engine/platform/log.h"
 #include "engine/platform/regular_file.h"
+#include "engine/platform/rename_no_replace.h"
 
 namespace eng {
 namespace {
@@ -70,16 +72,6 @@ std::string utcStamp() {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
     return buf;
-}
-
-// Renames without replacing an existing file, so an earlier damaged copy is never lost.
-bool renameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // File systems without RENAME_NOREPLACE: a hard link fails on an existing name too.
-    if (::link(from.c_str(), to.c_str()) != 0) return false;
-    ::unlink(from.c_str());
-    return true;
 }
 
 // Moves a damaged file to `<path>.damaged-<time>` (with -2, -3... when that name is taken).
@@ -280,7 +272,28 @@ std::map<std::string, std::string> PrefsStore::all() const {
 
 bool PrefsStore::dirty() const {
     std::lock_guard lock(mutex_);
-    return dirty_;
+    checkWriteBackLocked();
+    return dirty_ || writeBackTicket_ != 0;
+}
+
+void PrefsStore::checkWriteBackLocked() const {
+    if (writeBackTicket_ == 0) return;
+    std::string error;
+    switch (durable::state(writeBackTicket_, error)) {
+        case durable::WriteBack::Pending:
+            return;
+        case durable::WriteBack::Done:
+            writeBackTicket_ = 0;
+            return;
+        case durable::WriteBack::Failed:
+            writeBackTicket_ = 0;
+            if (error != lastError_) log("Prefs: could not save: " + error + "; values kept in memory, will try again");
+            lastError_ = error;
+            lastSaveFailed_ = true;
+            nextRetry_ = std::chrono::steady_clock::now() + retryDelay_;
+            dirty_ = true;
+            return;
+    }
 }
 
 bool PrefsStore::save() {
@@ -290,6 +303,7 @@ bool PrefsStore::save() {
 
 bool PrefsStore::flushIfDirty() {
     std::lock_guard lock(mutex_);
+    checkWriteBackLocked();
     if (!dirty_) return true;
     if (lastSaveFailed_ && std::chrono::steady_clock::now() < nextRetry_) return false;
     return saveLocked();
@@ -306,6 +320,7 @@ bool PrefsStore::saveLocked() {
         ok = writeFileAtomically(path_, serializeValues(values_), error);
     }
     if (ok) {
+        writeBackTicket_ = durable::requestWriteBack();
         if (lastSaveFailed_ || !lastError_.empty()) log("Prefs: saved " + path_ + " after an earlier failure");
         dirty_ = false;
         lastSaveFailed_ = false;
@@ -325,6 +340,7 @@ bool PrefsStore::saveLocked() {
 
 std::string PrefsStore::saveProblem() const {
     std::lock_guard lock(mutex_);
+    checkWriteBackLocked();
     if (!saveBlocked_.empty()) return saveBlocked_;
     return lastSaveFailed_ ? lastError_ : std::string();
 }

@@ -14,6 +14,7 @@
 // The game's components use the process-wide instance(); tests make their own stores.
 // Safe to call from any thread, though the game only uses it on the main thread.
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -45,7 +46,9 @@ public:
     std::map<std::string, std::string> all() const;
 
     // Writes the file now. False (and logged) when no file is open or the write failed; the values
-    // stay unsaved and the next save or flush tries again.
+    // stay unsaved and the next save or flush tries again. In the browser the file then still has
+    // to reach the page's storage: until it has, dirty() stays true, and a write-back that fails
+    // counts as a failed save (saveProblem(), another attempt after the retry delay).
     bool save();
     // Saves when something changed since the last successful save. Cheap when nothing did: the app
     // calls it once a frame and at quit. After a failure it waits `retryDelay` before trying again,
@@ -71,15 +74,18 @@ public:
 
 private:
     bool saveLocked();
+    // Looks at the write-back of the last save: a failed one makes the values unsaved again.
+    void checkWriteBackLocked() const;
 
     mutable std::mutex mutex_;
     std::string path_;
     std::map<std::string, std::string> values_;
-    bool dirty_ = false;
-    bool lastSaveFailed_ = false;
-    std::string lastError_;
-    std::string saveBlocked_;  // non-empty: the file could not be read, so no save may replace it
-    std::chrono::steady_clock::time_point nextRetry_{};
+    mutable bool dirty_ = false;
+    mutable bool lastSaveFailed_ = false;
+    mutable std::string lastError_;
+    mutable uint64_t writeBackTicket_ = 0;  // of the last successful write; 0: none outstanding
+    std::string saveBlocked_;               // non-empty: the file could not be read, so no save may replace it
+    mutable std::chrono::steady_clock::time_point nextRetry_{};
     std::chrono::milliseconds retryDelay_{1000};
 };
 

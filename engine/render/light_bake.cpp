@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <limits>
+#include <tuple>
 #include <unordered_map>
 
 namespace eng {
@@ -33,11 +34,8 @@ glm::vec3 lampReach(const BakeLighting& lighting, glm::vec3 p) {
 
 // Whether the edge a–b must be split: a function of the two end positions alone and symmetric
 // in them (a + b, |a − b| and the sums below come out bit for bit the same either way round).
-bool mustSplit(const BakeLighting& lighting, const BakeOptions& o, const Vertex& va, const Vertex& vb) {
-    const glm::vec3 a = va.position, b = vb.position;
-    const float len = glm::length(b - a);
-    if (len <= o.minEdge) return false;
-    const glm::vec3 mid = (a + b) * 0.5f;
+bool lampsMustSplit(const BakeLighting& lighting, const BakeOptions& o, const Vertex& va, const Vertex& vb, float len) {
+    const glm::vec3 mid = (va.position + vb.position) * 0.5f;
     bool reached = false;
     for (const BakeLamp& l : lighting.lamps) {
         const float d = glm::length(l.position - mid);
@@ -50,6 +48,12 @@ bool mustSplit(const BakeLighting& lighting, const BakeOptions& o, const Vertex&
     if (len > o.maxEdge) return true;
     const glm::vec3 err = lampReach(lighting, mid) - (va.reach + vb.reach) * 0.5f;
     return std::max({std::abs(err.x), std::abs(err.y), std::abs(err.z)}) > o.tolerance;
+}
+
+bool mustSplit(const BakeLighting& lighting, const BakeOptions& o, const Vertex& va, const Vertex& vb) {
+    const float len = glm::length(vb.position - va.position);
+    if (len <= o.minEdge) return false;
+    return lampsMustSplit(lighting, o, va, vb, len);
 }
 
 Vertex midpoint(const BakeLighting& lighting, const Vertex& a, const Vertex& b) {
@@ -80,16 +84,17 @@ glm::vec3 bakedLightAt(const BakeLighting& lighting, glm::vec3 position, glm::ve
 
 // Orders the triangles by the ground cell of their centre (a stable sort, so each cell keeps
 // its triangles' order) and notes each cell's run and bounds.
-void groupByCell(BakedMesh& m, float cellSize) {
+void groupByCell(BakedMesh& m, float cellSize, const std::vector<SunClass>* classes) {
     const size_t triangles = m.indices.size() / 3;
-    auto cellOf = [&](size_t t) -> std::pair<int64_t, int64_t> {
-        if (cellSize <= 0.0f) return {0, 0};
+    auto cellOf = [&](size_t t) -> std::tuple<int, int64_t, int64_t> {
+        const int sun = classes ? int((*classes)[t]) : int(SunClass::Edge);
+        if (cellSize <= 0.0f) return {sun, 0, 0};
         const glm::vec3 c =
             (m.positions[m.indices[t * 3]] + m.positions[m.indices[t * 3 + 1]] + m.positions[m.indices[t * 3 + 2]]) /
             3.0f;
-        return {int64_t(std::floor(c.x / cellSize)), int64_t(std::floor(c.z / cellSize))};
+        return {sun, int64_t(std::floor(c.x / cellSize)), int64_t(std::floor(c.z / cellSize))};
     };
-    std::vector<std::pair<std::pair<int64_t, int64_t>, uint32_t>> order(triangles);
+    std::vector<std::pair<std::tuple<int, int64_t, int64_t>, uint32_t>> order(triangles);
     for (size_t t = 0; t < triangles; ++t) order[t] = {cellOf(t), uint32_t(t)};
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<uint32_t> indices;
@@ -109,6 +114,9 @@ void groupByCell(BakedMesh& m, float cellSize) {
             }
         cell.indexCount = uint32_t(indices.size()) - cell.firstIndex;
         cell.sphere = glm::vec4((lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f);
+        cell.lo = lo;
+        cell.hi = hi;
+        cell.sun = SunClass(std::get<0>(order[i].first));
         m.cells.push_back(cell);
         i = j;
     }
@@ -193,7 +201,20 @@ BakedMesh bakeLighting(const Mesh& mesh, const glm::mat4& world, const BakeLight
         out.light.push_back(bakedLightAt(lighting, v.position, v.normal));
     }
     out.indices = std::move(tris);
-    groupByCell(out, options.cellSize);
+    if (!options.sun) {
+        groupByCell(out, options.cellSize);
+        return out;
+    }
+    std::vector<SunClass> classes(out.indices.size() / 3);
+    for (size_t t = 0; t < classes.size(); ++t) {
+        glm::vec3 p[3], n[3];
+        for (int k = 0; k < 3; ++k) {
+            p[k] = out.positions[out.indices[t * 3 + size_t(k)]];
+            n[k] = out.normals[out.indices[t * 3 + size_t(k)]];
+        }
+        classes[t] = options.sun->classify(p, n);
+    }
+    groupByCell(out, options.cellSize, &classes);
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/render/mesh.h"
+#include "engine/render/sun_occlusion.h"
 
 namespace eng {
 
@@ -34,6 +35,9 @@ struct BakeOptions {
     // metres: the triangles are grouped by the square of this size their centre falls in, so a
     // view of one room can leave out the rest of a house-sized mesh (0: one group)
     float cellSize = 6.0f;
+    // The still casters' shadows from the sun: when set, the triangles are grouped by whether the
+    // sun certainly reaches them, certainly does not, or neither (SunClass).
+    const SunOcclusion* sun = nullptr;
 };
 
 // World-space vertices with their baked light (ambient + lamps, to multiply the albedo by).
@@ -43,10 +47,12 @@ struct BakedMesh {
     std::vector<glm::vec4> colors;
     std::vector<glm::vec3> light;
     std::vector<uint32_t> indices;
-    // Runs of `indices`, one a cell, each with a sphere round its triangles.
+    // Runs of `indices`, one a cell and sun class, each with a sphere round its triangles.
     struct Cell {
         uint32_t firstIndex = 0, indexCount = 0;
-        glm::vec4 sphere{0.0f};  // centre, radius
+        glm::vec4 sphere{0.0f};         // centre, radius
+        glm::vec3 lo{0.0f}, hi{0.0f};   // the box round its triangles
+        SunClass sun = SunClass::Edge;  // Edge: not known, the sun's shadow is looked up per pixel
     };
     std::vector<Cell> cells;
     size_t triangleCount() const { return indices.size() / 3; }
@@ -56,9 +62,10 @@ struct BakedMesh {
 // same sum the lit shader makes per pixel, without the sun.
 glm::vec3 bakedLightAt(const BakeLighting& lighting, glm::vec3 position, glm::vec3 normal);
 
-// Orders `m`'s triangles by the ground cell (`cellSize` metres square) their centre falls in and
-// fills `m.cells` (one cell for all when cellSize is 0). bakeLighting ends with it.
-void groupByCell(BakedMesh& m, float cellSize);
+// Orders `m`'s triangles by their sun class (one a triangle, when given) and then by the ground
+// cell (`cellSize` metres square) their centre falls in, and fills `m.cells` (one cell for all
+// when cellSize is 0). bakeLighting ends with it.
+void groupByCell(BakedMesh& m, float cellSize, const std::vector<SunClass>* classes = nullptr);
 
 // `mesh` placed by `world`, split where the lamps need it, with each vertex's light.
 BakedMesh bakeLighting(const Mesh& mesh, const glm::mat4& world, const BakeLighting& lighting,

@@ -66,6 +66,7 @@ public:
         int meshesDrawn = 0, meshesCulled = 0, drawCalls = 0;
         int meshesBaked = 0;                  // of those drawn, lit by their baked light
         int bakedTriangles = 0;               // of their cells in view, the ones drawn
+        int bakedShadowLookupTriangles = 0;   // of those, the ones that look the sun's shadow up per pixel
         int shadowCasters = 0;                // in the shadowed box
         int shadowCastersDrawn = 0;           // drawn into a shadow map this frame (the others were kept)
         int sceneWidth = 0, sceneHeight = 0;  // pixels the 3D view was drawn at (RenderQuality)

@@ -47,6 +47,8 @@ void Renderer::Gl::gather(const FrameView& f) {
         }
         item.moving = motion.movedFrame != 0 && f.frame - motion.movedFrame < kStillFrames;
         item.baked = r->isStatic && !item.transparent && !item.moving ? bakedFor(*r, m, item.sphere, f) : nullptr;
+        item.stillCaster = r->isStatic && !item.moving && item.castShadows && !item.transparent;
+        item.source = r;
         item.distance = glm::length(glm::vec3(item.sphere) - f.cameraPos);
         items.push_back(item);
     }
@@ -98,24 +100,34 @@ const BakedDraw* Renderer::Gl::bakedFor(const MeshRenderer& r, const glm::mat4& 
         if (b.pendingKey == key && b.pendingMesh == r.mesh && !b.done->indices.empty()) {
             uploadBake(b, *b.done);
             b.lightKey = key;
+            b.sunKey = b.pendingSunKey;
             b.mesh = b.pendingMesh;
             b.ready = true;
         }
         b.done.reset();
         b.pendingMesh.reset();
     }
-    if (b.ready && b.lightKey == key && b.mesh.lock() == r.mesh) return &b;
+    const bool current = b.ready && b.lightKey == key && b.mesh.lock() == r.mesh;
+    // A bake for the light in force whose sun classes are for another occlusion (or none) is
+    // drawn on, looking the sun's shadow up per pixel, while it is baked again for this one.
+    if (current && (b.sunKey == sunKey || !sunOcclusion)) return &b;
     // The light must have held for a frame, so that a lamp that moves every frame is not baked
     // again and again.
     if (!b.pending.valid() && !b.done && frame != b.seenSince && bakesInFlight < kBakesInFlight) {
         ++bakesInFlight;
         b.pendingKey = key;
+        b.pendingSunKey = sunOcclusion ? sunKey : 0;
+        if (sunOcclusion) sunUsedFrame = frame;
+        sunWanted = sunWanted || (!sunOcclusion && sunKey != 0);
         b.pendingMesh = r.mesh;
-        b.pending = std::async(std::launch::async, [mesh = r.mesh, world, lighting = std::move(lighting)] {
-            return bakeLighting(*mesh, world, lighting);
-        });
+        b.pending =
+            std::async(std::launch::async, [mesh = r.mesh, world, lighting = std::move(lighting), sun = sunOcclusion] {
+                BakeOptions options;
+                options.sun = sun.get();
+                return bakeLighting(*mesh, world, lighting, options);
+            });
     }
-    return nullptr;
+    return current ? &b : nullptr;
 }
 
 // The mesh's packed vertices (gpu_resources.h) with the light in 3 half floats after them;

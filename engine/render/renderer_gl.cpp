@@ -81,6 +81,8 @@ bool Renderer::Gl::buildScenePrograms(std::string& error) {
     if (!lit.build(preamble, shaders::kLitVertex, (common + shaders::kLitFragment).c_str(), "lit shader", error) ||
         !baked.build(preamble, shaders::kBakedVertex, (common + shaders::kBakedFragment).c_str(), "baked shader",
                      error) ||
+        !bakedSunlit.build(preamble, shaders::kBakedVertex, (common + shaders::kBakedSunlitFragment).c_str(),
+                           "baked sunlit shader", error) ||
         !depth.build(preamble, shaders::kDepthVertex, shaders::kDepthFragment, "shadow shader", error) ||
         !sky.build(preamble, shaders::kSkyVertex, shaders::kSkyFragment, "sky shader", error) ||
         !quad.build(preamble, shaders::kQuadVertex, shaders::kQuadFragment, "sprite shader", error)) {

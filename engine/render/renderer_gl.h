@@ -23,6 +23,7 @@
 #include "engine/render/render_quality.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sun_occlusion.h"
 #include "engine/render/ui_draw_list.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -47,6 +48,8 @@ constexpr float kShadowBoxStep = 0.25f;
 // Bakes run on worker threads, this many at a time; a static mesh is lit per pixel until its
 // bake is in, so no frame waits for one.
 constexpr int kBakesInFlight = 3;
+// The sun occlusion's maps, unused by bakes for this many frames, are let go.
+constexpr uint64_t kSunKeepFrames = 600;
 // A baked mesh not drawn for this many frames gives its buffers back.
 constexpr uint64_t kBakeKeepFrames = 600;
 // Lit draws whose bounds span fewer pixels (in radius) than this lay no depth first.
@@ -80,6 +83,9 @@ struct BakedDraw {
     uint64_t usedFrame = 0;
     std::future<BakedMesh> pending;  // a bake under way on a worker, for the light `pendingKey`
     uint64_t pendingKey = 0;
+    // The sun occlusion (Renderer::Gl::sunKey) the cells' sun classes were worked out with; 0:
+    // none, every cell looks the sun's shadow up per pixel.
+    uint64_t sunKey = 0, pendingSunKey = 0;
     std::optional<BakedMesh> done;  // a finished bake not taken up yet
 
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
@@ -97,7 +103,9 @@ struct DrawItem {
     glm::vec4 sphere;  // world centre, radius
     bool castShadows;
     bool transparent;
-    bool moving;     // moved within the last kStillFrames frames
+    bool moving;       // moved within the last kStillFrames frames
+    bool stillCaster;  // a static still shadow caster: its shadow is in the sun occlusion
+    const MeshRenderer* source;
     float distance;  // from the camera, for ordering blended items
 };
 
@@ -145,6 +153,7 @@ struct FrameView {
     bool shadows = false;
     glm::mat4 lightViewProjection{1.0f};
     float shadowTexelWorld = 0.0f;
+    float shadowBias = 0.0f;         // metres: how much nearer than a point a caster must be to shade it
     GLuint shadowTexture = 0;        // the still casters' map
     GLuint movingShadowTexture = 0;  // the moving casters' map, 0 while none moves
 };
@@ -158,7 +167,25 @@ inline bool byBatch(const DrawItem* a, const DrawItem* b) {
 }
 
 struct Renderer::Gl {
-    GlProgram lit, baked, depth, sky, quad, ui;
+    // `baked` looks the sun's shadow up per pixel, `bakedSunlit` takes the sun from the vertices
+    // (for baked cells the sun occlusion knows to be wholly lit or wholly shadowed).
+    GlProgram lit, baked, bakedSunlit, depth, sky, quad, ui;
+    // Where the sun reaches the still casters' surfaces (sun_occlusion.h), built on a worker when
+    // the set of still casters, the sun or the shadow lookup changed and has held for a frame.
+    // Its maps are let go once no bake has used them for a while (kSunKeepFrames); the cells
+    // baked with them keep their classes, and a later bake has the maps made again.
+    std::shared_ptr<const SunOcclusion> sunOcclusion;
+    uint64_t sunKey = 0;  // of the ready occlusion (kept when its maps are let go)
+    uint64_t sunUsedFrame = 0;
+    bool sunWanted = false;  // a bake started while the maps were let go
+    std::future<std::shared_ptr<const SunOcclusion>> sunPending;
+    uint64_t sunPendingKey = 0, sunSeenKey = 0, sunSeenSince = 0;
+    SunLookup sunLookupBuilt;  // what the occlusion of sunKey allows the lookup to read
+    void updateSunOcclusion(const FrameView& f);
+    // Shadow casters whose shadows the occlusion does not hold (what moves, what is not static):
+    // spheres, whose shadows are swept along the sun's rays.
+    std::vector<glm::vec4> otherCasters;
+    bool otherShadowReaches(const BakedMesh::Cell& cell, glm::vec3 sunDirection) const;
     std::unordered_map<const MeshRenderer*, BakedDraw> bakes;
     std::vector<BakeLamp> allLamps;  // every usable lamp, for baking
     std::vector<const DrawItem*> bakedOrder, prepass;
@@ -224,7 +251,9 @@ struct Renderer::Gl {
         size_t item;
         uint32_t firstIndex, indexCount;
         float nearest;
+        enum Sun : uint8_t { InShadow, Sunlit, LookedUp } sun;
     };
+    BakedRun::Sun sunOf(const BakedDraw& b, const BakedMesh::Cell& c, const FrameView& f) const;
     std::vector<BakedRun> bakedRuns;
     static void releaseBake(BakedDraw& b);
 

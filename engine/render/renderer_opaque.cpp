@@ -8,33 +8,72 @@
 
 namespace eng {
 
-// The cells of the baked items of `sorted` that are in view, nearest first, with the baked
-// program in use; neighbouring cells of one item go in one call.
+// How a baked cell gets its sun: from its vertices, the cell being wholly in the still casters'
+// shadow or wholly out of it (and no other caster's shadow reaching it) or the view having no
+// shadows, or else by the per-pixel lookup.
+Renderer::Gl::BakedRun::Sun Renderer::Gl::sunOf(const BakedDraw& b, const BakedMesh::Cell& c,
+                                                const FrameView& f) const {
+    if (!f.shadows) return BakedRun::Sunlit;
+    if (b.sunKey == 0 || b.sunKey != sunKey) return BakedRun::LookedUp;
+    switch (c.sun) {
+        case SunClass::Shadowed:
+            return BakedRun::InShadow;
+        case SunClass::Lit:
+            return otherShadowReaches(c, f.sun->direction()) ? BakedRun::LookedUp : BakedRun::Sunlit;
+        case SunClass::Edge:
+            break;
+    }
+    return BakedRun::LookedUp;
+}
+
+// The cells of the baked items of `sorted` that are in view, nearest first: those that take their
+// sun from their vertices first, then those that look it up per pixel. Neighbouring cells of one
+// item go in one call.
 void Renderer::Gl::drawBaked(const std::vector<const DrawItem*>& sorted, const FrameView& f, Renderer::Stats& stats) {
     if (sorted.empty()) return;
     bakedRuns.clear();
-    for (size_t i = 0; i < sorted.size(); ++i)
-        for (const BakedMesh::Cell& c : sorted[i]->baked->cells) {
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        const BakedDraw& b = *sorted[i]->baked;
+        for (const BakedMesh::Cell& c : b.cells) {
             const glm::vec3 centre(c.sphere);
             if (!f.frustum.intersectsSphere(centre, c.sphere.w)) continue;
             const float nearest = std::max(0.0f, glm::length(centre - f.cameraPos) - c.sphere.w);
+            const BakedRun::Sun sun = sunOf(b, c, f);
             BakedRun* last = bakedRuns.empty() ? nullptr : &bakedRuns.back();
-            if (last && last->item == i && last->firstIndex + last->indexCount == c.firstIndex) {
+            if (last && last->item == i && last->sun == sun && last->firstIndex + last->indexCount == c.firstIndex) {
                 last->indexCount += c.indexCount;
                 last->nearest = std::min(last->nearest, nearest);
             } else {
-                bakedRuns.push_back({i, c.firstIndex, c.indexCount, nearest});
+                bakedRuns.push_back({i, c.firstIndex, c.indexCount, nearest, sun});
             }
         }
-    std::stable_sort(bakedRuns.begin(), bakedRuns.end(),
-                     [](const BakedRun& a, const BakedRun& b) { return a.nearest < b.nearest; });
+    }
+    std::stable_sort(bakedRuns.begin(), bakedRuns.end(), [](const BakedRun& a, const BakedRun& b) {
+        const bool lookA = a.sun == BakedRun::LookedUp, lookB = b.sun == BakedRun::LookedUp;
+        return lookA != lookB ? lookB : a.nearest < b.nearest;
+    });
     instances.clear();
     for (const DrawItem* it : sorted) instances.push_back(it->instance);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
+    const glm::vec3 sunColor = f.sun ? f.sun->color * f.sun->intensity : glm::vec3(0.0f);
+    GlProgram* program = nullptr;
     size_t bound = sorted.size();  // none yet
+    int sunOn = -1;
     for (const BakedRun& run : bakedRuns) {
+        GlProgram* wanted = run.sun == BakedRun::LookedUp ? &baked : &bakedSunlit;
+        if (wanted != program) {
+            program = wanted;
+            program->use();
+            setSunShadowAndFog(*program, f);
+            bound = sorted.size();
+            sunOn = 1;
+        }
+        if (program == &bakedSunlit && int(run.sun == BakedRun::Sunlit) != sunOn) {
+            sunOn = run.sun == BakedRun::Sunlit;
+            program->set("uSunColor", sunOn ? sunColor : glm::vec3(0.0f));
+        }
         if (run.item != bound) {
             bound = run.item;
             glBindVertexArray(sorted[bound]->baked->vao);
@@ -44,7 +83,7 @@ void Renderer::Gl::drawBaked(const std::vector<const DrawItem*>& sorted, const F
                                       reinterpret_cast<void*>(bound * sizeof(Instance) + offsetof(Instance, color) +
                                                               a * 4 * sizeof(float)));
             const GLuint tex = resources.texture(sorted[bound]->texture, true);
-            baked.set("uHasTexture", tex ? 1 : 0);
+            program->set("uHasTexture", tex ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, tex);
         }
         const BakedDraw& b = *sorted[run.item]->baked;
@@ -52,6 +91,7 @@ void Renderer::Gl::drawBaked(const std::vector<const DrawItem*>& sorted, const F
                                 reinterpret_cast<void*>(size_t(run.firstIndex) * b.indexSize), 1);
         queued(run.indexCount / 3);
         stats.bakedTriangles += int(run.indexCount / 3);
+        if (run.sun == BakedRun::LookedUp) stats.bakedShadowLookupTriangles += int(run.indexCount / 3);
         ++stats.drawCalls;
     }
     glBindVertexArray(0);
@@ -143,8 +183,6 @@ void Renderer::Gl::opaquePass(const FrameView& f, Renderer::Stats& stats) {
     if (!bakedOrder.empty()) {
         std::sort(bakedOrder.begin(), bakedOrder.end(),
                   [](const DrawItem* a, const DrawItem* b) { return a->distance < b->distance; });
-        baked.use();
-        setSunShadowAndFog(baked, f);
         drawBaked(bakedOrder, f, stats);
     }
     lit.use();

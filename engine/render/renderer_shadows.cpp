@@ -31,6 +31,8 @@ void Renderer::Gl::shadowPass(FrameView& f, Renderer::Stats& stats) {
     // margin of one step keeps the view's reach inside it between steps.
     c = glm::round(c / step) * step;
     f.shadowTexelWorld = 2.0f * radius / float(shadowSize);
+    // The lit shaders' 0.0015 of the box's depth range (below).
+    f.shadowBias = 0.0015f * (2.0f * radius + kShadowBackoff);
     const float depthCenter = -c.z;
     f.lightViewProjection = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
                                        depthCenter - radius - kShadowBackoff, depthCenter + radius) *
@@ -41,12 +43,14 @@ void Renderer::Gl::shadowPass(FrameView& f, Renderer::Stats& stats) {
     uint64_t movingKey = 0;
     order.clear();
     moving.clear();
+    otherCasters.clear();
     standIns.clear();
     standIns.reserve(items.size());  // keeps the pointers into it valid
     for (const DrawItem& item : items) {
         if (!item.castShadows || item.transparent ||
             !lightFrustum.intersectsSphere(glm::vec3(item.sphere), item.sphere.w))
             continue;
+        if (!item.stillCaster) otherCasters.push_back(item.sphere);
         const DrawItem* caster = &item;
         if (item.shadowMesh) {
             standIns.push_back(item);
@@ -91,6 +95,7 @@ void Renderer::Gl::shadowPass(FrameView& f, Renderer::Stats& stats) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, f.target);
     glViewport(0, 0, f.width, f.height);
+    updateSunOcclusion(f);
 }
 
 // Clears `fbo`'s depth and draws `casters` into it (the depth program in use).

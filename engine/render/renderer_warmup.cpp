@@ -122,6 +122,7 @@ bool Renderer::Gl::warmUp(int fw, int fh) {
             break;
         case 3:
             warmLitOrBaked(baked, true, shadows && shadowMapsMade);
+            warmLitOrBaked(bakedSunlit, true, shadows && shadowMapsMade);
             break;
         case 4:
             warmLitOrBaked(lit, false, shadows && shadowMapsMade);

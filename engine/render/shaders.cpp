@@ -139,7 +139,7 @@ void main() {
 
 // Geometry whose ambient and lamp light were baked into its vertices (light_bake.h), in world
 // space: the same instance attributes as the lit shader but no model matrix. Only the sun is
-// worked out here, per vertex for its angle and per pixel for its shadow.
+// worked out here, per vertex for its angle and (in kBakedFragment) per pixel for its shadow.
 const char* const kBakedVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -183,6 +183,20 @@ void main() {
     if (uHasTexture != 0) albedo *= texture(uAlbedo, vUv);
     vec3 light = vLight;
     if (vSun > 0.0) light += uSunColor * (vSun * sunShadow());
+    fragColor = vec4(finish(albedo.rgb * light + vEmission), albedo.a);
+}
+)";
+
+// Baked geometry the sun reaches wholly or not at all (sun_occlusion.h): its sun from the vertices'
+// angle alone, uSunColor black where it is in shadow. No shadow lookups.
+const char* const kBakedSunlitFragment = R"(
+in vec3 vLight;
+in float vSun;
+
+void main() {
+    vec4 albedo = vColor;
+    if (uHasTexture != 0) albedo *= texture(uAlbedo, vUv);
+    vec3 light = vLight + uSunColor * vSun;
     fragColor = vec4(finish(albedo.rgb * light + vEmission), albedo.a);
 }
 )";

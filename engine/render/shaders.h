@@ -15,6 +15,9 @@ extern const char* const kLitFragment;
 // the per-instance colour and emission as above; the sun and its shadow per pixel.
 extern const char* const kBakedVertex;
 extern const char* const kBakedFragment;
+// The same geometry where the sun's still shadows are known from the bake: the sun from the
+// vertices alone, no shadow lookups.
+extern const char* const kBakedSunlitFragment;
 // Depth only, for the shadow map and the depth of what is lit per pixel; same vertex layout, and
 // gl_Position invariant with the lit shader's.
 extern const char* const kDepthVertex;

@@ -366,7 +366,7 @@ std::string UIManager::failedMessage() const {
         case WinCondition::Goal:
             return "Time ran out before you reached the green light.";
         case WinCondition::Van:
-            return "Time ran out before you destroyed it.";
+            return "Time ran out before you destroyed your target.";
         case WinCondition::Use:
             return "Time ran out before you switched it on.";
     }

@@ -536,6 +536,58 @@ TEST_F(RendererTest, StaticMeshesBakeTheirLampLightAndWhatMovesIsLitPerPixel) {
     EXPECT_LT(red(img, pool), red(img, open) + 6) << "the lamp's light is gone from the bake";
 }
 
+// Baked ground the still casters' occlusion knows to be wholly lit or wholly shadowed takes its sun
+// from its vertices, with the colours the per-pixel shadow lookup gave it; a caster the occlusion
+// does not hold (one that is not static) still throws its shadow on it, and takes it along when
+// it moves.
+TEST_F(RendererTest, BakedGroundTakesItsStillShadowsFromTheBakeAndWhatMovesStillShadowsIt) {
+    MeshRenderer* shelf = nullptr;
+    loadTestScene(*e, [&](Scene& s) {
+        RenderSettings& rs = s.create("Look").addComponent<RenderSettings>();
+        rs.look.fog = false;
+        GameObject& sun = s.create("Sun");
+        sun.transform().setLocalEulerAngles({-45, 90, 0});  // towards -X, halfway down
+        ASSERT_LT(sun.transform().forward().x, -0.6f);
+        sun.addComponent<DirectionalLight>().intensity = 0.8f;
+        Camera& cam = addCamera(s, "Cam", {-14, 10, 0}, {0, 0, 0, 1});
+        cam.transform().lookAt({-2, 0, 0});
+        GameObject& ground = s.create("Ground");
+        ground.addComponent<MeshRenderer>(MeshBuilder::plane(20, 20, 20), Material::color({1, 1, 1, 1})).isStatic =
+            true;
+        addBox(s, {-4, 1.5f, 0}, {2, 0.2f, 6}, {1, 1, 1, 1}).isStatic = true;  // a roof
+        shelf = &addBox(s, {4, 2, 0}, {1.2f, 0.2f, 1.2f}, {1, 1, 1, 1});       // not static
+    });
+    // The sun throws the roof's shadow 1.5 m along, the shelf's 2 m.
+    const glm::vec3 underRoof{-5.5f, 0, 0.5f}, open{-2, 0, 4}, underShelf{2, 0, 0}, shelfMovedTo{4, 2, -4};
+    auto red = [&](const CpuImage& img, glm::vec3 world) { return pixelAt(img, world).r; };
+    CpuImage img = frame();
+    for (int i = 0; i < 400 && renderer->stats().meshesBaked != 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        img = frame();
+    }
+    ASSERT_EQ(renderer->stats().meshesBaked, 2);
+    // Before the occlusion is in, every baked cell looks the sun's shadow up.
+    const int looked[] = {red(img, underRoof), red(img, open), red(img, underShelf)};
+    EXPECT_GT(looked[1], looked[0] + 50) << "the roof's shadow";
+    EXPECT_GT(looked[1], looked[2] + 50) << "the shelf's shadow";
+    for (int i = 0; i < 400 && renderer->stats().bakedShadowLookupTriangles == renderer->stats().bakedTriangles; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        img = frame();
+    }
+    EXPECT_LT(renderer->stats().bakedShadowLookupTriangles, renderer->stats().bakedTriangles * 3 / 4)
+        << "the ground away from the shelf and the roof's shadow's edge takes its sun from the bake";
+    EXPECT_GT(renderer->stats().bakedShadowLookupTriangles, 0) << "round the shelf and the roof's edge it is looked up";
+    EXPECT_NEAR(red(img, underRoof), looked[0], 3);
+    EXPECT_NEAR(red(img, open), looked[1], 3);
+    EXPECT_NEAR(red(img, underShelf), looked[2], 3) << "the shelf's shadow is still there";
+
+    shelf->transform().setPosition(shelfMovedTo);
+    img = frame();
+    EXPECT_GT(red(img, underShelf), red(img, shelfMovedTo - glm::vec3(2, 2, 0)) + 50)
+        << "the shadow went with the shelf";
+    EXPECT_NEAR(red(img, underShelf), looked[1], 3);
+}
+
 // An image made on use is drawn the first time a frame shows it, once: its pixels are given back
 // after the upload, and the frames after draw from the GPU's copy without making it again.
 TEST_F(RendererTest, AnImageMadeOnUseIsMadeOnceWhenShownAndKeptOnlyOnTheGpu) {

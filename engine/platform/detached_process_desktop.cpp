@@ -1,5 +1,3 @@
-#include "engine/platform/detached_process.h"
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <thread>
+
+#include "engine/platform/detached_process.h"
 
 extern char** environ;
 

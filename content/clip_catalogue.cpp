@@ -23,4 +23,5 @@ void fillClipCatalogue(AudioClipsSource& c) {
     c.Heartbeat = clips.get(GameSound::Heartbeat);
     c.ChaseMusic = clips.get(GameSound::ChaseMusic);
     c.Explosion = clips.get(GameSound::Explosion);
+    c.BulletHit = clips.get(GameSound::BulletHit);
 }

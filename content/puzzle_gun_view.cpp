@@ -116,17 +116,24 @@ eng::ParticleSystem& rocketFlash(eng::Scene& s, eng::GameObject& launcher) {
     return p;
 }
 
-// What is left where a shot lands: it plays once, facing out of the surface, and removes itself.
-// Every template is built inactive, so that a copy wakes (and bursts) only once it is in place.
-eng::GameObject& impactTemplate(eng::Scene& s, eng::GameObject& templates, const char* name) {
+// What is left where a shot lands: it plays once, facing out of the surface, is heard from there
+// (out to `heardUpTo` metres) and removes itself. Every template is built inactive, so that a copy
+// wakes (and bursts) only once it is in place.
+eng::GameObject& impactTemplate(eng::Scene& s, eng::GameObject& templates, const char* name,
+                                eng::AudioClipPtr AudioClipsSource::*clip, float heardUpTo) {
     auto& go = s.create(name, &templates);
     go.addComponent<eng::OneShotEffect>().maxLifetime = 3.0f;
+    auto& sound = go.addComponent<eng::AudioSource>();
+    sound.spatial = true;
+    sound.minDistance = heardUpTo / 10.0f;
+    sound.maxDistance = heardUpTo;
+    go.addComponent<ImpactSound>().clip = clip;
     return go;
 }
 
 // A rifle round's hit: a puff of dust and a few sparks.
 eng::GameObject& bulletImpact(eng::Scene& s, eng::GameObject& templates) {
-    auto& go = impactTemplate(s, templates, "BulletImpact");
+    auto& go = impactTemplate(s, templates, "BulletImpact", &AudioClipsSource::BulletHit, 40.0f);
     auto& dust = particles(s, go, "Dust");
     dust.duration = 0.1f;
     dust.burstCount = 18;
@@ -157,7 +164,7 @@ eng::GameObject& bulletImpact(eng::Scene& s, eng::GameObject& templates) {
 
 // A rocket's hit: a fireball, thick smoke rising and sparks thrown wide.
 eng::GameObject& rocketBlast(eng::Scene& s, eng::GameObject& templates) {
-    auto& go = impactTemplate(s, templates, "RocketBlast");
+    auto& go = impactTemplate(s, templates, "RocketBlast", &AudioClipsSource::Explosion, 90.0f);
     auto& fire = particles(s, go, "Fireball");
     fire.duration = 0.15f;
     fire.burstCount = 45;
@@ -193,12 +200,6 @@ eng::GameObject& rocketBlast(eng::Scene& s, eng::GameObject& templates) {
     sparks.startColor = {1.0f, 0.9f, 0.45f, 1.0f};
     sparks.endColor = {1.0f, 0.4f, 0.05f, 0.0f};
     sparks.seed = 35;
-    // Heard from where it goes off, far across the yard.
-    auto& boom = go.addComponent<eng::AudioSource>();
-    boom.spatial = true;
-    boom.minDistance = 8.0f;
-    boom.maxDistance = 90.0f;
-    go.addComponent<ImpactSound>().clip = &AudioClipsSource::Explosion;
     go.setActive(false);
     return go;
 }

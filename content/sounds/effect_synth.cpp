@@ -466,4 +466,22 @@ std::vector<float> explosion() {
     return finish(std::move(out), 0.08f);
 }
 
+std::vector<float> bulletHit() {
+    auto out = silence(0.28f);
+    Noise n(113);
+    Svf crack, thud;
+    crack.set(2600.0f, 1.2f);
+    thud.set(300.0f, 0.7f);
+    Osc ring;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const float t = timeAt(i);
+        const float w = n.next();
+        float v = crack.band(w) * hit(t, 0.0003f, 0.01f);
+        v += 0.8f * thud.low(w) * hit(t, 0.001f, 0.03f);
+        v += 0.25f * ring.sine(1850.0f) * hit(t, 0.001f, 0.05f);
+        out[i] = v;
+    }
+    return finish(std::move(out), 0.02f);
+}
+
 }  // namespace sounds

@@ -24,5 +24,7 @@ std::vector<float> monsterGrunt();
 std::vector<float> heartbeat();
 // A rocket going off where it lands: a crack, a deep boom and debris rattling down.
 std::vector<float> explosion();
+// A rifle round striking something hard: a sharp smack with a short ring.
+std::vector<float> bulletHit();
 
 }  // namespace sounds

@@ -36,6 +36,7 @@ const std::array<Entry, GameSounds::kCount> kSounds{{
     {GameSound::Heartbeat, "Heartbeat", 1, sounds::heartbeat},
     {GameSound::ChaseMusic, "ChaseMusic", 2, sounds::chaseLayer},
     {GameSound::Explosion, "Explosion", 1, sounds::explosion},
+    {GameSound::BulletHit, "BulletHit", 1, sounds::bulletHit},
 }};
 
 }  // namespace

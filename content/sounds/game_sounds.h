@@ -27,6 +27,7 @@ enum class GameSound {
     Heartbeat,
     ChaseMusic,  // looping layer over the level theme (stereo)
     Explosion,   // where a rocket lands
+    BulletHit,   // where a rifle round lands
     Count
 };
 

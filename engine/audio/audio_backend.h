@@ -26,6 +26,12 @@ public:
     virtual const char* name() const = 0;
     // Starts `clip` from its beginning at `gain` (0..1); with `loop` it repeats until stopped.
     virtual VoiceId play(const AudioClipPtr& clip, bool loop, float gain) = 0;
+    // As play(), but in step with the looping voice `lead`: it starts as far into `clip` as `lead`
+    // is into its own clip (wrapped at `clip`'s end), so that two loops of the same tempo keep the
+    // same beat. A backend that cannot, or a lead that has ended, starts it from its beginning.
+    virtual VoiceId playInStepWith(const AudioClipPtr& clip, bool loop, float gain, VoiceId /*lead*/) {
+        return play(clip, loop, gain);
+    }
     virtual void stop(VoiceId voice) = 0;
     virtual void setGain(VoiceId voice, float gain) = 0;
     // A voice starts unplaced (pan 0, no low pass) and keeps the placement last set.

@@ -81,7 +81,13 @@ void AudioSource::placeVoice(VoiceId v) {
     if (system_ && spatial) system_->backend().setPlacement(v, placement_.voice);
 }
 
-void AudioSource::play() {
+void AudioSource::play() { start(0); }
+
+void AudioSource::playInStepWith(const AudioSource& lead) {
+    start(lead.system_ == system_ && lead.mainVoicePlaying() ? lead.voice_ : 0);
+}
+
+void AudioSource::start(VoiceId lead) {
     if (!canPlay()) return;
     AudioSystem* sys = system();
     if (!sys) return;
@@ -90,7 +96,7 @@ void AudioSource::play() {
     voice_ = 0;
     if (!clip_) return;
     if (spatial) sys->placeNow(*this);  // heard from where it is from its first sample
-    voice_ = b.play(clip_, loop_, gain());
+    voice_ = lead ? b.playInStepWith(clip_, loop_, gain(), lead) : b.play(clip_, loop_, gain());
     if (!voice_) return;
     placeVoice(voice_);
     lastClip_ = clip_->name();

@@ -68,6 +68,9 @@ public:
 
     // Starts the clip from the beginning, replacing what play() started before (one-shots go on).
     void play();
+    // As play(), but in step with what `lead` plays (see AudioBackend::playInStepWith): a layer of
+    // the same tempo laid over the music keeps its beat.
+    void playInStepWith(const AudioSource& lead);
     // Stops the clip and every one-shot.
     void stop();
     // Plays `clip` once on top of whatever the channel plays; volumeScale 0..1 multiplies volume.
@@ -91,6 +94,7 @@ private:
     float gain(float scale = 1.0f) const {
         return mute_ || heldSilent_ ? 0.0f : volume_ * scale * placement_.distanceGain;
     }
+    void start(VoiceId lead);
     void applyGain();
     void placeVoice(VoiceId v);
     void pruneOneShots();

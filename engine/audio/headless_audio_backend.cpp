@@ -15,6 +15,12 @@ double HeadlessAudioBackend::now() const {
     return e ? e->time().unscaledTime : 0.0;
 }
 
+VoiceId HeadlessAudioBackend::playInStepWith(const AudioClipPtr& clip, bool loop, float gain, VoiceId lead) {
+    const VoiceId id = play(clip, loop, gain);
+    if (id) requests_.back().inStepWith = lead;
+    return id;
+}
+
 VoiceId HeadlessAudioBackend::play(const AudioClipPtr& clip, bool loop, float gain) {
     if (!clip) return 0;
     const double t = now();
@@ -26,7 +32,7 @@ VoiceId HeadlessAudioBackend::play(const AudioClipPtr& clip, bool loop, float ga
     const bool waiting = !loop && !ready;
     const double end = loop || waiting ? std::numeric_limits<double>::infinity() : t + clip->length();
     voices_[id] = Voice{end, std::clamp(gain, 0.0f, 1.0f), waiting ? clip : nullptr, {}};
-    requests_.push_back(Request{clip->name(), loop, std::clamp(gain, 0.0f, 1.0f), t, id});
+    requests_.push_back(Request{clip->name(), loop, std::clamp(gain, 0.0f, 1.0f), t, id, 0});
     return id;
 }
 

@@ -21,11 +21,13 @@ public:
         float gain = 1.0f;
         double startedAt = 0.0;  // on the backend's clock
         VoiceId voice = 0;
+        VoiceId inStepWith = 0;  // the lead it was asked to keep step with, if any
     };
 
     explicit HeadlessAudioBackend(Clock clock = {});
     const char* name() const override { return "headless"; }
     VoiceId play(const AudioClipPtr& clip, bool loop, float gain) override;
+    VoiceId playInStepWith(const AudioClipPtr& clip, bool loop, float gain, VoiceId lead) override;
     void stop(VoiceId voice) override;
     void setGain(VoiceId voice, float gain) override;
     void setPlacement(VoiceId voice, VoicePlacement placement) override;

@@ -18,10 +18,19 @@ LateDeviceBackend::~LateDeviceBackend() {
 const char* LateDeviceBackend::name() const { return device_ ? device_->name() : "opening"; }
 
 VoiceId LateDeviceBackend::play(const AudioClipPtr& clip, bool loop, float gain) {
+    return playInStepWith(clip, loop, gain, 0);
+}
+
+VoiceId LateDeviceBackend::onDevice(VoiceId ours) const {
+    auto it = voices_.find(ours);
+    return it == voices_.end() ? 0 : it->second.onDevice;
+}
+
+VoiceId LateDeviceBackend::playInStepWith(const AudioClipPtr& clip, bool loop, float gain, VoiceId lead) {
     if (!clip) return 0;
-    Voice v{device_ ? nullptr : clip, loop, gain, {}, 0};
+    Voice v{device_ ? nullptr : clip, loop, gain, {}, lead, 0};
     if (device_) {
-        v.onDevice = device_->play(clip, loop, gain);
+        v.onDevice = device_->playInStepWith(clip, loop, gain, onDevice(lead));
         if (!v.onDevice) return 0;
     } else if (!clip->ready()) {
         clip->prepare();  // made while the device opens
@@ -92,7 +101,8 @@ void LateDeviceBackend::attach(std::unique_ptr<AudioBackend> device) {
     for (auto& [id, v] : voices_) queued.emplace_back(id, &v);
     std::sort(queued.begin(), queued.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [id, v] : queued) {
-        v->onDevice = device_->play(v->clip, v->loop, v->gain);
+        // A lead is older, so it is on the device already.
+        v->onDevice = device_->playInStepWith(v->clip, v->loop, v->gain, onDevice(v->lead));
         if (v->onDevice && v->placement != VoicePlacement{}) device_->setPlacement(v->onDevice, v->placement);
         v->clip = nullptr;
     }

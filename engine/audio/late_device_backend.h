@@ -33,6 +33,7 @@ public:
     // The attached backend's name; "opening" before then.
     const char* name() const override;
     VoiceId play(const AudioClipPtr& clip, bool loop, float gain) override;
+    VoiceId playInStepWith(const AudioClipPtr& clip, bool loop, float gain, VoiceId lead) override;
     void stop(VoiceId voice) override;
     void setGain(VoiceId voice, float gain) override;
     void setPlacement(VoiceId voice, VoicePlacement placement) override;
@@ -53,9 +54,12 @@ private:
         bool loop = false;
         float gain = 1.0f;
         VoicePlacement placement{};
+        VoiceId lead = 0;      // ours: in step with that voice
         VoiceId onDevice = 0;  // 0 until started on the attached backend
     };
     void attach(std::unique_ptr<AudioBackend> device);
+    // The attached backend's voice for one of ours, or 0.
+    VoiceId onDevice(VoiceId ours) const;
 
     Opener open_;
     std::future<std::unique_ptr<AudioBackend>> opening_;

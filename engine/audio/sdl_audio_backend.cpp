@@ -63,14 +63,19 @@ void SdlAudioBackend::fill(void* self, uint8_t* stream, int bytes) {
 }
 
 VoiceId SdlAudioBackend::play(const AudioClipPtr& clip, bool loop, float gain) {
+    return playInStepWith(clip, loop, gain, 0);
+}
+
+VoiceId SdlAudioBackend::playInStepWith(const AudioClipPtr& clip, bool loop, float gain, VoiceId lead) {
     if (!clip) return 0;
     const VoiceId id = nextId_++;
+    const Waiting voice{clip, loop, gain, {}, lead};
     if (!clip->ready()) {
-        clip->prepare();  // a clip made on request starts being made now
-        waiting_[id] = Waiting{clip, loop, gain};
+        clip->prepare();  // a clip made on request starts being made now; in step when it starts
+        waiting_[id] = voice;
         return id;
     }
-    return start(Waiting{clip, loop, gain}, id) ? id : 0;
+    return start(voice, id) ? id : 0;
 }
 
 bool SdlAudioBackend::start(const Waiting& voice, VoiceId id) {
@@ -78,7 +83,8 @@ bool SdlAudioBackend::start(const Waiting& voice, VoiceId id) {
     bool added;
     {
         DeviceLock lock(device_);
-        added = mixer_.add(id, voice.clip, voice.loop, voice.gain);
+        added = voice.lead ? mixer_.addInStepWith(id, voice.clip, voice.loop, voice.gain, voice.lead)
+                           : mixer_.add(id, voice.clip, voice.loop, voice.gain);
         if (added && voice.placement != VoicePlacement{}) mixer_.setPlacement(id, voice.placement);
     }
     if (!added) log(std::string("[Audio] no free voice for '") + voice.clip->name() + "'");

@@ -28,6 +28,7 @@ public:
 
     const char* name() const override { return "sdl_audio"; }
     VoiceId play(const AudioClipPtr& clip, bool loop, float gain) override;
+    VoiceId playInStepWith(const AudioClipPtr& clip, bool loop, float gain, VoiceId lead) override;
     void stop(VoiceId voice) override;
     void setGain(VoiceId voice, float gain) override;
     void setPlacement(VoiceId voice, VoicePlacement placement) override;
@@ -49,6 +50,7 @@ private:
         bool loop;
         float gain;
         VoicePlacement placement{};
+        VoiceId lead = 0;  // started in step with this voice
     };
     bool start(const Waiting& voice, VoiceId id);
     // SDL's device callback, on the audio thread.

@@ -54,6 +54,16 @@ bool VoiceMixer::add(VoiceId id, const AudioClipPtr& clip, bool loop, float gain
     return true;
 }
 
+bool VoiceMixer::addInStepWith(VoiceId id, const AudioClipPtr& clip, bool loop, float gain, VoiceId lead) {
+    const Voice* l = find(lead);
+    // The lead's place in seconds, before a new voice may take an ended one's slot.
+    const double seconds = l && !l->ended ? l->pos / (l->step * rate_) : 0.0;
+    if (!add(id, clip, loop, gain)) return false;
+    Voice& v = *find(id);
+    v.pos = std::fmod(seconds * v.step * rate_, static_cast<double>(v.frames));
+    return true;
+}
+
 void VoiceMixer::remove(VoiceId id) {
     if (Voice* v = find(id)) v->ended = true;
 }

@@ -36,6 +36,9 @@ public:
     // Starts `clip` (its samples must be there) from its beginning; false when every voice it
     // may have is busy, or the clip is empty.
     bool add(VoiceId id, const AudioClipPtr& clip, bool loop, float gain);
+    // As add(), starting as far into `clip` (in seconds, wrapped at its end) as the voice `lead`
+    // is into its own; from the beginning when `lead` is not playing.
+    bool addInStepWith(VoiceId id, const AudioClipPtr& clip, bool loop, float gain, VoiceId lead);
     void remove(VoiceId id);
     void setGain(VoiceId id, float gain);
     void setPlacement(VoiceId id, VoicePlacement placement);

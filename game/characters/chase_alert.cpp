@@ -42,6 +42,9 @@ float ChaseAlert::beatInterval() const {
 
 void ChaseAlert::start() {
     if (Warning) Warning->setActive(false);
+    // Made ahead, so that the first chase's music comes in at once.
+    if (AudioClipsSource::Instance && AudioClipsSource::Instance->ChaseMusic)
+        AudioClipsSource::Instance->ChaseMusic->prepare();
 }
 
 void ChaseAlert::onDisable() {

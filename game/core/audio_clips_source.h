@@ -30,6 +30,7 @@ public:
     eng::AudioClipPtr Heartbeat;     // while a monster is close
     eng::AudioClipPtr ChaseMusic;    // looped over the level music while a monster chases
     eng::AudioClipPtr Explosion;     // placed where a rocket lands
+    eng::AudioClipPtr BulletHit;     // placed where a rifle round lands
 
     void awake() override {
         if (!Instance) Instance = this;

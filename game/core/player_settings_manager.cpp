@@ -46,6 +46,7 @@ constexpr Caption kCaptions[] = {
     {"Heartbeat", "[your heart pounds]"},
     {"ChaseMusic", "[chase music: a monster is after you]"},
     {"Explosion", "[an explosion]"},
+    {"BulletHit", "[a bullet strikes]"},
 };
 
 eng::GameObject& pinned(eng::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) {

@@ -170,7 +170,11 @@ void SoundManager::ChaseLayer(bool on) {
     layer->setClip(AudioClipsSource::Instance->ChaseMusic);
     layer->setLoop(true);
     layer->setVolume(musicLevel() * chaseLevel_);
-    layer->play();
+    // On the level theme's beat: both are at the same tempo.
+    if (_BGAudioSource)
+        layer->playInStepWith(*_BGAudioSource);
+    else
+        layer->play();
     if (layer->isPlaying()) PlayerSettingsManager::heard(layer->clip()->name());
 }
 

@@ -25,7 +25,7 @@ const Expect kExpected[] = {
     {GameSound::WrongCode, 0.3, 1.2},    {GameSound::MonsterDeath, 0.6, 2.5},   {GameSound::RifleShot, 0.2, 1.0},
     {GameSound::RocketShot, 0.6, 2.5},   {GameSound::EmptyGunClick, 0.05, 0.4}, {GameSound::MonsterStep, 0.1, 0.5},
     {GameSound::MonsterGrunt, 0.3, 1.2}, {GameSound::Heartbeat, 0.3, 0.8},      {GameSound::ChaseMusic, 4.0, 16.0},
-    {GameSound::Explosion, 0.8, 2.5},
+    {GameSound::Explosion, 0.8, 2.5},    {GameSound::BulletHit, 0.1, 0.5},
 };
 
 // Largest absolute sample among the first (or last) `frames` frames.

@@ -242,6 +242,10 @@ TEST(SoundManager, TheChaseLayerFadesInOverTheMusicFollowsItsSwitchAndVolumeAndF
     s.ChaseLayer(true);
     EXPECT_TRUE(layer.isPlaying());
     EXPECT_EQ(layer.volume(), 0.0f) << "faded in, not cut in";
+    const auto& requests = w.recorder().requests();
+    ASSERT_EQ(requests.back().clip, "ChaseMusic");
+    EXPECT_EQ(requests.back().inStepWith, requests[requests.size() - 2].voice) << "on the music's beat";
+    EXPECT_EQ(requests[requests.size() - 2].clip, "MainMenuClip");
     w.seconds(0.4);
     EXPECT_NEAR(layer.volume(), 0.5f * 0.4f / SoundManager::kChaseFadeIn, 0.02f);
     w.seconds(0.6);

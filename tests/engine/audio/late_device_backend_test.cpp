@@ -111,3 +111,26 @@ TEST(OnRequestClip, PlayingItStartsItBeingMadeAndItPlaysOnceMade) {
     b.update();
     EXPECT_FALSE(b.isPlaying(v));
 }
+
+// A layer asked for in step with the music, and placed, keeps both once the device is there, before
+// and after it opens.
+TEST(LateDeviceBackend, ALayerInStepWithTheMusicAndAPlacedVoiceKeepWhatTheyWereAskedFor) {
+    HeadlessAudioBackend* recorder = nullptr;
+    LateDeviceBackend b([&]() -> std::unique_ptr<AudioBackend> {
+        auto r = std::make_unique<HeadlessAudioBackend>([] { return 0.0; });
+        recorder = r.get();
+        return r;
+    });
+    const VoiceId music = b.play(clip("theme", 2.0f), true, 1.0f);
+    b.playInStepWith(clip("chase", 1.0f), true, 0.0f, music);
+    const VoiceId step = b.play(clip("step", 0.3f), false, 0.5f);
+    b.setPlacement(step, VoicePlacement{-0.5f, 900.0f});
+    b.waitForDevice();
+    ASSERT_NE(recorder, nullptr);
+    ASSERT_EQ(recorder->requests().size(), 3u);
+    EXPECT_EQ(recorder->requests()[1].inStepWith, recorder->requests()[0].voice);
+    EXPECT_EQ(recorder->placement(recorder->requests()[2].voice), (VoicePlacement{-0.5f, 900.0f}));
+    // Once open, the same goes straight through.
+    b.playInStepWith(clip("chase", 1.0f), true, 0.0f, music);
+    EXPECT_EQ(recorder->requests().back().inStepWith, recorder->requests()[0].voice);
+}

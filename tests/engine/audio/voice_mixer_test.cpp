@@ -153,6 +153,25 @@ float channelRms(const std::vector<float>& block, size_t channel) {
     return static_cast<float>(std::sqrt(sum / (block.size() / 2)));
 }
 
+TEST(VoiceMixer, ALayerStartedInStepWithALoopIsAsFarIntoItsClipAsTheLoop) {
+    VoiceMixer m(10, 1);  // 10 frames a second keeps the positions easy to follow
+    const float h = VoiceMixer::kHeadroom;
+    std::vector<float> ramp(40), beat(10);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = 0.01f * static_cast<float>(i);
+    for (size_t i = 0; i < beat.size(); ++i) beat[i] = 0.1f * static_cast<float>(i) - 0.5f;
+    ASSERT_TRUE(m.add(1, clip(1, ramp, 10), true, 1.0f));
+    mixBlock(m, 23);  // the music is 2.3 s in
+    ASSERT_TRUE(m.addInStepWith(2, clip(1, beat, 10), true, 1.0f, 1));
+    m.setGain(1, 0.0f);
+    // The one-second layer is 0.3 s into its own bar: frame 3, then on.
+    const std::vector<float> out = mixBlock(m, 3);
+    for (size_t i = 0; i < out.size(); ++i) EXPECT_NEAR(out[i], beat[3 + i] * h, kStep) << i;
+    // With no lead playing it starts from its beginning.
+    ASSERT_TRUE(m.addInStepWith(3, clip(1, beat, 10), true, 1.0f, 99));
+    m.setGain(2, 0.0f);
+    EXPECT_NEAR(mixBlock(m, 1)[0], beat[0] * h, kStep);
+}
+
 TEST(VoiceMixer, APannedVoiceLeavesTheFarSideAndKeepsTheNearOne) {
     struct Row {
         float pan, left, right;

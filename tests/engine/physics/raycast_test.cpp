@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/physics/physics.h"
 #include "engine/platform/log.h"
@@ -88,6 +90,29 @@ TEST_F(RaycastScene, BadRaysFindNothing) {
     EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 0}, 100, hit));
     EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, -1}, 0.0f, hit));
     EXPECT_FALSE(world.raycast({NAN, 0, 0}, {0, 0, -1}, 10.0f, hit));
+}
+
+TEST_F(RaycastScene, ALineIsClearPastWhatItMayPassThroughAndNotPastAnythingElse) {
+    // Looking down -Z: Volume (a trigger) at 2, Near at 5, Far at 10.
+    const auto passing = [](std::vector<std::string> names) {
+        return [names](const eng::GameObject& go) {
+            return std::find(names.begin(), names.end(), go.name()) != names.end();
+        };
+    };
+    struct Case {
+        const char* name;
+        glm::vec3 to;
+        std::vector<std::string> passes;
+        bool clear;
+    } cases[] = {
+        {"nothing on the way; a trigger never counts", {0, 0, -4}, {}, true},
+        {"a box in the way", {0, 0, -7}, {}, false},
+        {"the box it passes", {0, 0, -7}, {"Near"}, true},
+        {"ending inside the box it looks at", {0, 0, -5}, {"Near"}, true},
+        {"past the one it passes, the next stops it", {0, 0, -12}, {"Near"}, false},
+        {"past both", {0, 0, -12}, {"Near", "Far"}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(world.lineClear({0, 0, 0}, c.to, passing(c.passes)), c.clear) << c.name;
 }
 
 TEST_F(RaycastScene, SphereOverlapListsTouchedObjects) {

@@ -56,6 +56,7 @@ std::string usageText() {
            "  --no-vsync              do not wait for the display's refresh\n"
            "  --check-invariants      check the game's invariants after every frame; a fault is logged\n"
            "                          (\"invariant broken: ...\") and makes a script run exit with code 3\n"
+           "  --map LEVEL[,MODE] FILE draw a top-down plan of a level (1..15; normal or hard) to a PNG and quit\n"
            "  --version, --help\n";
 }
 
@@ -179,6 +180,19 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         }
         if (auto f = flags.find(arg); f != flags.end() && !inlineValue) {
             f->second();
+            continue;
+        }
+        if (arg == "--map" && !inlineValue) {
+            if (i + 2 >= argc) {
+                r.error = "--map needs a level and a file: --map LEVEL[,MODE] FILE.png";
+                return r;
+            }
+            o.mapTarget = argv[++i];
+            o.mapFile = argv[++i];
+            if (o.mapFile.empty()) {
+                r.error = "--map needs a file to write the plan to";
+                return r;
+            }
             continue;
         }
         auto h = withValue.find(arg);

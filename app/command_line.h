@@ -26,6 +26,9 @@ struct Options {
     // Given (even as ""), they replace the settings file's addresses; "" clears one.
     std::optional<std::string> rateUrl, privacyUrl;
     bool showVersion = false, showHelp = false;
+    // --map LEVEL[,MODE] FILE: draw the level's plan to FILE instead of running the game.
+    std::optional<std::string> mapTarget;
+    std::string mapFile;
 };
 
 struct ParseResult {

@@ -67,9 +67,12 @@ CommandResult wander(const Args& a, eng::AutomationHost& host) {
     eng::Scene* scene = e.scenes().activeScene();
     eng::NavMesh* nav = eng::NavMesh::current();
     const eng::ScriptCommand* walk = e.automation().command("goto");
-    if (!player || !scene || !nav || !walk)
-        // goto says best why the player cannot walk.
-        return walk ? (*walk)({kTargetName}, host) : CommandResult::failure("there is no goto to walk with");
+    if (!walk) return CommandResult::failure("there is no goto to walk with");
+    if (!player || !scene)
+        return CommandResult::failure(
+            "no player in control to walk (none in this scene, or the game has taken control "
+            "away, as in a cutscene)");
+    if (!nav) return CommandResult::failure("there is no navigation mesh to draw a place from");
     std::mt19937 random(seed);
     glm::vec3 place;
     const glm::vec3 from = player->gameObject().transform().position();

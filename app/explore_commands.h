@@ -4,8 +4,8 @@
 //                              drawn from SEED that can be reached from where the player stands
 //   press-any SEED [SKIP...]   taps one of the buttons a tap would reach now, drawn from SEED;
 //                              buttons whose binding starts with a SKIP word are left alone
-// Both fail only as goto and press do (no player, no UI); a draw with nothing to choose from
-// logs so and succeeds.
+// wander fails when no player is in control, or as goto does on the way; press-any when there is no
+// UI. A draw with nothing to choose from logs so and succeeds.
 #include "engine/scene/automation.h"
 
 namespace app {

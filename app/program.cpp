@@ -21,6 +21,7 @@
 #include "app/frame_checks.h"
 #include "app/frame_loop.h"
 #include "app/game_host.h"
+#include "app/level_map.h"
 #include "app/script.h"
 #include "app/state_dump.h"
 #include "app/window_environment.h"
@@ -350,6 +351,25 @@ int runProgram(int argc, char** argv) {
     if (parsed.options.showVersion) {
         std::printf("banger-rescue %s\n", BR_VERSION);
         return 0;
+    }
+    if (parsed.options.mapTarget) {
+        std::string error;
+        std::optional<MapRequest> request = parseMapTarget(*parsed.options.mapTarget, error);
+        if (!request) {
+            std::fprintf(stderr, "banger-rescue: %s\n", error.c_str());
+            return 2;
+        }
+        request->path = parsed.options.mapFile;
+        // A data directory given shows its level table, as the game would play it; nothing is written there.
+        if (!parsed.options.dataDir.empty()) {
+            auto paths = eng::DataPaths::open(eng::DataPaths::Sources{parsed.options.dataDir, "", ""}, error);
+            if (!paths) {
+                std::fprintf(stderr, "banger-rescue: %s\n", error.c_str());
+                return 1;
+            }
+            eng::DataPaths::setCurrent(*paths);
+        }
+        return writeLevelMap(*request);
     }
     eng::StopRequest::installSignalHandlers();
     try {

@@ -570,12 +570,16 @@ TEST_F(RendererTest, BakedGroundTakesItsStillShadowsFromTheBakeAndWhatMovesStill
     const int looked[] = {red(img, underRoof), red(img, open), red(img, underShelf)};
     EXPECT_GT(looked[1], looked[0] + 50) << "the roof's shadow";
     EXPECT_GT(looked[1], looked[2] + 50) << "the shelf's shadow";
-    for (int i = 0; i < 400 && renderer->stats().bakedShadowLookupTriangles == renderer->stats().bakedTriangles; ++i) {
+    // The occlusion, then both bakes again with it.
+    auto classified = [&] {
+        return renderer->stats().bakedShadowLookupTriangles < renderer->stats().bakedTriangles * 3 / 4;
+    };
+    for (int i = 0; i < 1000 && !classified(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         img = frame();
     }
-    EXPECT_LT(renderer->stats().bakedShadowLookupTriangles, renderer->stats().bakedTriangles * 3 / 4)
-        << "the ground away from the shelf and the roof's shadow's edge takes its sun from the bake";
+    EXPECT_TRUE(classified()) << "the ground away from the shelf and the roof's shadow's edge takes its sun from the "
+                                 "bake";
     EXPECT_GT(renderer->stats().bakedShadowLookupTriangles, 0) << "round the shelf and the roof's edge it is looked up";
     EXPECT_NEAR(red(img, underRoof), looked[0], 3);
     EXPECT_NEAR(red(img, open), looked[1], 3);

@@ -226,7 +226,7 @@ int runFrameLoop(FrameLoopHost& host, const ParsedScript* script, eng::Automatio
     // Without vsync (--no-vsync, a fixed step) the next frame starts as soon as the page has had
     // its turn, as the desktop's frames follow one another without waiting for the display.
     emscripten_set_main_loop(tick, 0, false);
-    if (!host.waitsForDisplay()) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+    if (!host.waitsForDisplay()) emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 0);
     return kStillRunning;
 }
 

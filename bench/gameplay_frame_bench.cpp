@@ -54,7 +54,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/core/game_manager.h"
 #include "game/core/player_settings.h"
-#include "tests/engine/render/x_display.h"
+#include "tests/support/x_display.h"
 
 namespace {
 

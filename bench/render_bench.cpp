@@ -19,7 +19,7 @@
 #include "engine/render/screenshot_command.h"
 #include "engine/render/window.h"
 #include "engine/scene/engine.h"
-#include "tests/engine/render/x_display.h"
+#include "tests/support/x_display.h"
 
 namespace {
 

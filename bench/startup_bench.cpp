@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/render/x_display.h"
+#include "tests/support/x_display.h"
 
 namespace {
 

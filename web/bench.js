@@ -96,14 +96,17 @@ function rate(a, b) {
 }
 const presetOf = (log) => (log.find((l) => l.includes("picture quality")) || "no preset chosen");
 
-async function webFps(browser, url, shape, label) {
+// Paced: a frame each display frame, as a player's page runs; not paced (--no-vsync): a frame as
+// soon as the last is done, as the desktop build runs beside it.
+async function webFps(browser, url, shape, label, paced) {
   const dir = "/tmp/bench";
   const args = ["--ad-fill", "0", "--data-dir", dir + "/data", "--script", dir + "/fps.script"];
+  if (!paced) args.push("--no-vsync");
   const p = await page(browser, shape, gameUrl(url, args), fpsRun(dir));
   await p.waitForFunction(() => window.brExitCode !== undefined, null, { timeout: 180000, polling: 500 });
   const [a, b] = await p.evaluate((dir) => ["a", "b"].map((n) => JSON.parse(FS.readFile(dir + "/" + n + ".json",
     { encoding: "utf8" }))), dir);
-  console.log("fps: web, level 15 at " + label + " " + rate(a, b).toFixed(1) + " frames a second (" + presetOf(b.log) + ")");
+  console.log("fps: web" + (paced ? " (display-paced)" : "") + ", level 15 at " + label + " " + rate(a, b).toFixed(1) + " frames a second (" + presetOf(b.log) + ")");
   await p.context().close();
 }
 
@@ -134,10 +137,13 @@ function desktopFps(game, w, h) {
   try {
     await startTimes(browser, server.url);
     await levelTimes(browser, server.url);
-    await webFps(browser, server.url, DESKTOP, "1280x720");
+    const phone = "2400x1080 (800x360 at 3x, touch)";
+    await webFps(browser, server.url, DESKTOP, "1280x720", false);
     if (desktopGame) desktopFps(desktopGame, 1280, 720);
-    await webFps(browser, server.url, PHONE, "2400x1080 (800x360 at 3x, touch)");
+    await webFps(browser, server.url, PHONE, phone, false);
     if (desktopGame) desktopFps(desktopGame, 2400, 1080);
+    await webFps(browser, server.url, DESKTOP, "1280x720", true);
+    await webFps(browser, server.url, PHONE, phone, true);
   } finally {
     await browser.close();
     server.stop();

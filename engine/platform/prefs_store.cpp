@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
@@ -18,6 +17,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/regular_file.h"
 #include "engine/platform/rename_no_replace.h"
+#include "engine/platform/utc_stamp.h"
 
 namespace eng {
 namespace {
@@ -63,15 +63,6 @@ std::optional<std::map<std::string, std::string>> parsePrefs(const std::string& 
         values.emplace(key, value.get<std::string>());
     }
     return values;
-}
-
-std::string utcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
 }
 
 // Moves a damaged file to `<path>.damaged-<time>` (with -2, -3... when that name is taken).

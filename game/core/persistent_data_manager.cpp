@@ -1,9 +1,8 @@
 #include "game/core/persistent_data_manager.h"
 
-#include <ctime>
-
 #include "engine/platform/log.h"
 #include "engine/platform/prefs_store.h"
+#include "engine/platform/utc_stamp.h"
 #include "engine/scene/engine.h"
 #include "game/core/screen_notice.h"
 #include "game/core/stored_records.h"
@@ -13,15 +12,6 @@ namespace {
 const char* kGameDataKey = "GameData";
 const char* kAnalyticsDataKey = "AnalyticsData";
 
-std::string utcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
 // Keeps a damaged text under a key of its own, "<key>.damaged-<time>", so no later damage or save
 // can replace an earlier copy. Returns the key it is kept under (an existing one when the same text
 // is kept already).
@@ -30,7 +20,7 @@ std::string keepDamagedText(const std::string& key, const std::string& text) {
     const std::string prefix = key + ".damaged";
     for (const auto& [k, v] : prefs.all())
         if (k.rfind(prefix, 0) == 0 && v == text) return k;
-    const std::string base = prefix + "-" + utcStamp();
+    const std::string base = prefix + "-" + eng::utcStamp();
     std::string candidate = base;
     for (int n = 2; prefs.hasKey(candidate); ++n) candidate = base + "-" + std::to_string(n);
     prefs.setString(candidate, text);

@@ -8,6 +8,7 @@ const fs = require("fs");
 const path = require("path");
 const { serve } = require("./browser");
 const { playOnAPhone, progressSurvivesAReload, desktopShape } = require("./touch");
+const { playsAgainOffline } = require("./offline");
 
 function option(name, fallback) {
   const i = process.argv.indexOf(name);
@@ -60,7 +61,7 @@ async function main() {
   const server = await serve(site);
   try {
     playthroughs(server.url);
-    for (const test of [playOnAPhone, progressSurvivesAReload, desktopShape]) {
+    for (const test of [playOnAPhone, progressSurvivesAReload, desktopShape, playsAgainOffline]) {
       let problems;
       try {
         problems = await test(server.url, shots);

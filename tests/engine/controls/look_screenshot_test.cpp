@@ -22,8 +22,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
-#include "tests/engine/render/x_display.h"
 #include "tests/support/scene_driver.h"
+#include "tests/support/x_display.h"
 
 namespace eng::test {
 namespace {

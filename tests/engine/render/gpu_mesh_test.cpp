@@ -9,7 +9,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "scene_helpers.h"
-#include "x_display.h"
+#include "tests/support/x_display.h"
 
 namespace eng {
 namespace {

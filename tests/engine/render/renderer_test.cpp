@@ -32,7 +32,7 @@
 #include "engine/scene/screen.h"
 #include "scene_helpers.h"
 #include "tests/support/scene_driver.h"
-#include "x_display.h"
+#include "tests/support/x_display.h"
 
 namespace eng {
 namespace {

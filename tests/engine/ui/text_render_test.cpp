@@ -10,7 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "tests/engine/render/x_display.h"
+#include "tests/support/x_display.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "x_display.h"
+#include "tests/support/x_display.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>

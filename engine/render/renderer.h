@@ -6,10 +6,11 @@
 //                                    engine.addSubsystem<Renderer>(*win);
 // Each frame: shadow map from the dominant DirectionalLight, the sky, lit meshes (culled by
 // bounding sphere, instanced per mesh and texture, the 8 point lights nearest the camera, fog;
-// still MeshRenderer::isStatic meshes with their ambient and lamp light baked, light_bake.h),
-// sprites and particles, then the UI draw list, straight into the window's back buffer. The sun's
-// shadow map keeps still casters' depth between frames and redraws only what moved. A capture
-// draws the last frame again off screen.
+// still MeshRenderer::isStatic meshes with their ambient and lamp light baked, light_bake.h, and
+// where the still casters' sun occlusion (sun_occlusion.h) knows them wholly lit or shadowed,
+// their sun too, without per-pixel shadow lookups), sprites and particles, then the UI draw list,
+// straight into the window's back buffer. The sun's shadow map keeps still casters' depth between
+// frames and redraws only what moved. A capture draws the last frame again off screen.
 #include <functional>
 #include <memory>
 #include <string>

@@ -15,7 +15,10 @@ void Renderer::Gl::shadowPass(FrameView& f, Renderer::Stats& stats) {
     f.sun = DirectionalLight::dominant();
     f.shadows = f.shadowsAllowed && f.sun && f.sun->shadows && f.sun->intensity > 0 && f.look.shadowDistance > 0;
     if (f.shadows && !makeShadowMaps()) f.shadows = false;
-    if (!f.shadows) return;
+    if (!f.shadows) {
+        updateSunOcclusion(f);  // lets its maps go in time
+        return;
+    }
     const Camera& cam = *f.camera;
     const float dist = std::min(f.look.shadowDistance, cam.farClip);
     const float tanHalf = std::tan(glm::radians(cam.fieldOfView) * 0.5f);

@@ -31,6 +31,7 @@ SunLookup lookupWithRoom(const FrameView& f) {
 }  // namespace
 
 void Renderer::Gl::updateSunOcclusion(const FrameView& f) {
+    if (sunOcclusion && f.frame - sunUsedFrame > kSunKeepFrames) sunOcclusion.reset();
     if (!f.shadows || !f.sun) return;
     if (sunPending.valid() && sunPending.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
         std::shared_ptr<const SunOcclusion> built = sunPending.get();
@@ -40,7 +41,6 @@ void Renderer::Gl::updateSunOcclusion(const FrameView& f) {
             sunUsedFrame = f.frame;
         }
     }
-    if (sunOcclusion && f.frame - sunUsedFrame > kSunKeepFrames) sunOcclusion.reset();
     SunLookup lookup = sunLookupBuilt;
     if (!allows(lookup, f)) lookup = lookupWithRoom(f);
     const glm::vec3 dir = f.sun->direction();

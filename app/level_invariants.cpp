@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <functional>
-#include <optional>
 
 #include "app/invariant_log.h"
 #include "content/level_table.h"

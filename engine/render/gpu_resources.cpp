@@ -241,7 +241,7 @@ GLuint GpuResources::texture(TextureId id, bool tiled) {
 }
 
 void GpuResources::collectGarbage() {
-    const size_t copiesBefore = copies_.size();
+    [[maybe_unused]] const size_t copiesBefore = copies_.size();  // read only where the heap can be trimmed
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.source.expired()) {
             release(it->second);

@@ -37,6 +37,10 @@
 namespace eng {
 namespace {
 
+// The bakes run on a worker: a test waits for one a frame (and 5 ms) at a time, long enough for a
+// machine busy with other builds or the sanitizers, and no longer than the bake takes when it is not.
+constexpr int kBakeWaitFrames = 6000;
+
 using test::loadTestScene;
 
 struct Rgb {
@@ -322,7 +326,7 @@ TEST_F(RendererTest, BakedCellsOutOfViewAreLeftOutAndHandingOverChangesNoPixel) 
     };
     auto bakedFrame = [&] {
         CpuImage img = frame();
-        for (int i = 0; i < 400 && renderer->stats().meshesBaked < renderer->stats().meshesDrawn; ++i) {
+        for (int i = 0; i < kBakeWaitFrames && renderer->stats().meshesBaked < renderer->stats().meshesDrawn; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             img = frame();
         }
@@ -406,7 +410,7 @@ TEST_F(RendererTest, MeshesNumberedPastSixteenBitsDrawAsWholeAsOthers) {
     expectBothDrawn(frame(), "lit per pixel");
     for (MeshRenderer* b : boxes) b->isStatic = true;
     CpuImage img = frame();
-    for (int i = 0; i < 400 && renderer->stats().meshesBaked != 2; ++i) {
+    for (int i = 0; i < kBakeWaitFrames && renderer->stats().meshesBaked != 2; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         img = frame();
     }
@@ -501,7 +505,7 @@ TEST_F(RendererTest, StaticMeshesBakeTheirLampLightAndWhatMovesIsLitPerPixel) {
     // Bakes run on workers: frames go on until `count` meshes draw baked (or plainly never will).
     auto frameWithBaked = [&](int count) {
         CpuImage img = frame();
-        for (int i = 0; i < 400 && renderer->stats().meshesBaked != count; ++i) {
+        for (int i = 0; i < kBakeWaitFrames && renderer->stats().meshesBaked != count; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             img = frame();
         }
@@ -561,7 +565,7 @@ TEST_F(RendererTest, BakedGroundTakesItsStillShadowsFromTheBakeAndWhatMovesStill
     const glm::vec3 underRoof{-5.5f, 0, 0.5f}, open{-2, 0, 4}, underShelf{2, 0, 0}, shelfMovedTo{4, 2, -4};
     auto red = [&](const CpuImage& img, glm::vec3 world) { return pixelAt(img, world).r; };
     CpuImage img = frame();
-    for (int i = 0; i < 400 && renderer->stats().meshesBaked != 2; ++i) {
+    for (int i = 0; i < kBakeWaitFrames && renderer->stats().meshesBaked != 2; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         img = frame();
     }
@@ -574,7 +578,7 @@ TEST_F(RendererTest, BakedGroundTakesItsStillShadowsFromTheBakeAndWhatMovesStill
     auto classified = [&] {
         return renderer->stats().bakedShadowLookupTriangles < renderer->stats().bakedTriangles * 3 / 4;
     };
-    for (int i = 0; i < 1000 && !classified(); ++i) {
+    for (int i = 0; i < kBakeWaitFrames && !classified(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         img = frame();
     }

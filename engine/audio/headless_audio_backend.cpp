@@ -7,7 +7,8 @@
 
 namespace eng {
 
-HeadlessAudioBackend::HeadlessAudioBackend(Clock clock) : clock_(std::move(clock)) {}
+HeadlessAudioBackend::HeadlessAudioBackend(Clock clock, ClipWait clipWait)
+    : clock_(std::move(clock)), clipWait_(clipWait) {}
 
 double HeadlessAudioBackend::now() const {
     if (clock_) return clock_();
@@ -27,6 +28,7 @@ VoiceId HeadlessAudioBackend::play(const AudioClipPtr& clip, bool loop, float ga
     const VoiceId id = nextId_++;
     // A clip still being made counts as started (it plays once made) without holding the frame up;
     // one made on request starts being made now.
+    if (clipWait_ == ClipWait::WaitForSamples) clip->pcm();
     const bool ready = clip->ready();
     if (!ready) clip->prepare();
     const bool waiting = !loop && !ready;

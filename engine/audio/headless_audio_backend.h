@@ -3,6 +3,8 @@
 // its clip's length has passed on the clock (forever when looping, until stopped), so isPlaying
 // behaves as it does with a device. The clock defaults to the engine's real (unscaled) time,
 // since sound is not slowed by the game's time scale.
+// A scripted run's backend waits for a clip still being made, so its voice's length counts from the
+// request: the run's sound then follows its frames alone, and the same script gives the same dump.
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -24,7 +26,8 @@ public:
         VoiceId inStepWith = 0;  // the lead it was asked to keep step with, if any
     };
 
-    explicit HeadlessAudioBackend(Clock clock = {});
+    enum class ClipWait { StartWhenMade, WaitForSamples };
+    explicit HeadlessAudioBackend(Clock clock = {}, ClipWait clipWait = ClipWait::StartWhenMade);
     const char* name() const override { return "headless"; }
     VoiceId play(const AudioClipPtr& clip, bool loop, float gain) override;
     VoiceId playInStepWith(const AudioClipPtr& clip, bool loop, float gain, VoiceId lead) override;
@@ -50,6 +53,7 @@ private:
     };
     double now() const;
     Clock clock_;
+    ClipWait clipWait_;
     VoiceId nextId_ = 1;
     std::unordered_map<VoiceId, Voice> voices_;
     std::vector<Request> requests_;

@@ -115,6 +115,33 @@ TEST(AudioBackends, AClipStillBeingMadeStartsOnceMadeWithoutHoldingThePlayer) {
     }
 }
 
+// A scripted run's recorder waits for the samples, so when a voice ends depends on the frames'
+// clock alone and not on how fast a worker made the clip: the same script gives the same dump.
+TEST(HeadlessAudioBackend, AScriptedRunCountsAClipBeingMadeFromItsRequest) {
+    double now = 5.0;
+    HeadlessAudioBackend b([&now] { return now; }, HeadlessAudioBackend::ClipWait::WaitForSamples);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    const AudioClipPtr slow = AudioClip::deferred(
+        "slow", 1,
+        [released] {
+            released.wait();
+            return std::vector<float>(4410, 0.1f);  // 0.1 s
+        },
+        true);
+    std::thread maker([&release] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        release.set_value();
+    });
+    const VoiceId v = b.play(slow, false, 1.0f);
+    maker.join();
+    EXPECT_TRUE(slow->ready());
+    now = 5.09;
+    EXPECT_TRUE(b.isPlaying(v));
+    now = 5.11;
+    EXPECT_FALSE(b.isPlaying(v)) << "over 0.1 s after the request, with no update in between";
+}
+
 TEST(AudioSystem, FallsBackToTheSilentRecorderWhenTheDeviceCannotOpen) {
     Log::setEchoToStderr(false);
     Log::clear();

@@ -29,8 +29,9 @@ AudioSystem::~AudioSystem() {
 }
 
 std::unique_ptr<AudioBackend> AudioSystem::makeBackend(bool headless) {
-    if (headless) return std::make_unique<HeadlessAudioBackend>(HeadlessAudioBackend::Clock{},
-                                                                 HeadlessAudioBackend::ClipWait::WaitForSamples);
+    if (headless)
+        return std::make_unique<HeadlessAudioBackend>(HeadlessAudioBackend::Clock{},
+                                                      HeadlessAudioBackend::ClipWait::WaitForSamples);
     std::string why;
     if (auto device = SdlAudioBackend::open(&why)) {
         log("[Audio] device open: " + std::to_string(device->deviceFrequency()) + " Hz, " +

@@ -72,7 +72,7 @@ nlohmann::json gameData(const e2e::GameRun& run) {
 
 // The shipped level table with changes, written as the data directory's levels.json.
 void writeTable(const e2e::GameRun& run, const std::function<void(nlohmann::json&)>& change) {
-    std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/levels.json");
+    std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/data/levels.json");
     nlohmann::json table = nlohmann::json::parse(in);
     change(table);
     std::ofstream(run.dataDir() + "/levels.json") << table.dump(2);

@@ -22,7 +22,7 @@ std::string toLevel(int index, int mode = 0) {
 // The shipped level table changed by `change`, as the data directory's levels.json, and every
 // level of both modes open.
 void setUp(const e2e::GameRun& run, const std::function<void(nlohmann::json&)>& change) {
-    std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/levels.json");
+    std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/data/levels.json");
     nlohmann::json table = nlohmann::json::parse(in);
     change(table["levels"]);
     std::ofstream(run.dataDir() + "/levels.json") << table.dump();

@@ -108,7 +108,7 @@ TEST_P(TextFit, EveryTextOfEveryScreenFitsItsBoxAndTheWindow) {
     const Shape shape = GetParam();
     e2e::GameRun run;
     {
-        std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/levels.json");
+        std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/data/levels.json");
         nlohmann::json table = nlohmann::json::parse(in);
         table["levels"][0]["LevelTime"] = 5;
         table["levels"][14]["Win"] = "goal";

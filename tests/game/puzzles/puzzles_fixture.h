@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "content/clip_catalogue.h"
+#include "content/sounds/clip_catalogue.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"

@@ -1,7 +1,7 @@
 #include "content/house/house_scene.h"
 
-#include "content/levels/gameplay_parts.h"
 #include "content/house/house_steps.h"
+#include "content/levels/gameplay_parts.h"
 
 void addHouseSceneSteps(eng::SceneRecipe& r) {
     r.step("house", house::buildShell);

@@ -1,8 +1,8 @@
 // "GamePlay": the house and its yard holding all fifteen levels. The three groups' builders run
 // as loading steps in this order, so the loading bar moves through the geometry, the navigation
 // mesh, the characters and the screens.
-#include "content/levels/gameplay_parts.h"
 #include "content/house/house_scene.h"
+#include "content/levels/gameplay_parts.h"
 #include "content/levels/level_parts.h"
 #include "content/scene_builders.h"
 

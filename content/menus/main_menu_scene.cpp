@@ -1,8 +1,8 @@
 // "MainMenu": a big play button in the middle, settings / how-to-play / rate-us / privacy below
 // it, exit in the corner, and the settings, information and exit panels over the menu.
 #include "content/menus/menu_style.h"
-#include "content/scene_builders.h"
 #include "content/menus/settings_panel_builder.h"
+#include "content/scene_builders.h"
 #include "game/core/game_settings.h"
 #include "game/menus/main_menu_handler.h"
 #include "game/menus/menu_keys.h"

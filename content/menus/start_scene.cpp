@@ -1,9 +1,9 @@
 // The first scene: the title over a ten-second loading bar, and the persistent components that
 // live for the rest of the run (game manager with the clip catalogue, stored data, analytics).
-#include "content/sounds/clip_catalogue.h"
 #include "content/menus/menu_style.h"
-#include "content/scene_builders.h"
 #include "content/menus/settings_panel_builder.h"
+#include "content/scene_builders.h"
+#include "content/sounds/clip_catalogue.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/analytics_manager.h"
 #include "game/core/game_manager.h"

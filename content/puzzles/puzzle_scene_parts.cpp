@@ -1,8 +1,8 @@
 // The puzzle group's part of "GamePlay" (see gameplay_parts.h): the furniture and its search
 // spots, the vans, the doors and the usable things; the gun view and the puzzle HUD; and, last,
 // the puzzle fields of the level set-up and the gameplay panels.
-#include "content/levels/gameplay_parts.h"
 #include "content/house/house_steps.h"
+#include "content/levels/gameplay_parts.h"
 #include "content/levels/level_parts.h"
 #include "content/puzzles/puzzle_parts.h"
 #include "engine/physics/box_collider.h"

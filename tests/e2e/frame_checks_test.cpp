@@ -28,7 +28,7 @@ std::string levelOne(const std::string& play) {
 
 // Level 1 of the shipped table changed by `change`, as the data directory's levels.json.
 void changeLevelOne(const e2e::GameRun& run, const std::function<void(nlohmann::json&)>& change) {
-    std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/levels.json");
+    std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/data/levels.json");
     nlohmann::json table = nlohmann::json::parse(in);
     change(table["levels"][0]);
     std::ofstream(run.dataDir() + "/levels.json") << table.dump(2);

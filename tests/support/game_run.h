@@ -132,7 +132,7 @@ public:
     // The shipped level table changed by `change`, as the data directory's levels.json, which the
     // game plays instead.
     void writeLevelTable(const std::function<void(nlohmann::json&)>& change) const {
-        std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/levels.json");
+        std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/data/levels.json");
         nlohmann::json table = nlohmann::json::parse(in);
         change(table);
         std::ofstream(dataDir() + "/levels.json") << table.dump(2);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "content/clip_catalogue.h"
+#include "content/sounds/clip_catalogue.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/headless_audio_backend.h"
 #include "engine/platform/log.h"

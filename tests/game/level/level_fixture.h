@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "content/house_steps.h"
-#include "content/level_parts.h"
-#include "content/level_table.h"
+#include "content/house/house_steps.h"
+#include "content/levels/level_parts.h"
+#include "content/levels/level_table.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/scene/screen.h"

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/level_map.h"
-#include "content/furniture_table.h"
+#include "content/house/furniture_table.h"
 #include "engine/platform/data_paths.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "tests/e2e/e2e_support.h"
+#include "tests/support/game_run.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ using nlohmann::json;
 
 // The shipped furniture with the bed moved to the kitchen, facing the room's north wall.
 void moveTheBedToTheKitchen(const e2e::GameRun& run) {
-    json doc = json::parse(e2e::readFile(BR_FURNITURE_JSON));
+    json doc = json::parse(e2e::readFile(std::string(BR_SOURCE_DIR) + "/content/data/furniture.json"));
     for (json& piece : doc["furniture"])
         if (piece["name"] == "Bed") {
             piece["room"] = "Kitchen";
@@ -27,25 +27,13 @@ void moveTheBedToTheKitchen(const e2e::GameRun& run) {
 TEST(MovedFurniture, LevelThreeIsWonWithTheBedInTheKitchen) {
     e2e::GameRun run;
     moveTheBedToTheKitchen(run);
-    json prefs;
-    prefs["GameData"] =
-        R"({"LevelCompletedM0":14,"LevelCompletedM1":14,"Coins":0,"TotalScores":0,"PlayerName":"","SetPlayerName":false,"FirstTime":false})";
-    run.writePrefs(prefs);
-    std::string level = e2e::readFile(std::string(BR_PLAYTHROUGH_DIR) + "/normal/level03.script");
+    run.openLevels();
+    std::string level = e2e::readFile(std::string(BR_SOURCE_DIR) + "/playthrough/normal/level03.script");
     const std::string pillow = "press RemovePillow.OnPillowRemoveClick\n";
     const size_t at = level.find(pillow);
     ASSERT_NE(at, std::string::npos) << "level 3's script no longer searches the bed";
-    level.insert(at + pillow.size(), "wait 1\ndump " + run.path("pillow.json") + "\n");
-    const std::string script =
-        "until scene MainMenu 15\n"
-        "press MainMenuHandler.PlayBtn\n"
-        "until scene ModSelection 30\n"
-        "press ModHandler.SelectMod 0\n"
-        "until scene LevelSelection 30\n"
-        "press LevelHandler.ChangeLevel 2\n"
-        "until scene GamePlay 60\n" +
-        level + "dump " + run.path("final.json") + "\n";
-    auto r = run.script(script).start({"--headless", "--fixed-step", "60", "--ad-fill", "0"}, 240);
+    level.insert(at + pillow.size(), "wait 1\n" + run.dump("pillow.json"));
+    auto r = run.script(e2e::toGamePlayScript(2) + level + run.dump("final.json")).start(e2e::kHeadless, 240);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
 
     const json pillowDump = run.readJson("pillow.json");

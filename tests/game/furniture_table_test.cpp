@@ -10,19 +10,19 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "content/furniture_checks.h"
-#include "content/furniture_layout.h"
-#include "content/house_layout.h"
-#include "content/house_props.h"
-#include "content/house_scene.h"
-#include "content/house_steps.h"
-#include "content/puzzle_parts.h"
+#include "content/house/furniture_checks.h"
+#include "content/house/furniture_layout.h"
+#include "content/house/house_layout.h"
+#include "content/house/house_props.h"
+#include "content/house/house_scene.h"
+#include "content/house/house_steps.h"
+#include "content/puzzles/puzzle_parts.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/data_paths.h"
 #include "game/puzzles/search_spots.h"
-#include "tests/game/game_test_support.h"
+#include "tests/support/game_world.h"
 
 namespace {
 

@@ -107,6 +107,20 @@ TEST(FurnitureTable, TheReachCheckNamesASpotOrAThingNoWalkComesTo) {
               "furniture.json: furniture Sideboard: no walk comes within reach of the radio");
 }
 
+// On load the data directory's table is checked on the mesh made with it, once play begins.
+TEST(FurnitureTable, ASpotNoWalkReachesIsNamedInTheLogWhenPlayBegins) {
+    json doc = shipped();
+    pieceNamed(doc, "Bed")["spot"]["trigger"] = {{"centre", {0, 1, 0}}, {"size", {0.2, 2, 0.2}}};
+    writeFurniture(doc.dump(1));
+    HouseWorld w;
+    removeFurniture();
+    EXPECT_EQ(w.countLog("furniture.json: furniture Bed: no walk reaches the trigger box of the spot \"pillow\" (in " +
+                         fileInDataDir() + ")"),
+              1);
+    EXPECT_EQ(w.table().carrying(house::SpotKind::Pillow)->spot->trigger.size, glm::dvec3(0.2, 2.0, 0.2))
+        << "the furniture stays as the file has it";
+}
+
 struct Broken {
     const char* fault;
     std::function<void(json&)> spoil;

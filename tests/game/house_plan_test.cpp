@@ -12,7 +12,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "content/house_data.h"
+#include "content/house/house_data.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/log.h"
 

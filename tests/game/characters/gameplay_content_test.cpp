@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "content/house_layout.h"
-#include "content/level_table.h"
+#include "content/house/house_layout.h"
+#include "content/levels/level_table.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/render/camera.h"
 #include "game/characters/companion_ai.h"

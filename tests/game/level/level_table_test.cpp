@@ -1,6 +1,6 @@
 // The level table: the shipped one is complete and fair to read; a fault in an entry stops the
 // reading with a line that names the level and the field.
-#include "content/level_table.h"
+#include "content/levels/level_table.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

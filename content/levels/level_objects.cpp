@@ -10,9 +10,9 @@
 
 #include "content/characters/character_models.h"
 #include "content/characters/character_parts.h"
-#include "content/levels/enemy_patrols.h"
 #include "content/house/house_data.h"
 #include "content/house/house_kit.h"
+#include "content/levels/enemy_patrols.h"
 #include "content/levels/level_parts.h"
 #include "content/levels/level_table.h"
 #include "content/levels/level_ui_kit.h"

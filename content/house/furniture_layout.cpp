@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "content/house/furniture_checks.h"
-#include "content/house/house_layout.h"
+#include "content/house/house_data.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/platform/log.h"
@@ -31,7 +31,10 @@ void FurnitureLayout::start() {
             mesh->setBlocked(*o, false);
         }
     }
-    const std::string fault = checkFurnitureReach(table, *mesh, kHall.center());
+    // From inside the yard's gate, where every level's ways begin.
+    const YardPlan& yard = houseData().yard;
+    const glm::vec3 gate{yard.gateCenter, 0.0f, yard.fence.max.y - 3.0f};
+    const std::string fault = checkFurnitureReach(table, *mesh, gate);
     for (const auto& [door, blocked] : doors) mesh->setBlocked(*door, blocked);
     if (!fault.empty()) eng::log(fault + " (in " + source + ")");
 }

@@ -475,7 +475,7 @@ FurnitureTable loadFurniture(const eng::Scene& house, std::string* from) {
     const std::optional<std::string> text = dataDirectoryFurnitureText(source);
     if (!text) return builtInFurniture();
     std::string error;
-    std::optional<FurnitureTable> read = readFurnitureTable(*text, error);
+    std::optional<FurnitureTable> read = readFurnitureTable(*text, houseData(), error);
     if (read) {
         // The pieces' solids come from their builders: build them aside to check them.
         eng::Scene aside("furniture check");

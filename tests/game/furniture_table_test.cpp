@@ -81,7 +81,7 @@ constexpr glm::vec3 kHall{0.0f, 0.0f, -10.0f};
 TEST(FurnitureTable, TheShippedFilePassesEveryCheckInTheHouseItFurnishes) {
     removeFurniture();
     std::string error;
-    ASSERT_TRUE(house::readFurnitureTable(house::builtInFurnitureText(), error)) << error;
+    ASSERT_TRUE(house::readFurnitureTable(house::builtInFurnitureText(), house::builtInHouseData(), error)) << error;
     HouseWorld w;
     EXPECT_EQ(w.table().pieces.size(), house::builtInFurniture().pieces.size());
     EXPECT_EQ(house::checkFurnitureAgainstWalls(w.table(), *w.scene().root("Furniture"), w.scene()), "");
@@ -138,7 +138,7 @@ TEST(FurnitureTable, AFileWithOneFaultIsNamedInTheLogAndTheBuiltInFurnitureIsBui
         {"unknown kind", [](json& d) { pieceNamed(d, "Bed")["kind"] = "hammock"; },
          "furniture.json: furniture Bed: field \"kind\" must be one of armchair, bed, "},
         {"unknown room", [](json& d) { pieceNamed(d, "Bed")["room"] = "Attic"; },
-         "furniture.json: furniture Bed: field \"room\" must be one of Hall, LivingRoom, Bedroom, Kitchen, Study, "
+         "furniture.json: furniture Bed: field \"room\" must be one of LivingRoom, Bedroom, Kitchen, Study, Hall, "
          "Yard (not \"Attic\")"},
         {"missing name", [](json& d) { d["furniture"][3].erase("name"); },
          "furniture.json: furniture 4: field \"name\" is missing"},

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/invariant_log.h"
-#include "content/level_table.h"
+#include "content/levels/level_table.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"

@@ -8,8 +8,8 @@
 
 #include "app/command_line.h"
 #include "app/game_host.h"
-#include "content/house_layout.h"
-#include "content/level_parts.h"
+#include "content/house/house_layout.h"
+#include "content/levels/level_parts.h"
 #include "engine/physics/box_collider.h"
 #include "engine/platform/log.h"
 #include "engine/platform/web_url.h"

@@ -36,7 +36,7 @@
 #include "bench/busiest_level.h"
 #include "content/bake/shipped_navigation.h"
 #include "content/game_scenes.h"
-#include "content/house_navigation.h"
+#include "content/house/house_navigation.h"
 #include "engine/audio/audio_system.h"
 #include "engine/controls/player_controls.h"
 #include "engine/input/input_system.h"

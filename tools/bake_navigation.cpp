@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "content/house_scene.h"
+#include "content/house/house_scene.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/log.h"

@@ -28,7 +28,7 @@ std::string levelOne(const std::string& play) {
 
 // Level 1 of the shipped table changed by `change`, as the data directory's levels.json.
 void changeLevelOne(const e2e::GameRun& run, const std::function<void(nlohmann::json&)>& change) {
-    std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/levels.json");
+    std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/data/levels.json");
     nlohmann::json table = nlohmann::json::parse(in);
     change(table["levels"][0]);
     std::ofstream(run.dataDir() + "/levels.json") << table.dump(2);
@@ -69,6 +69,7 @@ TEST(FrameChecks, ACatchOfAPlayerStandingAtTheSpawnIsAnUnfairStart) {
     e2e::GameRun run;
     // The spawn 6 m from where a monster of this level starts, inside its catching distance.
     changeLevelOne(run, [](nlohmann::json& l) {
+        l.erase("Spawn");
         l["PlayerPos"] = "Enemies/Level02/Sausage1Patrol/WP3";
         l["Sausages"] = {"Enemies/Level02/Sausage1"};
     });

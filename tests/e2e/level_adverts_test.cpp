@@ -91,9 +91,10 @@ TEST_P(GameplayPanelsWithAdverts, NoAdvertCoversAButtonOrAPanelsText) {
     // inside the gate's goal). Level 3 shows a search spot's button, the van's and the keypad;
     // level 9 starts with the gun drawn, its fire button up.
     {
-        std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/levels.json");
+        std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/data/levels.json");
         nlohmann::json table = nlohmann::json::parse(in);
         table["levels"][0]["LevelTime"] = 8;
+        table["levels"][1].erase("Spawn");
         table["levels"][1]["PlayerPos"] = "Goals/Gate";
         table["levels"][1]["ThingsToActive"] = {"Goals/Gate"};
         std::ofstream(run.dataDir() + "/levels.json") << table.dump();

@@ -22,7 +22,7 @@ std::string toLevel(int index, int mode = 0) {
 // The shipped level table changed by `change`, as the data directory's levels.json, and every
 // level of both modes open.
 void setUp(const e2e::GameRun& run, const std::function<void(nlohmann::json&)>& change) {
-    std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/levels.json");
+    std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/data/levels.json");
     nlohmann::json table = nlohmann::json::parse(in);
     change(table["levels"]);
     std::ofstream(run.dataDir() + "/levels.json") << table.dump();
@@ -58,6 +58,7 @@ TEST(OutcomePanels, TheFailedPanelSaysWhatWentWrongForTheLevelAndPlaysTheFailedC
     // in 3 s; on level 2 the player starts on its monster.
     setUp(run, [](nlohmann::json& levels) {
         for (int i : {0, 2, 8}) levels[i]["LevelTime"] = 3;
+        levels[1].erase("Spawn");
         levels[1]["PlayerPos"] = "Enemies/Level02/Sausage1";
     });
     struct Case {
@@ -92,7 +93,10 @@ TEST(OutcomePanels, TheFailedPanelSaysWhatWentWrongForTheLevelAndPlaysTheFailedC
 
 TEST(OutcomePanels, NoHudButtonOrControlShowsDuringACatchOrUnderTheFailedPanelWhateverIsPressed) {
     e2e::GameRun run;
-    setUp(run, [](nlohmann::json& levels) { levels[1]["PlayerPos"] = "Enemies/Level02/Sausage1"; });
+    setUp(run, [](nlohmann::json& levels) {
+        levels[1].erase("Spawn");
+        levels[1]["PlayerPos"] = "Enemies/Level02/Sausage1";
+    });
     auto d = [&run](const char* name) { return "dump " + run.path(name) + "\n"; };
     auto r = run.script(toLevel(1) + "until active DeadCam 5\nwait 0.3\n" + d("catch.json") +
                         "background\nwait 0.2\nforeground\nwait 0.2\n" + d("paused.json") +
@@ -117,6 +121,7 @@ TEST(OutcomePanels, AModesLastLevelWonSaysTheModeIsFinishedAndOffersTheOtherMode
     setUp(run, [](nlohmann::json& levels) {
         auto& last = levels[14];
         last["Win"] = "goal";
+        last.erase("Spawn");
         last["PlayerPos"] = "Goals/Gate";
         last["ThingsToActive"] = {"Goals/Gate"};
         last["Sausages"] = nlohmann::json::array();

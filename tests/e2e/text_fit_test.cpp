@@ -108,10 +108,11 @@ TEST_P(TextFit, EveryTextOfEveryScreenFitsItsBoxAndTheWindow) {
     const Shape shape = GetParam();
     e2e::GameRun run;
     {
-        std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/levels.json");
+        std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/data/levels.json");
         nlohmann::json table = nlohmann::json::parse(in);
         table["levels"][0]["LevelTime"] = 5;
         table["levels"][14]["Win"] = "goal";
+        table["levels"][14].erase("Spawn");
         table["levels"][14]["PlayerPos"] = "Goals/Gate";
         table["levels"][14]["ThingsToActive"] = {"Goals/Gate"};
         table["levels"][14]["Sausages"] = nlohmann::json::array();

@@ -1,7 +1,7 @@
 // The house and yard as the levels use them, built headless at a fixed step with the furniture and
 // doors: big enough for the game's speeds, every room reached through its doorway, walls that stop
 // the player, every spawn point on walkable floor with a way to every search spot, goal and the van.
-#include "content/house_scene.h"
+#include "content/house/house_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "content/house_layout.h"
-#include "content/level_parts.h"
+#include "content/house/house_layout.h"
+#include "content/levels/level_parts.h"
 #include "engine/controls/first_person_controller.h"
 #include "engine/controls/player_controls.h"
 #include "engine/input/input_system.h"

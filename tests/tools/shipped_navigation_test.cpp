@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "content/house_layout.h"
-#include "content/house_navigation.h"
+#include "content/house/house_layout.h"
+#include "content/house/house_navigation.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/navigation_system.h"
 #include "tests/game/program_world.h"

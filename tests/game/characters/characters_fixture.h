@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/clip_catalogue.h"
+#include "content/sounds/clip_catalogue.h"
 #include "tests/game/game_test_support.h"
 
 struct CharacterWorld : GameWorld {

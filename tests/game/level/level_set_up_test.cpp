@@ -3,7 +3,7 @@
 // delay, and the kill count that completes a level exactly once.
 #include <gtest/gtest.h>
 
-#include "content/house_layout.h"
+#include "content/house/house_layout.h"
 #include "engine/controls/first_person_controller.h"
 #include "engine/platform/log.h"
 #include "engine/scene/transform.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/house_layout.h"
+#include "content/house/house_layout.h"
 #include "engine/controls/first_person_controller.h"
 #include "engine/render/camera.h"
 #include "engine/scene/transform.h"

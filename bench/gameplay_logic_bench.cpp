@@ -17,17 +17,13 @@
 #include "bench/busiest_level.h"
 #include "content/game_scenes.h"
 #include "engine/audio/audio_system.h"
-#include "engine/controls/player_controls.h"
-#include "engine/input/input_system.h"
-#include "engine/nav/navigation_system.h"
-#include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
 #include "engine/render/screenshot_command.h"
 #include "engine/scene/engine.h"
 #include "engine/time/random.h"
-#include "engine/ui/ui_system.h"
 #include "game/core/game_manager.h"
 #include "game/monetization/ad_settings.h"
+#include "tests/support/program_services.h"
 
 namespace {
 
@@ -110,11 +106,7 @@ int main(int argc, char** argv) {
     AdMediation::adSettings().fillOverride = 0.0;  // no advert covers the level
     eng::Engine engine;
     // As the program sets itself up headless, in frame order.
-    engine.addSubsystem<eng::InputSystem>();
-    engine.addSubsystem<eng::UiSystem>();
-    engine.addSubsystem<eng::PhysicsWorld>();
-    engine.addSubsystem<eng::NavigationSystem>();
-    eng::installPlayerControls(engine);
+    testsupport::addProgramServices(engine);
     engine.addSubsystem<eng::AudioSystem>(eng::AudioSystem::makeBackend(true));
     eng::registerScreenshotCommand(engine.automation());
     registerGameScenes(engine.scenes());

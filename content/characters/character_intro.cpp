@@ -8,8 +8,8 @@
 #include "content/characters/character_effects.h"
 #include "content/characters/character_models.h"
 #include "content/characters/character_parts.h"
+#include "content/house/house_data.h"
 #include "content/house/house_kit.h"
-#include "content/house/house_layout.h"
 #include "content/levels/gameplay_parts.h"
 #include "content/levels/level_ui_kit.h"
 #include "content/menus/menu_style.h"
@@ -57,15 +57,16 @@ eng::Camera& shot(eng::Scene& s, eng::GameObject& parent, const std::string& nam
 
 // One leaf of the double door: a hinge at the door post turning a panelled wooden leaf that
 // reaches to the middle of the doorway (`towards` is +1 when it reaches to +X).
-eng::GameObject& leaf(eng::Scene& s, eng::GameObject& parent, const std::string& name, float hingeX, float towards) {
-    const float width = house::kDoorWidth * 0.5f;
+eng::GameObject& leaf(eng::Scene& s, eng::GameObject& parent, const house::PlanDoor& front, const std::string& name,
+                      float towards) {
+    const float width = front.doorway.width * 0.5f;
     auto& hinge = s.create(name, &parent);
-    hinge.transform().setLocalPosition({hingeX, 0.0f, house::kFrontDoorLeafHingeZ});
+    hinge.transform().setLocalPosition({-towards * width, 0.0f, house::frontLeafHingeZ(front)});
     const glm::vec4 wood{0.55f, 0.30f, 0.14f, 1.0f}, frame{0.38f, 0.20f, 0.09f, 1.0f};
     std::vector<eng::MeshPart> parts;
     const float cx = towards * width * 0.5f;
-    parts.push_back({MeshBuilder::box({width - 0.02f, house::kDoorHeight - 0.02f, 0.06f}),
-                     house::place({cx, house::kDoorHeight * 0.5f, 0.0f}), wood});
+    parts.push_back({MeshBuilder::box({width - 0.02f, front.height - 0.02f, 0.06f}),
+                     house::place({cx, front.height * 0.5f, 0.0f}), wood});
     for (float y : {0.6f, 1.55f})  // raised panels on both faces
         for (float z : {-0.035f, 0.035f})
             parts.push_back({MeshBuilder::box({width * 0.66f, 0.7f, 0.02f}), house::place({cx, y, z}), frame});
@@ -74,8 +75,7 @@ eng::GameObject& leaf(eng::Scene& s, eng::GameObject& parent, const std::string&
                          house::place({towards * (width - 0.1f), 1.0f, z}),
                          {0.85f, 0.68f, 0.25f, 1.0f}});
     house::mergedObject(s, hinge, "Leaf", parts, eng::Material::textured(eng::ProceduralTexture::Wood));
-    auto& solid =
-        house::solidBox(s, hinge, "Solid", {cx, house::kDoorHeight * 0.5f, 0.0f}, {width, house::kDoorHeight, 0.08f});
+    auto& solid = house::solidBox(s, hinge, "Solid", {cx, front.height * 0.5f, 0.0f}, {width, front.height, 0.08f});
     (void)solid;
     // A kinematic body, so the collider swings with the leaf.
     auto& rb = hinge.addComponent<eng::Rigidbody>();
@@ -146,17 +146,18 @@ void buildStoryIntro(eng::Scene& s) {
 
     // The double front door, closed at rest; the intro swings it into the hall.
     auto& door = s.create(kFrontDoubleDoor);
-    door.transform().setPosition(house::kFrontDoor.center);
-    h.LeftDoor = &leaf(s, door, "LeftDoor", -house::kDoorWidth * 0.5f, 1.0f);
-    h.RightDoor = &leaf(s, door, "RightDoor", house::kDoorWidth * 0.5f, -1.0f);
-    h.LeftDoorOpenPositions = {0.0f, house::kFrontDoorOpenYaw, 0.0f};
-    h.RightDoorOpenPositions = {0.0f, -house::kFrontDoorOpenYaw, 0.0f};
+    const house::PlanDoor& front = *house::houseData().house.door(house::kFrontDoorName);
+    door.transform().setPosition(front.doorway.center);
+    h.LeftDoor = &leaf(s, door, front, "LeftDoor", 1.0f);
+    h.RightDoor = &leaf(s, door, front, "RightDoor", -1.0f);
+    h.LeftDoorOpenPositions = {0.0f, front.openYaw, 0.0f};
+    h.RightDoorOpenPositions = {0.0f, -front.openYaw, 0.0f};
     // After the intro it is a house door like the others: walking up to it from either side
     // swings both leaves open.
     auto& trigger = s.create("DoorTrigger", &door);
     trigger.transform().setLocalPosition({0.0f, 1.1f, 0.0f});
     auto& volume = trigger.addComponent<eng::BoxCollider>();
-    volume.size = {house::kDoorWidth + 0.6f, 2.2f, 5.0f};
+    volume.size = {front.doorway.width + 0.6f, 2.2f, 5.0f};
     volume.isTrigger = true;
     for (auto [leafRef, open] :
          {std::pair{h.LeftDoor, h.LeftDoorOpenPositions}, std::pair{h.RightDoor, h.RightDoorOpenPositions}}) {

@@ -1,8 +1,10 @@
 #pragma once
 // Where things stand in the house and its yard, in metres (Y up). The house's front wall lies on
-// z = 0 and faces +Z, the yard in front of it; the scene builders, the level table and the tests
-// read the same numbers. Everyone walks fast here (10 m/s, 15 m/s in hard mode) and monsters see
-// 20 m and catch at 10 m (6 m hard) straight through walls, so the house is a big one.
+// z = 0 and faces +Z, the yard in front of it. The house and the yard are built from their data
+// files (house_plan.h, yard_plan.h: walls, doorways, lamps, fence, vans, shed); these are the
+// shipped files' numbers that the furniture, the level table and the tests place things by. Everyone walks fast here
+// (10 m/s, 15 m/s in hard mode) and monsters see 20 m and catch at 10 m (6 m hard) straight through walls, so the house
+// is a big one.
 //
 //   z = -32 +------------+--back door--+-------------+      back yard, shed at z = -50
 //           |  Bedroom   |             |   Study     |
@@ -29,9 +31,6 @@ inline constexpr float kWest = -24.0f, kEast = 24.0f, kFront = 0.0f, kBack = -32
 inline constexpr float kHallWestX = -3.0f, kHallEastX = 3.0f;
 // The walls between the front rooms and the back rooms, on each side of the hall.
 inline constexpr float kRoomsDivideZ = -15.0f;
-// Old names the furniture builder still reads until it moves into the big house.
-inline constexpr float kHallZ = kRoomsDivideZ;
-inline constexpr float kMiddleX = 0.0f;
 
 // Axis-aligned floor areas (x0, z0) to (x1, z1).
 struct Area {
@@ -61,13 +60,6 @@ inline constexpr Doorway kBedroomDoor{{kHallWestX, 0.0f, -22.0f}, false, kDoorWi
 inline constexpr Doorway kKitchenDoor{{kHallEastX, 0.0f, -7.5f}, false, kDoorWidth};
 // The study's door is the locked one: a find-the-key picture up to the fifth level, a door after.
 inline constexpr Doorway kStudyDoor{{kHallEastX, 0.0f, -22.0f}, false, kDoorWidth};
-// The front doorway's double door: each leaf hinged at a post, a little in from the wall's middle
-// on the hall side, and swung into the hall by this many degrees when open (the west leaf turns
-// positive, the east one negative).
-inline constexpr float kFrontDoorLeafHingeZ = -0.08f;
-inline constexpr float kFrontDoorOpenYaw = 95.0f;
-// Old name of the front door's centre along X.
-inline constexpr float kFrontDoorX = kFrontDoor.center.x;
 
 // The search spots, where the furniture that hides the code papers stands (floor positions; the
 // puzzle builder places and turns the pieces, and may move them). In the order of the code chain.
@@ -83,18 +75,11 @@ inline constexpr glm::vec3 kFuseBoxSpot{23.7f, 1.4f, -27.0f};  // the fuse box l
 
 // The fenced yard, gate in the south fence in line with the front door.
 inline constexpr float kYardWest = -60.0f, kYardEast = 60.0f, kYardNorth = -60.0f, kYardSouth = 60.0f;
-inline constexpr float kGateWidth = 4.0f;
 inline constexpr Area kYard{{kYardWest, kYardNorth}, {kYardEast, kYardSouth}};
 
 // The sausage van, cab towards +X, its rear doors (and the keypad) facing the path at -X.
 inline constexpr glm::vec3 kVanPosition{30.0f, 0.0f, 28.0f};
 inline constexpr glm::vec3 kVanKeypadSpot{26.2f, 0.0f, 28.0f};  // where the player stands at the keypad
-// The second van, a plain parked prop.
-inline constexpr glm::vec3 kSecondVanPosition{-35.0f, 0.0f, 35.0f};
-// The monsters' supply van, the target a gun level shoots, far in the north-west of the back yard.
-inline constexpr glm::vec3 kSupplyVanPosition{-42.0f, 0.0f, -50.0f};
-// The garden shed at the back of the yard, its door facing the house.
-inline constexpr glm::vec3 kShedPosition{0.0f, 0.0f, -52.0f};
 
 // Goal triggers: floor centres of the places a level asks the player to reach.
 inline constexpr glm::vec3 kGateGoal{0.0f, 0.0f, 56.0f};

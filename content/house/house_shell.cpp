@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "content/house/house_data.h"
 #include "content/house/house_kit.h"
-#include "content/house/house_layout.h"
 #include "content/house/house_steps.h"
 #include "engine/nav/nav_mesh_modifier.h"
 #include "engine/physics/box_collider.h"
@@ -26,25 +26,24 @@ constexpr glm::vec4 kPlaster{0.95f, 0.91f, 0.82f, 1.0f};
 constexpr glm::vec4 kTrim{0.97f, 0.97f, 0.95f, 1.0f};
 constexpr glm::vec4 kRoofTint{0.80f, 0.38f, 0.26f, 1.0f};
 
-// A hole in a wall: centre along the wall, width, and the span from bottom to top.
-struct Opening {
-    float center, width, bottom, top;
-    bool window;
-};
+using Opening = PlanOpening;
 
 class ShellBuilder {
 public:
-    ShellBuilder(eng::Scene& s) : s_(s) {
+    ShellBuilder(eng::Scene& s, const HousePlan& plan) : s_(s), plan_(plan) {
         root_ = &s.create("House");
         walls_ = &s.create("Walls", root_);
         // Walls block agents and are never walked on (their tops are thin anyway).
         walls_->addComponent<eng::NavMeshModifier>().mode = eng::NavMeshModifier::Mode::Obstacle;
     }
 
-    // A wall along X at z = line (alongX) or along Z at x = line, from `from` to `to`.
-    // outerSide: 0 for an inner wall, else the side (+1/-1 on the other axis) that faces outdoors.
-    void wall(const std::string& name, bool alongX, float line, float from, float to, std::vector<Opening> holes,
-              int outerSide) {
+    // A wall and its openings: solid pieces between and above (and below a window) the holes.
+    void wall(const PlanWall& w) {
+        const std::string& name = w.name;
+        const bool alongX = w.alongX;
+        const float line = w.line, from = w.from, to = w.to;
+        const int outerSide = w.outside;
+        std::vector<Opening> holes = w.openings;
         std::sort(holes.begin(), holes.end(), [](const Opening& a, const Opening& b) { return a.center < b.center; });
         float at = from;
         for (const Opening& h : holes) {
@@ -63,64 +62,78 @@ public:
             const glm::vec2 size = a.max - a.min;
             batch_.add(t, eng::MeshBuilder::plane(size.x, size.y), place(a.center(y)), tint, scale);
         };
-        plane(ProceduralTexture::Wood, kLivingRoom, {0.86f, 0.66f, 0.46f, 1.0f}, 0.02f);
-        plane(ProceduralTexture::Wood, kBedroom, {0.98f, 0.84f, 0.66f, 1.0f}, 0.02f);
-        plane(ProceduralTexture::Tiles, kKitchen, {0.92f, 0.94f, 0.96f, 1.0f}, 0.02f);
-        plane(ProceduralTexture::Wood, kStudy, {0.70f, 0.52f, 0.38f, 1.0f}, 0.02f);
-        plane(ProceduralTexture::Tiles, kHall, {0.80f, 0.72f, 0.62f, 1.0f}, 0.02f, 0.7f);
+        for (const PlanRoom& room : plan_.rooms)
+            plane(room.floor == FloorKind::Tiles ? ProceduralTexture::Tiles : ProceduralTexture::Wood, room.area,
+                  glm::vec4(room.tint, 1.0f), 0.02f, room.textureScale);
         // The hall's runner is laid with the hall's furniture (house_props.cpp).
-        // Thresholds under the inner doorways, so the floors meet cleanly below the walls.
-        for (const Doorway& d : {kLivingRoomDoor, kBedroomDoor, kKitchenDoor, kStudyDoor})
-            batch_.box(ProceduralTexture::None, d.center + glm::vec3(0.0f, 0.015f, 0.0f),
-                       {kWallThickness, 0.03f, kDoorWidth}, {0.55f, 0.40f, 0.28f, 1.0f});
-        // Concrete porch slabs in front of the front and the back door.
-        batch_.box(ProceduralTexture::None, {kFrontDoor.center.x, 0.04f, kFront + 1.4f}, {4.0f, 0.08f, 2.6f},
-                   {0.72f, 0.71f, 0.68f, 1.0f});
-        batch_.box(ProceduralTexture::None, {kBackDoor.center.x, 0.04f, kBack - 1.4f}, {4.0f, 0.08f, 2.6f},
-                   {0.72f, 0.71f, 0.68f, 1.0f});
+        // Thresholds under the inner doorways, so the floors meet cleanly below the walls, then
+        // concrete porch slabs outside the outer ones.
+        for (bool outer : {false, true})
+            for (const PlanWall& w : plan_.walls)
+                for (const Opening& o : w.openings) {
+                    if (o.window || (w.outside != 0) != outer) continue;
+                    auto size = [&](float along, float y, float across) {
+                        return w.alongX ? glm::vec3(along, y, across) : glm::vec3(across, y, along);
+                    };
+                    if (!outer) {
+                        batch_.box(ProceduralTexture::None, w.at(o.center, 0.015f),
+                                   size(o.width, 0.03f, kWallThickness), {0.55f, 0.40f, 0.28f, 1.0f});
+                        continue;
+                    }
+                    glm::vec3 slab = w.at(o.center, 0.04f);
+                    (w.alongX ? slab.z : slab.x) += w.outside * 1.4f;
+                    batch_.box(ProceduralTexture::None, slab, size(4.0f, 0.08f, 2.6f), {0.72f, 0.71f, 0.68f, 1.0f});
+                }
         // The ceiling: one plane facing down.
-        batch_.add(ProceduralTexture::None, eng::MeshBuilder::plane(kEast - kWest, kFront - kBack),
-                   place({0.0f, kWallHeight, (kFront + kBack) * 0.5f}, {180.0f, 0.0f, 0.0f}), kTrim);
+        const Area& house = plan_.outline;
+        batch_.add(ProceduralTexture::None,
+                   eng::MeshBuilder::plane(house.max.x - house.min.x, house.max.y - house.min.y),
+                   place(house.center(kWallHeight), {180.0f, 0.0f, 0.0f}), kTrim);
     }
 
     void roof() {
+        const float west = plan_.outline.min.x, east = plan_.outline.max.x;
+        const float back = plan_.outline.min.y, front = plan_.outline.max.y;
+        const float middleX = (west + east) * 0.5f;
         const float overhang = 0.8f, rise = 5.0f;
-        const float halfDepth = (kFront - kBack) * 0.5f + overhang;
-        const float ridgeZ = (kFront + kBack) * 0.5f;
+        const float halfDepth = (front - back) * 0.5f + overhang;
+        const float ridgeZ = (front + back) * 0.5f;
         const float slope = std::sqrt(halfDepth * halfDepth + rise * rise);
         const float angle = glm::degrees(std::atan2(rise, halfDepth));
-        const float length = kEast - kWest + 2.0f * overhang;
+        const float length = east - west + 2.0f * overhang;
         const float eaveY = kWallHeight - rise * overhang / halfDepth + 0.02f;
         for (int side : {1, -1}) {
-            const glm::vec3 c{0.0f, eaveY + rise * 0.5f + 0.08f, ridgeZ + side * halfDepth * 0.5f};
+            const glm::vec3 c{middleX, eaveY + rise * 0.5f + 0.08f, ridgeZ + side * halfDepth * 0.5f};
             batch_.add(ProceduralTexture::Tiles, eng::MeshBuilder::box({length, 0.16f, slope}),
                        place(c, {side * angle, 0.0f, 0.0f}), kRoofTint, 0.5f);
             // Fascia boards along the eaves.
-            batch_.box(ProceduralTexture::None, {0.0f, eaveY - 0.02f, ridgeZ + side * halfDepth},
+            batch_.box(ProceduralTexture::None, {middleX, eaveY - 0.02f, ridgeZ + side * halfDepth},
                        {length, 0.22f, 0.06f}, kTrim);
         }
-        batch_.box(ProceduralTexture::None, {0.0f, eaveY + rise + 0.16f, ridgeZ}, {length, 0.14f, 0.22f},
+        batch_.box(ProceduralTexture::None, {middleX, eaveY + rise + 0.16f, ridgeZ}, {length, 0.14f, 0.22f},
                    {0.55f, 0.24f, 0.17f, 1.0f});
         // Gable ends above the side walls, brick like the walls below.
         const float gableRise = rise * (halfDepth - overhang) / halfDepth;
-        for (float x : {kWest, kEast})
-            batch_.add(ProceduralTexture::Brick, gablePrism(kFront - kBack, gableRise, kWallThickness),
+        for (float x : {west, east})
+            batch_.add(ProceduralTexture::Brick, gablePrism(front - back, gableRise, kWallThickness),
                        place({x, kWallHeight, ridgeZ}), kBrickTint);
         // A chimney on the back slope.
-        batch_.box(ProceduralTexture::Brick, {-12.0f, kWallHeight + rise * 0.75f, -22.0f}, {1.2f, 3.6f, 1.2f},
+        const glm::vec2 chimney = plan_.chimney;
+        batch_.box(ProceduralTexture::Brick, {chimney.x, kWallHeight + rise * 0.75f, chimney.y}, {1.2f, 3.6f, 1.2f},
                    {0.85f, 0.62f, 0.55f, 1.0f});
-        batch_.box(ProceduralTexture::None, {-12.0f, kWallHeight + rise * 0.75f + 1.85f, -22.0f}, {1.4f, 0.16f, 1.4f},
-                   {0.45f, 0.42f, 0.40f, 1.0f});
+        batch_.box(ProceduralTexture::None, {chimney.x, kWallHeight + rise * 0.75f + 1.85f, chimney.y},
+                   {1.4f, 0.16f, 1.4f}, {0.45f, 0.42f, 0.40f, 1.0f});
     }
 
     // A hanging lamp: a shade with a glowing bulb and the point light below the ceiling.
-    void lamp(const std::string& name, glm::vec3 at, float range) {
-        auto& go = s_.create(name, root_);
+    void lamp(const PlanLamp& l) {
+        const glm::vec3 at = l.position;
+        auto& go = s_.create(l.name, root_);
         go.transform().setPosition(at);
         auto& light = go.addComponent<eng::PointLight>();
-        light.range = range;
-        light.intensity = 1.3f;
-        light.color = {1.0f, 0.86f, 0.62f};
+        light.range = l.range;
+        light.intensity = l.intensity;
+        light.color = l.colour;
         batch_.add(ProceduralTexture::None, eng::MeshBuilder::cylinder(0.015f, kWallHeight - at.y - 0.1f, 6),
                    place({at.x, (kWallHeight + at.y + 0.1f) * 0.5f, at.z}), {0.2f, 0.2f, 0.2f, 1.0f});
         batch_.add(ProceduralTexture::None, eng::MeshBuilder::cone(0.32f, 0.26f, 14), place(at + glm::vec3(0, 0.1f, 0)),
@@ -214,6 +227,7 @@ private:
     }
 
     eng::Scene& s_;
+    const HousePlan& plan_;
     eng::GameObject* root_ = nullptr;
     eng::GameObject* walls_ = nullptr;
     MeshBatch batch_;
@@ -222,45 +236,15 @@ private:
     int pieces_ = 0;
 };
 
-Opening window(float center, float width = 1.6f) { return {center, width, 0.9f, 2.5f, true}; }
-Opening door(float center) { return {center, kDoorWidth, 0.0f, kDoorHeight, false}; }
-
 }  // namespace
 
 void buildShell(eng::Scene& s) {
-    ShellBuilder b(s);
-    const float half = kWallThickness * 0.5f;
-    const float hallDoorZ[] = {kLivingRoomDoor.center.z, kBedroomDoor.center.z};
-    // Outer walls: the front and back run past the corners so the brick closes round them.
-    b.wall(
-        "FrontWall", true, kFront, kWest - half, kEast + half,
-        {door(kFrontDoor.center.x), window(-18.0f, 2.4f), window(-9.0f, 2.4f), window(9.0f, 2.4f), window(18.0f, 2.4f)},
-        1);
-    b.wall(
-        "BackWall", true, kBack, kWest - half, kEast + half,
-        {door(kBackDoor.center.x), window(-18.0f, 2.0f), window(-9.0f, 2.0f), window(9.0f, 2.0f), window(16.0f, 2.0f)},
-        -1);
-    b.wall("WestWall", false, kWest, kBack + half, kFront - half, {window(-3.5f, 2.0f), window(-28.0f, 2.0f)}, -1);
-    b.wall("EastWall", false, kEast, kBack + half, kFront - half, {window(-10.5f, 2.0f)}, 1);
-    // The hall's two walls with a door into each room, and the walls between front and back rooms.
-    b.wall("HallWallWest", false, kHallWestX, kBack + half, kFront - half, {door(hallDoorZ[0]), door(hallDoorZ[1])}, 0);
-    b.wall("HallWallEast", false, kHallEastX, kBack + half, kFront - half,
-           {door(kKitchenDoor.center.z), door(kStudyDoor.center.z)}, 0);
-    b.wall("DivideWallWest", true, kRoomsDivideZ, kWest + half, kHallWestX - half, {}, 0);
-    b.wall("DivideWallEast", true, kRoomsDivideZ, kHallEastX + half, kEast - half, {}, 0);
+    const HousePlan& plan = loadHouseData().house;
+    ShellBuilder b(s, plan);
+    for (const PlanWall& w : plan.walls) b.wall(w);
     b.floors();
     b.roof();
-    const float y = kWallHeight - 0.5f, range = 13.0f;
-    for (const auto& [name, room] : {std::pair{"LivingRoom", kLivingRoom}, std::pair{"Bedroom", kBedroom},
-                                     std::pair{"Kitchen", kKitchen}, std::pair{"Study", kStudy}}) {
-        const glm::vec3 c = room.center(y);
-        const float dx = room.size().x * 0.25f;
-        b.lamp(std::string(name) + "LampWest", c - glm::vec3(dx, 0.0f, 0.0f), range);
-        b.lamp(std::string(name) + "LampEast", c + glm::vec3(dx, 0.0f, 0.0f), range);
-    }
-    b.lamp("HallLampFront", {0.0f, y, -7.5f}, 10.0f);
-    b.lamp("HallLampBack", {0.0f, y, -23.0f}, 10.0f);
-    b.lamp("PorchLamp", {kFrontDoor.center.x + 1.6f, 2.6f, kFront + 0.4f}, 7.0f);
+    for (const PlanLamp& l : plan.lamps) b.lamp(l);
     b.lightsAndSky();
     b.finish();
 }

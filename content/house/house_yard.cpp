@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "content/house/house_data.h"
 #include "content/house/house_kit.h"
-#include "content/house/house_layout.h"
 #include "content/house/house_steps.h"
 #include "engine/nav/nav_mesh_modifier.h"
 #include "engine/physics/box_collider.h"
@@ -64,9 +64,8 @@ void tree(MeshBatch& b, glm::vec3 at, float size, int kind) {
 
 // The garden shed at the back of the yard: plank walls, a door facing the house, a pitched roof.
 // Solid, so people walk round it.
-void shed(eng::Scene& s, eng::GameObject& colliders, MeshBatch& b) {
-    const glm::vec3 at = kShedPosition;
-    const glm::vec3 size{3.2f, 2.3f, 2.6f};
+void shed(eng::Scene& s, eng::GameObject& colliders, MeshBatch& b, glm::vec3 at) {
+    const glm::vec3 size{kShedSize.x, 2.3f, kShedSize.y};
     const glm::vec4 planks{0.55f, 0.40f, 0.27f, 1};
     const glm::vec4 trim{0.93f, 0.90f, 0.82f, 1};
     b.box(ProceduralTexture::Wood, at + glm::vec3(0, size.y * 0.5f, 0), size, planks);
@@ -90,59 +89,72 @@ void shed(eng::Scene& s, eng::GameObject& colliders, MeshBatch& b) {
     solidBox(s, colliders, "Shed", at + glm::vec3(0, size.y * 0.5f, 0), size);
 }
 
+// A path's plane, laid from one end to the other.
+void path(MeshBatch& b, const YardPath& p) {
+    const glm::vec2 d = p.to - p.from, mid = (p.from + p.to) * 0.5f;
+    const float yaw = glm::degrees(std::atan2(d.x, d.y));  // turns the plane's local Z onto the run
+    if (p.surface == PathSurface::Stone)
+        b.add(ProceduralTexture::Tiles, MeshBuilder::plane(p.width, glm::length(d)),
+              place({mid.x, 0.012f, mid.y}, {0, yaw, 0}), {0.78f, 0.74f, 0.68f, 1}, 0.6f);
+    else
+        b.add(ProceduralTexture::None, MeshBuilder::plane(p.width, glm::length(d)),
+              place({mid.x, 0.01f, mid.y}, {0, yaw, 0}), {0.62f, 0.58f, 0.52f, 1});
+}
+
 }  // namespace
 
 void buildYard(eng::Scene& s) {
+    const YardPlan& plan = houseData().yard;
+    const Area& fenced = plan.fence;
     auto& yard = s.create("Yard");
     // The ground: one walkable slab under the house and the fenced yard.
-    solidBox(s, yard, "Ground", {0.5f * (kYardWest + kYardEast), -0.5f, 0.5f * (kYardNorth + kYardSouth)},
-             {kYardEast - kYardWest + 2.0f, 1.0f, kYardSouth - kYardNorth + 2.0f});
+    solidBox(s, yard, "Ground", {0.5f * (fenced.min.x + fenced.max.x), -0.5f, 0.5f * (fenced.min.y + fenced.max.y)},
+             {fenced.max.x - fenced.min.x + 2.0f, 1.0f, fenced.max.y - fenced.min.y + 2.0f});
     MeshBatch b;
     b.add(ProceduralTexture::Grass, MeshBuilder::plane(420.0f, 420.0f, 16), place({0, 0, 0}), {0.74f, 0.84f, 0.66f, 1},
           0.5f);
-    // The path of stone tiles from the gate to the porch, and a gravel drive for the van.
-    b.add(ProceduralTexture::Tiles, MeshBuilder::plane(1.8f, kYardSouth - 1.9f),
-          place({kFrontDoorX, 0.012f, 0.5f * (kYardSouth + 1.9f)}), {0.78f, 0.74f, 0.68f, 1}, 0.6f);
-    b.add(ProceduralTexture::None, MeshBuilder::plane(4.2f, kYardSouth - 0.5f),
-          place({kVanPosition.x, 0.01f, 0.5f * (kYardSouth + 0.5f)}), {0.62f, 0.58f, 0.52f, 1});
+    // The paths of stone tiles and gravel.
+    for (const YardPath& p : plan.paths) path(b, p);
     // Flower beds along the front of the house.
-    for (float x : {-7.0f, 7.0f}) {
-        b.box(ProceduralTexture::None, {x, 0.06f, 0.75f}, {3.6f, 0.12f, 0.9f}, {0.40f, 0.28f, 0.20f, 1});
+    for (glm::vec2 bed : plan.flowerBeds) {
+        b.box(ProceduralTexture::None, {bed.x, 0.06f, bed.y}, {kFlowerBedSize.x, 0.12f, kFlowerBedSize.y},
+              {0.40f, 0.28f, 0.20f, 1});
         for (int i = 0; i < 6; ++i)
-            b.add(ProceduralTexture::None, MeshBuilder::sphere(0.2f, 8, 6), place({x - 1.4f + i * 0.56f, 0.25f, 0.75f}),
+            b.add(ProceduralTexture::None, MeshBuilder::sphere(0.2f, 8, 6),
+                  place({bed.x - 1.4f + i * 0.56f, 0.25f, bed.y}),
                   i % 2 ? glm::vec4(0.95f, 0.45f, 0.55f, 1) : glm::vec4(0.98f, 0.85f, 0.3f, 1));
     }
 
     auto& fences = s.create("Fence", &yard);
     fences.addComponent<eng::NavMeshModifier>().mode = eng::NavMeshModifier::Mode::Obstacle;
     int n = 0;
-    const float gate = kGateWidth * 0.5f;
-    fence(s, fences, b, {kYardWest, kYardSouth}, {kFrontDoorX - gate, kYardSouth}, n);
-    fence(s, fences, b, {kFrontDoorX + gate, kYardSouth}, {kYardEast, kYardSouth}, n);
-    fence(s, fences, b, {kYardEast, kYardSouth}, {kYardEast, kYardNorth}, n);
-    fence(s, fences, b, {kYardEast, kYardNorth}, {kYardWest, kYardNorth}, n);
-    fence(s, fences, b, {kYardWest, kYardNorth}, {kYardWest, kYardSouth}, n);
+    const float west = fenced.min.x, east = fenced.max.x, north = fenced.min.y, south = fenced.max.y;
+    const float gateWest = plan.gateCenter - plan.gateWidth * 0.5f, gateEast = plan.gateCenter + plan.gateWidth * 0.5f;
+    fence(s, fences, b, {west, south}, {gateWest, south}, n);
+    fence(s, fences, b, {gateEast, south}, {east, south}, n);
+    fence(s, fences, b, {east, south}, {east, north}, n);
+    fence(s, fences, b, {east, north}, {west, north}, n);
+    fence(s, fences, b, {west, north}, {west, south}, n);
     // The gate stands closed across the opening: players stay in the yard.
-    fence(s, fences, b, {kFrontDoorX - gate, kYardSouth + 0.05f}, {kFrontDoorX + gate, kYardSouth + 0.05f}, n);
+    fence(s, fences, b, {gateWest, south + 0.05f}, {gateEast, south + 0.05f}, n);
 
     // Woods beyond the fence, and a few trees inside it that stand in the way.
     std::vector<glm::vec3> trees;
-    for (int i = 0; i < 28; ++i) {
-        const float a = 6.2832f * i / 28.0f;
-        const float r = 72.0f + 8.0f * std::sin(i * 2.3f);
+    for (int i = 0; i < plan.woodsCount; ++i) {
+        const float a = 6.2832f * i / static_cast<float>(plan.woodsCount);
+        const float r = plan.woodsRadius + plan.woodsWobble * std::sin(i * 2.3f);
         trees.push_back({r * std::cos(a), 0.0f, r * std::sin(a)});
     }
-    const glm::vec3 inside[] = {{-20, 0, 20}, {-44, 0, 8}, {14, 0, 44}, {40, 0, -20}, {-28, 0, -40}, {22, 0, -44}};
     int kind = 0;
     for (const glm::vec3& t : trees) {
         tree(b, t, 1.3f + 0.25f * (kind % 3), kind);
         ++kind;
     }
-    for (const glm::vec3& t : inside) {
+    for (const glm::vec3& t : plan.trees) {
         tree(b, t, 1.2f + 0.2f * (kind % 3), kind);
         solidBox(s, fences, "Tree" + std::to_string(kind++), t + glm::vec3(0, 1.5f, 0), {0.7f, 3.0f, 0.7f});
     }
-    shed(s, fences, b);
+    shed(s, fences, b, plan.shed);
     b.emit(s, yard, "Yard");
 }
 

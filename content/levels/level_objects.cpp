@@ -12,6 +12,7 @@
 
 #include "content/characters/character_models.h"
 #include "content/characters/character_parts.h"
+#include "content/house/house_data.h"
 #include "content/house/house_kit.h"
 #include "content/house/house_layout.h"
 #include "content/levels/level_parts.h"
@@ -199,7 +200,8 @@ void cutscenes(eng::Scene& s, const std::vector<Cutscene>& shots) {
 std::vector<eng::Ref<eng::GameObject>> particles(eng::Scene& s) {
     auto& root = s.create("Effects");
     auto& smoke = s.create("PlayerParticles0", &root);
-    smoke.transform().setPosition({-12.0f, house::kWallHeight + 6.0f, -22.0f});
+    const glm::vec2 chimney = house::houseData().house.chimney;
+    smoke.transform().setPosition({chimney.x, house::kWallHeight + 6.0f, chimney.y});
     auto& ps = smoke.addComponent<eng::ParticleSystem>();
     ps.looping = true;
     ps.duration = 4.0f;
@@ -233,8 +235,9 @@ std::vector<eng::Ref<eng::GameObject>> particles(eng::Scene& s) {
 // The second van, parked in the west of the front yard: a plain blue delivery van.
 eng::GameObject& secondVan(eng::Scene& s) {
     auto& go = s.create("Van");
-    go.transform().setPosition(house::kSecondVanPosition);
-    go.transform().setEulerAngles({0.0f, 70.0f, 0.0f});
+    const house::YardVan& parked = house::houseData().yard.van("Van");
+    go.transform().setPosition(parked.position);
+    go.transform().setEulerAngles({0.0f, parked.yaw, 0.0f});
     house::VanLook look;
     look.paint = {0.28f, 0.46f, 0.78f, 1.0f};
     look.stripe = {0.95f, 0.95f, 0.92f, 1.0f};

@@ -2,10 +2,11 @@
 // lever of the study's fuse box. Each is tagged "Pickable", solid so the sight ray finds it, and
 // plays its clip when used. Both sleep until their level wakes them, so using one wins only the
 // level that asks for it.
+#include <cassert>
 #include <vector>
 
+#include "content/house/furniture_layout.h"
 #include "content/house/house_kit.h"
-#include "content/house/house_layout.h"
 #include "content/puzzles/puzzle_parts.h"
 #include "engine/anim/legacy_animation.h"
 #include "engine/physics/box_collider.h"
@@ -20,15 +21,20 @@ using house::place;
 
 eng::Material plain(glm::vec4 c) { return eng::Material::color(c); }
 
-eng::GameObject& usable(eng::Scene& s, eng::GameObject& root, const char* name, glm::vec3 at, float yaw,
-                        glm::vec3 solidCenter, glm::vec3 solidSize) {
+// The thing stands where the piece of furniture carrying it puts it, turned as the piece is; its
+// solid box is given in the piece's frame too.
+eng::GameObject& usable(eng::Scene& s, eng::GameObject& root, const char* name, house::UsableKind kind) {
+    const house::FurnitureTable* table = house::FurnitureLayout::of(s);
+    const house::FurniturePiece* piece = table ? table->carrying(kind) : nullptr;
+    assert(piece && "every usable thing stands on a piece of furniture");
+    const house::CarriedUsable& carried = *piece->usable;
     auto& go = s.create(name, &root);
     go.setTag("Pickable");
-    go.transform().setPosition(at);
-    go.transform().setEulerAngles({0.0f, yaw, 0.0f});
+    go.transform().setPosition(piece->toWorld(carried.at));
+    go.transform().setEulerAngles({0.0f, static_cast<float>(piece->yaw), 0.0f});
     auto& solid = go.addComponent<eng::BoxCollider>();
-    solid.center = solidCenter;
-    solid.size = solidSize;
+    solid.center = glm::vec3(carried.trigger.centre - carried.at);
+    solid.size = glm::vec3(carried.trigger.size);
     return go;
 }
 
@@ -44,9 +50,7 @@ void use(eng::GameObject& go, eng::AnimationClip clip) {
 // An old wooden radio, its front to local +Z: the antenna folds up and the dial lights when it is
 // switched on.
 void radio(eng::Scene& s, eng::GameObject& root) {
-    // On the sideboard under the front wall, facing into the room.
-    auto& go = usable(s, root, "Radio", {house::kRadioSpot.x, 0.84f, house::kFront - 0.55f}, 180.0f, {0.0f, 0.2f, 0.0f},
-                      {0.62f, 0.42f, 0.3f});
+    auto& go = usable(s, root, "Radio", house::UsableKind::Radio);
     const glm::vec4 wood{0.55f, 0.32f, 0.16f, 1}, cloth{0.86f, 0.76f, 0.56f, 1}, brass{0.85f, 0.68f, 0.3f, 1};
     std::vector<eng::MeshPart> body{
         {MeshBuilder::roundedBox({0.6f, 0.38f, 0.26f}, 0.06f), place({0, 0.19f, 0}), wood},
@@ -79,8 +83,7 @@ void radio(eng::Scene& s, eng::GameObject& root) {
 // The fuse box's lever on the study's east wall, in front of its case: pulled, it swings down and
 // the box's lamp lights.
 void fuseBox(eng::Scene& s, eng::GameObject& root) {
-    auto& go = usable(s, root, "FuseBox", {house::kEast - 0.125f - 0.2f, house::kFuseBoxSpot.y, house::kFuseBoxSpot.z},
-                      -90.0f, {0.0f, 0.0f, 0.05f}, {0.62f, 0.82f, 0.3f});
+    auto& go = usable(s, root, "FuseBox", house::UsableKind::FuseBox);
     const glm::vec4 red{0.85f, 0.15f, 0.12f, 1}, steel{0.72f, 0.74f, 0.78f, 1};
     auto& lever = s.create("Lever", &go);
     lever.transform().setLocalPosition({0.18f, -0.05f, 0.02f});

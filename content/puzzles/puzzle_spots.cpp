@@ -5,8 +5,8 @@
 #include <cassert>
 #include <string>
 
+#include "content/house/furniture_layout.h"
 #include "content/house/house_kit.h"
-#include "content/house/house_layout.h"
 #include "content/puzzles/puzzle_paper_art.h"
 #include "content/puzzles/puzzle_parts.h"
 #include "engine/anim/legacy_animation.h"
@@ -25,18 +25,30 @@ using eng::MeshBuilder;
 constexpr glm::vec2 kSlipSize{0.56f, 0.35f};  // metres: big enough to read from where the player stands
 constexpr float kRevealSeconds = 0.6f;
 
-// The furniture builder runs first in the same recipe, so every piece is there.
-eng::GameObject& piece(eng::Scene& s, const char* name) {
-    eng::GameObject* go = s.findPath(std::string("Furniture/") + name);
+using house::SpotKind;
+
+// The furniture builder runs first in the same recipe, so every piece is there, and its table
+// (checked on reading) names one piece for every spot.
+const house::FurniturePiece& carrier(eng::Scene& s, SpotKind k) {
+    const house::FurnitureTable* table = house::FurnitureLayout::of(s);
+    const house::FurniturePiece* p = table ? table->carrying(k) : nullptr;
+    assert(p && "every search spot stands on a piece of furniture");
+    return *p;
+}
+
+eng::GameObject& piece(eng::Scene& s, SpotKind k) {
+    eng::GameObject* go = s.findPath("Furniture/" + carrier(s, k).name);
     assert(go && "the search spots stand on the furniture");
     return *go;
 }
 
-void volume(eng::GameObject& go, glm::vec3 center, glm::vec3 size) {
+// The volume the player walks into, as the table gives it in the piece's frame.
+void volume(eng::Scene& s, eng::GameObject& go, SpotKind k) {
+    const house::TriggerBox& box = carrier(s, k).spot->trigger;
     auto& c = go.addComponent<eng::BoxCollider>();
     c.isTrigger = true;
-    c.center = center;
-    c.size = size;
+    c.center = glm::vec3(box.centre);
+    c.size = glm::vec3(box.size);
 }
 
 eng::TextureId codeArt(int step) {
@@ -78,7 +90,7 @@ eng::GameObject& slip(eng::Scene& s, eng::GameObject& parent, const std::string&
 
 void pillowSpot(eng::Scene& s) {
     // The bed's head is at its local -Z against the wall; the room is at its +Z.
-    auto& bed = piece(s, "Bed");
+    auto& bed = piece(s, SpotKind::Pillow);
     auto& spot = bed.addComponent<RemovePillow>();
     eng::GameObject& pillow = *bed.find("Pillow");
     auto& lift = pillow.addComponent<eng::LegacyAnimation>();
@@ -93,8 +105,7 @@ void pillowSpot(eng::Scene& s) {
     spot.pillow = &pillow;
     spot.pillowPaper = &slip(s, bed, "pillowPaper", codeArt(0), rest + glm::vec3(0.0f, -0.06f, 0.0f),
                              rest + glm::vec3(0.0f, 0.62f, 0.25f), 22.0f);
-    // From the headboard to past the foot of the bed, all inside the bedroom.
-    volume(bed, {0.0f, 1.0f, 0.4f}, {4.6f, 2.0f, 2.8f});
+    volume(s, bed, SpotKind::Pillow);
 }
 
 // A chest's top drawer ("DrawerSlot/Drawal") hides its slip inside; it rises above the open drawer.
@@ -104,66 +115,66 @@ eng::GameObject& drawerSlip(eng::Scene& s, eng::GameObject& chest, eng::TextureI
 }
 
 void drawerSpot(eng::Scene& s) {
-    auto& chest = piece(s, "Drawers");
+    auto& chest = piece(s, SpotKind::Drawer);
     auto& spot = chest.addComponent<openDraw>();
     spot.Drawal = chest.find("DrawerSlot/Drawal");
     spot.PaperCode = &drawerSlip(s, chest, codeArt(1));
-    volume(chest, {0.0f, 1.0f, 1.2f}, {2.4f, 2.0f, 2.4f});
+    volume(s, chest, SpotKind::Drawer);
 }
 
 void fridgeSpot(eng::Scene& s) {
-    auto& fridge = piece(s, "Fridge");
+    auto& fridge = piece(s, SpotKind::FridgeDoor);
     auto& spot = fridge.addComponent<openFidgeDoor>();
     spot.FridgeDoor = fridge.find("FridgeDoor");
     spot.DoorOpenPositions = {0.0f, 105.0f, 0.0f};
     spot.PaperCode = &slip(s, fridge, "PaperCode", codeArt(2), {0.0f, 1.0f, 0.0f}, {-0.1f, 1.32f, 0.55f}, 10.0f);
-    volume(fridge, {-0.2f, 1.0f, 1.3f}, {2.4f, 2.0f, 2.2f});
+    volume(s, fridge, SpotKind::FridgeDoor);
 }
 
 void cupboardSpot(eng::Scene& s) {
-    auto& cupboard = piece(s, "CupBoard");
+    auto& cupboard = piece(s, SpotKind::CupboardDoor);
     auto& spot = cupboard.addComponent<OpenCupBoardDoor>();
     spot.CupBoardDoor = cupboard.find("CupBoardDoor");
     spot.OpenCupBoardDoorPositions = {0.0f, -105.0f, 0.0f};
     spot.PaperCode = &slip(s, cupboard, "PaperCode", codeArt(3), {0.0f, 1.0f, 0.0f}, {0.1f, 1.35f, 0.55f}, 10.0f);
-    volume(cupboard, {0.0f, 1.0f, 1.3f}, {2.2f, 2.0f, 2.2f});
+    volume(s, cupboard, SpotKind::CupboardDoor);
 }
 
 void woodenBoxSpot(eng::Scene& s) {
-    auto& crate = piece(s, "WoodenBox");
+    auto& crate = piece(s, SpotKind::WoodenBoxLids);
     auto& spot = crate.addComponent<OpenWoodenBOx>();
     spot.LeftDoor = crate.find("LeftDoor");
     spot.RightDoor = crate.find("RightDoor");
     spot.LeftDoorOpenPositions = {0.0f, 0.0f, 115.0f};
     spot.RightDoorOpenPositions = {0.0f, 0.0f, -115.0f};
     spot.PaperCode = &slip(s, crate, "PaperCode", codeArt(4), {0.0f, 0.3f, 0.0f}, {0.0f, 1.12f, 0.3f}, 30.0f);
-    volume(crate, {0.0f, 1.0f, 0.5f}, {3.0f, 2.0f, 3.2f});
+    volume(s, crate, SpotKind::WoodenBoxLids);
 }
 
 void secondDrawerSpot(eng::Scene& s) {
-    auto& chest = piece(s, "Drawers2");
+    auto& chest = piece(s, SpotKind::SecondDrawer);
     auto& spot = chest.addComponent<openDraw2>();
     spot.Drawal = chest.find("DrawerSlot/Drawal");
     spot.PaperCode = &drawerSlip(s, chest,
                                  paperTexture({{"THE CODES", 44, kRedInk, true},
                                                {"any order you find them:", 40, kInk, true},
                                                {"one code, one friend", 40, kInk, true}}));
-    volume(chest, {0.0f, 1.0f, 1.2f}, {2.4f, 2.0f, 2.4f});
+    volume(s, chest, SpotKind::SecondDrawer);
 }
 
 // Where the markers point before each paper is found: over the furniture, out of the player's way
 // (a marker is gone for good once the player comes within a metre of its target).
 void paperTargets(eng::Scene& s) {
     auto& root = s.create(kPaperTargets);
-    auto at = [&](const char* name, const char* pieceName, float height) {
+    auto at = [&](const char* name, SpotKind spot, float height) {
         auto& go = s.create(name, &root);
-        go.transform().setPosition(piece(s, pieceName).transform().position() + glm::vec3(0.0f, height, 0.0f));
+        go.transform().setPosition(piece(s, spot).transform().position() + glm::vec3(0.0f, height, 0.0f));
     };
-    at("PillowPaper", "Bed", 1.9f);
-    at("DrawlPaper", "Drawers", 1.9f);
-    at("FridgePaper", "Fridge", 2.4f);
-    at("CupBoardPaper", "CupBoard", 2.5f);
-    at("WoodennBoxPaper", "WoodenBox", 1.9f);
+    at("PillowPaper", SpotKind::Pillow, 1.9f);
+    at("DrawlPaper", SpotKind::Drawer, 1.9f);
+    at("FridgePaper", SpotKind::FridgeDoor, 2.4f);
+    at("CupBoardPaper", SpotKind::CupboardDoor, 2.5f);
+    at("WoodennBoxPaper", SpotKind::WoodenBoxLids, 1.9f);
     // Guidance to the papers and the van belongs to the rescue levels, whose table entries wake
     // this root when play begins.
     root.addComponent<RescueGuide>();
@@ -173,7 +184,7 @@ void paperTargets(eng::Scene& s) {
 }  // namespace
 
 void buildSearchSpots(eng::Scene& s) {
-    piece(s, "Bed").parent()->addComponent<SearchChainReset>();
+    piece(s, SpotKind::Pillow).parent()->addComponent<SearchChainReset>();
     pillowSpot(s);
     drawerSpot(s);
     fridgeSpot(s);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "content/characters/character_models.h"
+#include "content/house/house_data.h"
 #include "content/house/house_kit.h"
-#include "content/house/house_layout.h"
 #include "content/puzzles/puzzle_parts.h"
 #include "engine/anim/legacy_animation.h"
 #include "engine/physics/box_collider.h"
@@ -216,7 +216,9 @@ eng::GameObject& lockedSideDoor(eng::Scene& s, eng::GameObject& van) {
 
 void sausageVan(eng::Scene& s) {
     auto& van = s.create("SausageVan");
-    van.transform().setPosition(house::kVanPosition);
+    const house::YardVan& stands = house::houseData().yard.van("SausageVan");
+    van.transform().setPosition(stands.position);
+    van.transform().setEulerAngles({0.0f, stands.yaw, 0.0f});
     house::buildVan(s, van, house::VanLook{});
     keypad(s, van);
     lockedSideDoor(s, van);
@@ -249,12 +251,12 @@ void sausageVan(eng::Scene& s) {
     zone.size = {3.0f, 2.0f, 3.4f};
 }
 
-eng::GameObject& targetVan(eng::Scene& s, eng::GameObject& root, const std::string& name, glm::vec3 at, float yaw,
-                           const house::VanLook& look) {
+eng::GameObject& targetVan(eng::Scene& s, eng::GameObject& root, const std::string& name, const house::VanLook& look) {
+    const house::YardVan& stands = house::houseData().yard.van(name);
     auto& van = s.create(name, &root);
     van.setTag("Van");
-    van.transform().setPosition(at);
-    van.transform().setEulerAngles({0.0f, yaw, 0.0f});
+    van.transform().setPosition(stands.position);
+    van.transform().setEulerAngles({0.0f, stands.yaw, 0.0f});
     house::buildVan(s, van, look);
     van.setActive(false);
     return van;
@@ -269,12 +271,12 @@ void buildVans(eng::Scene& s) {
     supply.paint = {0.26f, 0.36f, 0.22f, 1.0f};
     supply.stripe = {0.80f, 0.18f, 0.12f, 1.0f};
     supply.accent = {0.15f, 0.15f, 0.15f, 1.0f};
-    targetVan(s, targets, "SupplyVan", house::kSupplyVanPosition, 30.0f, supply);
+    targetVan(s, targets, "SupplyVan", supply);
     house::VanLook truck;
     truck.paint = {0.52f, 0.24f, 0.58f, 1.0f};
     truck.stripe = {0.98f, 0.80f, 0.15f, 1.0f};
     truck.accent = {0.95f, 0.95f, 0.92f, 1.0f};
-    targetVan(s, targets, "FoodTruck", {42.0f, 0.0f, -50.0f}, -30.0f, truck);
+    targetVan(s, targets, "FoodTruck", truck);
 }
 
 }  // namespace puzzles

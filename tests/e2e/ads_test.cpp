@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "e2e_support.h"
 #include "tests/game/monetization_http_server.h"
+#include "tests/support/game_run.h"
 
 namespace {
 

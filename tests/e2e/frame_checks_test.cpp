@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e_support.h"
+#include "tests/support/game_run.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ TEST(FrameChecks, ACatchOfAPlayerStandingAtTheSpawnIsAnUnfairStart) {
         count(r.stderrText, "\ninvariant broken: fair-start: level 1: Enemies/Level02/Sausage1 caught the player"), 1)
         << r.stderrText;
     // Without the checks the same run is no fault of the script.
-    EXPECT_EQ(run.start({"--headless", "--fixed-step", "60", "--ad-fill", "0"}).exitCode, 0);
+    EXPECT_EQ(run.start(e2e::kHeadless).exitCode, 0);
 }
 
 TEST(FrameChecks, AWalkHeldAtTheLockedStudyDoorIsStuck) {

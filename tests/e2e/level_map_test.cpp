@@ -4,15 +4,8 @@
 
 #include <algorithm>
 
-#include "tests/e2e/e2e_support.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+#include "tests/support/game_run.h"
+#include "tests/support/png_file.h"
 
 namespace {
 
@@ -24,10 +17,10 @@ TEST(LevelMapCommand, WritesAPlanOfTheStatedSizeForEachLevelAndMode) {
         std::filesystem::remove(file);
         auto r = run.startRaw({"--map", target, file});
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-        int w = 0, h = 0, n = 0;
-        ASSERT_TRUE(stbi_info(file.c_str(), &w, &h, &n)) << "not a PNG";
-        EXPECT_EQ(w, 1600);
-        EXPECT_EQ(h, 1200);
+        const testsupport::Png plan = testsupport::readPng(file);
+        ASSERT_FALSE(plan.empty()) << "not a PNG";
+        EXPECT_EQ(plan.width, 1600);
+        EXPECT_EQ(plan.height, 1200);
     }
 }
 

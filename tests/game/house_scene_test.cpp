@@ -19,7 +19,7 @@
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_renderer.h"
-#include "tests/game/game_test_support.h"
+#include "tests/support/game_world.h"
 #include "tests/support/scene_driver.h"
 
 namespace {

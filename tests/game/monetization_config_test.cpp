@@ -12,9 +12,9 @@
 #include "game/monetization/ads_state_dump.h"
 #include "game/monetization/monetization_data.h"
 #include "game/monetization/server_integration_manager.h"
-#include "tests/game/game_test_support.h"
 #include "tests/game/monetization_fixture.h"
 #include "tests/game/monetization_http_server.h"
+#include "tests/support/game_world.h"
 
 using SIM = ServerIntegrationManager;
 

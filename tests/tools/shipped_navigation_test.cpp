@@ -10,7 +10,7 @@
 #include "content/house/house_navigation.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/navigation_system.h"
-#include "tests/game/program_world.h"
+#include "tests/support/program_world.h"
 
 namespace {
 

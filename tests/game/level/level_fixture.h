@@ -4,9 +4,7 @@
 // components and the clip catalogue, and the shared objects the puzzle builder would provide
 // (the locked doors). Buttons are pressed through the UI's own press command.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -14,19 +12,17 @@
 #include "content/house/house_steps.h"
 #include "content/levels/level_parts.h"
 #include "content/levels/level_table.h"
-#include "content/sounds/clip_catalogue.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/scene/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/audio_clips_source.h"
 #include "game/level/game_play_handler.h"
 #include "game/level/objective_handler.h"
 #include "game/level/time_handler.h"
 #include "game/level/ui_manager.h"
-#include "tests/game/core_fixture.h"
-#include "tests/support/scene_driver.h"
+#include "tests/support/core_world.h"
+#include "tests/support/temp_dir.h"
 
 inline constexpr int kTestSausages = 3;
 
@@ -35,17 +31,10 @@ inline constexpr int kTestSausages = 3;
 // directory is this process's own: CTest runs every test case as a process of its own, many at
 // once, and a table another case is rewriting (or has spoilt on purpose) must never be read here.
 inline void useTestLevelTable() {
-    struct OwnDirectory {
-        std::string path = testing::TempDir() + "/level_tests_data." + std::to_string(::getpid());
-        ~OwnDirectory() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    };
-    static const OwnDirectory own;
+    static const testsupport::TempDir own("br-level-tests");
     static const std::string dir = [] {
         std::string error;
-        auto paths = eng::DataPaths::open(eng::DataPaths::Sources{own.path, "", ""}, error);
+        auto paths = eng::DataPaths::open(eng::DataPaths::Sources{own.path(), "", ""}, error);
         EXPECT_TRUE(paths) << error;
         eng::DataPaths::setCurrent(*paths);
         return paths->directory();
@@ -68,8 +57,7 @@ public:
         useTestLevelTable();
         eng::Screen::setSize(1920, 1080);
         engine.addSubsystem<eng::UiSystem>();
-        auto& keeper = engine.scenes().persistentScene().create("Catalogue");
-        fillClipCatalogue(keeper.addComponent<AudioClipsSource>());
+        addClipCatalogue();
         scene("Boot", [this](eng::Scene& s) { addPersistentCore(s, sink); });
         engine.scenes().registerScene("GamePlay", [otherGroups](eng::SceneRecipe& r) {
             r.step("floor", [otherGroups](eng::Scene& s) {
@@ -128,10 +116,6 @@ public:
         ASSERT_TRUE(pressed.ok) << pressed.error;
         seconds(0.4);
     }
-    bool active(const std::string& path) {
-        eng::GameObject* go = engine.findPath(path);
-        return go && go->activeInHierarchy();
-    }
     // The progress record as the preference store holds it.
     nlohmann::json saved() {
         return nlohmann::json::parse(eng::PrefsStore::instance().getString("GameData", "null"), nullptr, false);
@@ -144,5 +128,4 @@ public:
     float timeScale() { return engine.time().timeScale; }
 
     RecordingSink sink;
-    testsupport::SceneDriver drive{engine};
 };

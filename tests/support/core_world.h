@@ -7,7 +7,7 @@
 #include "game/core/analytics_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/persistent_data_manager.h"
-#include "tests/game/game_test_support.h"
+#include "tests/support/game_world.h"
 
 struct RecordingSink : AnalyticsSink {
     struct Event {

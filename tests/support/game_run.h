@@ -1,8 +1,10 @@
 #pragma once
-// Runs the game as a separate process with an automation script, for whole-program tests.
+// Runs the game as a separate process with an automation script, for whole-program tests and the
+// start-up benchmark, with the scripts that bring a run to a level and the data-directory files
+// (stored progress, a changed level table) such runs start from.
 //
 //   e2e::GameRun run;                        // a fresh data directory
-//   auto r = run.script("wait 1\ndump " + run.path("d.json") + "\n").start({"--headless"});
+//   auto r = run.script("wait 1\n" + run.dump("d.json")).start(e2e::kHeadless);
 //   EXPECT_EQ(r.exitCode, 0);
 //   auto dump = run.readJson("d.json");
 #include <fcntl.h>
@@ -15,11 +17,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/state_dump.h"
+#include "tests/support/temp_dir.h"
 
 extern char** environ;
 
@@ -31,17 +36,15 @@ struct RunResult {
     std::string stderrText;
 };
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readFile;
 
-// The script from the first scene to level `index` (0-based) of `mode` (0 normal, 1 hard) with
-// its objective panel up: the menus, the level's button and the story intro skipped. Its level
-// must be open in the stored progress.
-inline std::string toLevelScript(int index, int mode = 0) {
+// Headless at a fixed 60 Hz step, no advert filling: a run replays exactly and nothing covers
+// the screen it is about.
+inline const std::vector<std::string> kHeadless{"--headless", "--fixed-step", "60", "--ad-fill", "0"};
+
+// The script from the first scene to the first frame of level `index` (0-based) of `mode` (0
+// normal, 1 hard), its story intro playing. Its level must be open in the stored progress.
+inline std::string toGamePlayScript(int index, int mode = 0) {
     return "until scene MainMenu 15\n"
            "press MainMenuHandler.PlayBtn\n"
            "until scene ModSelection 7\n"
@@ -52,30 +55,41 @@ inline std::string toLevelScript(int index, int mode = 0) {
            "press LevelHandler.ChangeLevel " +
            std::to_string(index) +
            "\n"
-           "until scene GamePlay 30\n"
+           "until scene GamePlay 30\n";
+}
+
+// As toGamePlayScript, on to the level's objective panel: the story intro skipped.
+inline std::string toLevelScript(int index, int mode = 0) {
+    return toGamePlayScript(index, mode) +
            "wait 0.2\n"
            "press SatrtVideoHandler.Skip\n"
            "until active ObjectivePanel 5\n";
 }
 
+// As toGamePlayScript, on to the level's first frame of play: the intro skipped at once, the
+// objective read and confirmed, the player up.
+inline std::string toPlayScript(int index, int mode = 0) {
+    return toGamePlayScript(index, mode) +
+           "press SatrtVideoHandler.Skip\n"
+           "until active ObjectivePanel 10\n"
+           "wait 1.5\n"
+           "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
+           "until active Player 10\n";
+}
+
 class GameRun {
 public:
-    GameRun() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "br-e2e-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
-        root_ = buf.data();
-        std::filesystem::create_directories(dataDir());
-    }
+    GameRun() { std::filesystem::create_directories(dataDir()); }
     ~GameRun() {
-        if (!std::getenv("BR_KEEP_E2E")) std::filesystem::remove_all(root_);
+        if (std::getenv("BR_KEEP_E2E")) root_.keep();
     }
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 
-    std::string dataDir() const { return root_ + "/data"; }
-    std::string path(const std::string& name) const { return root_ + "/" + name; }
+    std::string dataDir() const { return root_ / "data"; }
+    std::string path(const std::string& name) const { return root_ / name; }
+    // The script line that writes a state dump to path(name).
+    std::string dump(const std::string& name) const { return "dump " + path(name) + "\n"; }
 
     GameRun& script(const std::string& text) {
         std::ofstream(path("script.txt"), std::ios::binary | std::ios::trunc) << text;
@@ -106,6 +120,22 @@ public:
     nlohmann::json prefs() const { return nlohmann::json::parse(readFile(dataDir() + "/prefs.json"), nullptr, false); }
     void writePrefs(const nlohmann::json& prefs) const {
         std::ofstream(dataDir() + "/prefs.json", std::ios::binary | std::ios::trunc) << prefs.dump();
+    }
+    // Stored progress with the first `normal` + 1 levels of normal mode and `hard` + 1 of hard mode
+    // open (14: every level), no coins, the first-launch story seen.
+    void openLevels(int normal = 14, int hard = 14) const {
+        writePrefs(
+            {{"GameData",
+              "{\"LevelCompletedM0\":" + std::to_string(normal) + ",\"LevelCompletedM1\":" + std::to_string(hard) +
+                  R"(,"Coins":0,"TotalScores":0,"PlayerName":"","SetPlayerName":false,"FirstTime":false})"}});
+    }
+    // The shipped level table changed by `change`, as the data directory's levels.json, which the
+    // game plays instead.
+    void writeLevelTable(const std::function<void(nlohmann::json&)>& change) const {
+        std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/data/levels.json");
+        nlohmann::json table = nlohmann::json::parse(in);
+        change(table);
+        std::ofstream(dataDir() + "/levels.json") << table.dump(2);
     }
 
 private:
@@ -145,7 +175,7 @@ private:
         return r;
     }
 
-    std::string root_;
+    testsupport::TempDir root_{"br-e2e"};
     bool hasScript_ = false;
 };
 

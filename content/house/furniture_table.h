@@ -1,0 +1,95 @@
+#pragma once
+// The furniture as data: content/furniture.json (built into the program; a furniture.json in the
+// data directory is used instead) lists every piece with its kind, room, floor position and yaw,
+// and the search spot or usable thing it carries with that one's trigger box. The art of each kind
+// stays in house_props.cpp; where a piece stands and what it carries comes from here. Reading
+// checks every entry; the first fault stops the reading with one line that names the file, the
+// piece, the field and what is wrong.
+#include <glm/glm.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace house {
+
+// The search spots of the code chain, one piece carrying each.
+enum class SpotKind { Pillow, Drawer, FridgeDoor, CupboardDoor, WoodenBoxLids, SecondDrawer };
+inline constexpr SpotKind kSpotKinds[] = {SpotKind::Pillow,       SpotKind::Drawer,        SpotKind::FridgeDoor,
+                                          SpotKind::CupboardDoor, SpotKind::WoodenBoxLids, SpotKind::SecondDrawer};
+// The things a level asks the player to use.
+enum class UsableKind { Radio, FuseBox };
+inline constexpr UsableKind kUsableKinds[] = {UsableKind::Radio, UsableKind::FuseBox};
+
+const char* spotName(SpotKind k);      // "pillow"
+const char* usableName(UsableKind k);  // "radio"
+
+// A box in the frame of the piece that carries it (metres, the piece's front along its +Z).
+struct TriggerBox {
+    glm::dvec3 centre{0.0}, size{0.0};
+};
+
+struct CarriedSpot {
+    SpotKind kind;
+    TriggerBox trigger;  // where the player walks in to open it
+};
+
+struct CarriedUsable {
+    UsableKind kind;
+    glm::dvec3 at{0.0};  // where the thing stands, in the piece's frame
+    TriggerBox trigger;  // the solid box the player's sight ray finds, in the piece's frame
+};
+
+struct FurniturePiece {
+    std::string name;  // the object's name under "Furniture"
+    std::string kind;  // which builder makes it ("bed")
+    std::string room;  // "Bedroom"
+    glm::dvec3 position{0.0};
+    double yaw = 0.0;  // degrees about Y
+    // What some kinds take for their look.
+    std::vector<glm::vec4> colours;
+    float scale = 1.0f;
+    glm::vec2 size{0.0f};
+    std::optional<CarriedSpot> spot;
+    std::optional<CarriedUsable> usable;
+
+    // A point given in this piece's frame, in the world (worked out in double precision, so a
+    // thing placed on a piece lands on the same float the level designer would have typed).
+    glm::vec3 toWorld(glm::dvec3 local) const;
+    glm::vec3 floatPosition() const { return glm::vec3(position); }
+};
+
+struct FurnitureTable {
+    std::vector<FurniturePiece> pieces;
+    const FurniturePiece* carrying(SpotKind k) const;
+    const FurniturePiece* carrying(UsableKind k) const;
+};
+
+// What a kind of furniture takes from its entry besides the common fields.
+struct FurnitureKindLook {
+    const char* kind;
+    int colours = 0;  // how many [r, g, b] colours "colours" must hold (0: the field is not taken)
+    bool scale = false;
+    bool size = false;
+};
+// Every kind the furniture builder knows (house_props.cpp).
+const std::vector<FurnitureKindLook>& furnitureKinds();
+
+// The rooms a piece may name and the floor area each covers.
+struct RoomArea {
+    const char* name;
+    glm::vec2 min, max;
+    bool contains(glm::dvec3 p) const { return p.x > min.x && p.x < max.x && p.z > min.y && p.z < max.y; }
+};
+const std::vector<RoomArea>& furnitureRooms();
+
+// The pieces of `jsonText`, or nothing with `error` set to the line naming the first fault.
+std::optional<FurnitureTable> readFurnitureTable(const std::string& jsonText, std::string& error);
+
+// The table built into the program.
+const std::string& builtInFurnitureText();
+const FurnitureTable& builtInFurniture();
+// The data directory's furniture.json when one stands there (a regular file of at most 1 MiB), with
+// `source` set to its path; else nothing (a log line says why when something else stood there).
+std::optional<std::string> dataDirectoryFurnitureText(std::string& source);
+
+}  // namespace house

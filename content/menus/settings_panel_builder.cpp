@@ -6,7 +6,7 @@
 #include "content/menus/menu_style.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
-#include "game/core/player_settings_manager.h"
+#include "game/settings/player_settings_manager.h"
 
 using namespace menu_style;
 

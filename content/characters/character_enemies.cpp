@@ -11,6 +11,7 @@
 #include "content/characters/character_parts.h"
 #include "content/levels/enemy_patrols.h"
 #include "content/levels/gameplay_parts.h"
+#include "content/levels/level_places.h"
 #include "content/menus/menu_style.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -30,14 +31,13 @@
 namespace characters {
 namespace {
 
-constexpr float kMaxSnap = 3.0f;  // metres a waypoint may be moved to reach the navigation mesh
-
 // The point of the navigation mesh nearest to (x, z), so that a monster can stand on every
 // waypoint (a waypoint it cannot reach within 0.6 m would stop its patrol for good).
 glm::vec3 onFloor(glm::vec2 p) {
     glm::vec3 at{p.x, 0.0f, p.y};
     glm::vec3 snapped;
-    if (eng::NavMesh* nav = eng::NavMesh::current(); nav && nav->samplePosition(at, kMaxSnap, snapped)) return snapped;
+    if (eng::NavMesh* nav = eng::NavMesh::current(); nav && nav->samplePosition(at, kWaypointSnap, snapped))
+        return snapped;
     return at;
 }
 
@@ -185,8 +185,8 @@ namespace gameplay {
 
 void buildCharacters(eng::Scene& s) {
     using namespace characters;
-    std::string error;
-    auto table = readPatrols(builtInPatrols(), error);
+    std::string source, error;
+    auto table = choosePatrols(level::FloorCheck::of(s), source, error);
     if (!table) throw std::runtime_error(error);
     eng::GameObject* player = s.root("Player");
     if (!player) throw std::runtime_error("characters: no \"Player\" to chase");
@@ -208,7 +208,8 @@ void buildCharacters(eng::Scene& s) {
     companions(s, *player);
     chaseWarning(s, root);
     eng::log("[Characters] " + std::to_string(count) + " sausage monsters on patrol in " +
-             std::to_string(table->size()) + " levels");
+             std::to_string(table->size()) + " levels" +
+             (source == "the built-in patrols" ? std::string() : ", read from " + source));
 }
 
 }  // namespace gameplay

@@ -1,11 +1,25 @@
 #include "content/levels/enemy_patrols.h"
 
 #include <nlohmann/json.hpp>
+#include <set>
+
+#include "content/levels/data_file.h"
+#include "content/levels/level_places.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/platform/log.h"
+#include "game/characters/enemy_script.h"
 
 namespace characters {
 namespace {
 
 using nlohmann::json;
+
+// The first field of `object` not in `known`, or empty.
+std::string unknownField(const json& object, const std::set<std::string>& known) {
+    for (const auto& [key, value] : object.items())
+        if (!known.count(key)) return key;
+    return {};
+}
 
 bool readPoint(const json& p, glm::vec2& out) {
     if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) return false;
@@ -37,6 +51,10 @@ std::optional<std::vector<LevelPatrols>> readPatrols(const std::string& jsonText
         error = "enemy_patrols.json: a \"levels\" list is missing";
         return std::nullopt;
     }
+    if (const std::string odd = unknownField(doc, {"about", "levels"}); !odd.empty()) {
+        error = "enemy_patrols.json: has a field \"" + odd + "\" that the patrols file does not have";
+        return std::nullopt;
+    }
     const json& list = doc["levels"];
     if (list.size() != kPatrolLevelCount) {
         error = "enemy_patrols.json: " + std::to_string(list.size()) + " levels, the game has " +
@@ -52,6 +70,10 @@ std::optional<std::vector<LevelPatrols>> readPatrols(const std::string& jsonText
             error = where + ": entry " + std::to_string(i) + " must name \"" + expected + "\"";
             return std::nullopt;
         }
+        if (const std::string odd = unknownField(l, {"level", "enemies"}); !odd.empty()) {
+            error = where + ": has a field \"" + odd + "\" that levels do not have";
+            return std::nullopt;
+        }
         if (!l.contains("enemies") || !l["enemies"].is_array()) {
             error = where + ": an \"enemies\" list is missing";
             return std::nullopt;
@@ -63,6 +85,11 @@ std::optional<std::vector<LevelPatrols>> readPatrols(const std::string& jsonText
             const std::string at = where + "/" + (p.name.empty() ? "?" : p.name);
             if (p.name.empty() || p.name.find('/') != std::string::npos) {
                 error = at + ": a monster needs a plain \"name\"";
+                return std::nullopt;
+            }
+            if (const std::string odd = unknownField(e, {"name", "waypoints", "speed", "minCatchingDis"});
+                !odd.empty()) {
+                error = at + ": has a field \"" + odd + "\" that monsters do not have";
                 return std::nullopt;
             }
             for (const EnemyPatrol& other : level.enemies)
@@ -101,6 +128,52 @@ std::optional<std::vector<LevelPatrols>> readPatrols(const std::string& jsonText
         out.push_back(std::move(level));
     }
     return out;
+}
+
+bool checkPatrols(const std::vector<LevelPatrols>& patrols, const level::FloorCheck& floor, std::string& error) {
+    for (const LevelPatrols& level : patrols)
+        for (const EnemyPatrol& p : level.enemies) {
+            const std::string at = "enemy_patrols.json: " + level.level + "/" + p.name + ": ";
+            std::vector<glm::vec3> snapped;
+            for (size_t i = 0; i < p.waypoints.size(); ++i) {
+                const glm::vec3 w{p.waypoints[i].x, 0.0f, p.waypoints[i].y};
+                const std::string why = floor.fault(w, 0.0f, kWaypointSnap);
+                glm::vec3 onMesh;
+                if (!why.empty() || !floor.snap(w, kWaypointSnap, onMesh)) {
+                    error = at + "waypoint " + std::to_string(i + 1) + " " + level::floorText(w) + " " + why;
+                    return false;
+                }
+                snapped.push_back(onMesh);
+            }
+            const eng::NavMesh* nav = floor.nav();
+            if (!nav || snapped.size() < 2) continue;
+            for (size_t i = 0; i < snapped.size(); ++i) {
+                const size_t next = (i + 1) % snapped.size();
+                const std::vector<glm::vec3> route = nav->findPath(snapped[i], snapped[next]);
+                if (route.empty() || glm::distance(route.back(), snapped[next]) > EnemyScript::kWaypointReach) {
+                    error = at + "the way from waypoint " + std::to_string(i + 1) + " to waypoint " +
+                            std::to_string(next + 1) + " leaves the navigation mesh";
+                    return false;
+                }
+            }
+        }
+    return true;
+}
+
+std::optional<std::vector<LevelPatrols>> choosePatrols(const level::FloorCheck& floor, std::string& source,
+                                                       std::string& error) {
+    auto check = [&](const std::string& text) -> std::optional<std::vector<LevelPatrols>> {
+        auto patrols = readPatrols(text, error);
+        if (!patrols || !checkPatrols(*patrols, floor, error)) return std::nullopt;
+        return patrols;
+    };
+    const std::string text =
+        content::dataFileText("enemy_patrols.json", builtInPatrols(), "the built-in patrols", source);
+    if (auto patrols = check(text)) return patrols;
+    if (text == builtInPatrols()) return std::nullopt;
+    eng::log(error + " (in " + source + "); the built-in patrols are played");
+    source = "the built-in patrols";
+    return check(builtInPatrols());
 }
 
 }  // namespace characters

@@ -1,10 +1,12 @@
-// The level step of "GamePlay": the timer, one root per level with its spawn point and its own
-// dressing, the goal triggers with their markers, the levels' opening and closing cutscenes, the
-// second van, the particle effects, and the level table read from its file and handed to the
-// level set-up. A level table with a fault builds no level: its line goes to the log and onto a
-// card with the way back to the menu.
+// The level step of "GamePlay": the level table chosen and checked against the scene, then the
+// timer, one root per level with its spawn point and its own dressing, the goal triggers with
+// their markers and the levels' opening and closing cutscenes as the table places them, the second
+// van, the particle effects, and the table's levels handed to the level set-up. When even the
+// built-in table has a fault no level is built: its line goes to the log and onto a card with the
+// way back to the menu.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,7 @@
 #include "content/characters/character_parts.h"
 #include "content/house/house_data.h"
 #include "content/house/house_kit.h"
-#include "content/levels/enemy_patrols.h"
+#include "content/house/house_layout.h"
 #include "content/levels/level_parts.h"
 #include "content/levels/level_table.h"
 #include "content/levels/level_ui_kit.h"
@@ -26,6 +28,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/ui_draw_list.h"
 #include "engine/scene/transform.h"
+#include "game/characters/enemy_script.h"
 #include "game/core/game_manager.h"
 #include "game/level/foot_prints.h"
 #include "game/level/game_play_handler.h"
@@ -41,11 +44,6 @@ namespace {
 
 using eng::MeshBuilder;
 
-std::string levelName(int index) {
-    const std::string number = std::to_string(index + 1);
-    return "Level" + std::string(number.size() < 2 ? 1 : 0, '0') + number;
-}
-
 eng::Material glow(glm::vec4 color, glm::vec3 emission) {
     eng::Material m = eng::Material::color(color);
     m.emission = emission;
@@ -54,21 +52,22 @@ eng::Material glow(glm::vec4 color, glm::vec3 emission) {
 
 // A goal: a trigger the player walks into, a glowing ring and a column of light to aim for, and
 // a marker that points at it from anywhere.
-void goal(eng::Scene& s, eng::GameObject& root, const std::string& name, glm::vec3 at, eng::GameObject& marker) {
-    auto& go = s.create(name, &root);
-    go.transform().setPosition(at);
+void goal(eng::Scene& s, eng::GameObject& root, const GoalPlace& place, eng::GameObject& marker) {
+    auto& go = s.create(place.name, &root);
+    go.transform().setPosition(place.position);
+    const float radius = place.radius;
     auto& trigger = go.addComponent<eng::BoxCollider>();
     trigger.isTrigger = true;
-    trigger.size = {house::kGoalRadius * 2.0f, 3.0f, house::kGoalRadius * 2.0f};
+    trigger.size = {radius * 2.0f, 3.0f, radius * 2.0f};
     trigger.center = {0.0f, 1.5f, 0.0f};
     go.addComponent<MarkerHandler>();
     std::vector<eng::MeshPart> ring;
     for (int i = 0; i < 16; ++i) {
         const float a = 6.2832f * i / 16.0f;
-        ring.push_back({MeshBuilder::box({0.5f, 0.06f, 0.18f}),
-                        house::place({house::kGoalRadius * std::cos(a), 0.04f, house::kGoalRadius * std::sin(a)},
-                                     {0.0f, -glm::degrees(a) + 90.0f, 0.0f}),
-                        glm::vec4(1.0f)});
+        ring.push_back(
+            {MeshBuilder::box({0.5f, 0.06f, 0.18f}),
+             house::place({radius * std::cos(a), 0.04f, radius * std::sin(a)}, {0.0f, -glm::degrees(a) + 90.0f, 0.0f}),
+             glm::vec4(1.0f)});
     }
     house::mergedObject(s, go, "Ring", ring, glow({0.35f, 1.0f, 0.45f, 1.0f}, {0.3f, 1.2f, 0.4f}));
     house::meshObject(s, go, "Beam", MeshBuilder::cylinder(1.1f, 9.0f, 20),
@@ -141,9 +140,8 @@ void helpArrow(eng::Scene& s, eng::GameObject& levelRoot) {
 }
 
 // A flight over the scene, for a level's opening or closing: a camera on a timeline.
-eng::GameObject& cutscene(eng::Scene& s, eng::GameObject& root, const std::string& name,
-                          const std::vector<std::pair<glm::vec3, glm::vec3>>& poses, double seconds) {
-    auto& go = s.create(name, &root);
+eng::GameObject& cutscene(eng::Scene& s, eng::GameObject& root, const Cutscene& shot) {
+    auto& go = s.create(shot.name, &root);
     auto& timeline = go.addComponent<eng::Timeline>();
     auto& cam = s.create("Camera", &go);
     auto& camera = cam.addComponent<eng::Camera>();
@@ -151,10 +149,11 @@ eng::GameObject& cutscene(eng::Scene& s, eng::GameObject& root, const std::strin
     camera.farClip = 400.0f;
     camera.depth = 10.0f;  // over the player's camera, which stays on during a closing flight
     auto& track = timeline.addCameraTrack(cam);
-    for (size_t i = 0; i < poses.size(); ++i)
-        track.key(seconds * static_cast<double>(i) / static_cast<double>(poses.size() - 1), poses[i].first,
-                  poses[i].second);
-    timeline.setDuration(seconds);
+    const size_t last = shot.poses.size() - 1;
+    for (size_t i = 0; i < shot.poses.size(); ++i)
+        track.key(shot.seconds * static_cast<double>(i) / static_cast<double>(last), shot.poses[i].position,
+                  shot.poses[i].rotation);
+    timeline.setDuration(shot.seconds);
     go.setActive(false);
     return go;
 }
@@ -162,63 +161,39 @@ eng::GameObject& cutscene(eng::Scene& s, eng::GameObject& root, const std::strin
 // Stand-ins for a level's monsters in its opening shot: each walks from its patrol's start towards
 // the next point for the length of the shot. The real monsters wake at their starts when play
 // begins, so the shot shows where they are without setting them loose before the player is there.
-void monsterStandIns(eng::Scene& s, eng::GameObject& shot, int levelIndex, double seconds) {
-    std::string error;
-    const auto patrols = characters::readPatrols(characters::builtInPatrols(), error);
-    if (!patrols) {
-        eng::log("Cutscenes: no monsters for the opening shot: " + error);
+void monsterStandIns(eng::Scene& s, eng::GameObject& shot, const std::string& level, double seconds) {
+    const eng::GameObject* folder = s.findPath(std::string(characters::kEnemiesRoot) + "/" + level);
+    if (!folder) {
+        eng::log("Cutscenes: no monsters of " + level + " for the opening shot " + shot.name());
         return;
     }
     constexpr float kStroll = 1.5f;  // metres a second
-    for (const characters::LevelPatrols& level : *patrols) {
-        if (level.level != characters::levelFolder(levelIndex)) continue;
-        for (const characters::EnemyPatrol& p : level.enemies) {
-            if (p.waypoints.size() < 2) continue;
-            const glm::vec3 from{p.waypoints[0].x, 0.0f, p.waypoints[0].y};
-            const glm::vec3 next{p.waypoints[1].x, 0.0f, p.waypoints[1].y};
-            const glm::vec3 way = glm::normalize(next - from);
-            const float walked = std::min(glm::distance(from, next), kStroll * static_cast<float>(seconds));
-            const glm::vec3 facing{0.0f, glm::degrees(std::atan2(-way.x, -way.z)), 0.0f};
-            auto& figure =
-                characters::sausageMonster(s, &shot, p.name + "StandIn", p.name == "LittleSausage" ? 0.7f : 1.0f);
-            shot.getComponent<eng::Timeline>()
-                ->addCameraTrack(figure, eng::Interpolation::Linear)
-                .key(0.0, from, facing)
-                .key(seconds, from + way * walked, facing);
-        }
+    for (const auto& child : folder->children()) {
+        const auto* monster = child->getComponent<EnemyScript>();
+        if (!monster || monster->waypoints.size() < 2 || !monster->waypoints[0] || !monster->waypoints[1]) continue;
+        auto floor = [](const eng::GameObject& wp) {
+            const glm::vec3 p = wp.transform().position();
+            return glm::vec3(p.x, 0.0f, p.z);
+        };
+        const glm::vec3 from = floor(*monster->waypoints[0]), next = floor(*monster->waypoints[1]);
+        const glm::vec3 way = glm::normalize(next - from);
+        const float walked = std::min(glm::distance(from, next), kStroll * static_cast<float>(seconds));
+        const glm::vec3 facing{0.0f, glm::degrees(std::atan2(-way.x, -way.z)), 0.0f};
+        auto& figure =
+            characters::sausageMonster(s, &shot, child->name() + "StandIn", monster->isLittleSausage() ? 0.7f : 1.0f);
+        shot.getComponent<eng::Timeline>()
+            ->addCameraTrack(figure, eng::Interpolation::Linear)
+            .key(0.0, from, facing)
+            .key(seconds, from + way * walked, facing);
     }
 }
 
-void cutscenes(eng::Scene& s) {
+void cutscenes(eng::Scene& s, const std::vector<Cutscene>& shots) {
     auto& root = s.create("Cutscenes");
-    // Level 4 opens in the back yard: the monster walking west of the shed (seen from behind it,
-    // the house beyond), the shed with the goal in front of it, the monster walking east of it.
-    auto& level4 = cutscene(s, root, "Level04Start",
-                            {{{-24.0f, 4.0f, -52.0f}, {-15.0f, 158.0f, 0.0f}},
-                             {{0.0f, 5.0f, -38.0f}, {-16.0f, 0.0f, 0.0f}},
-                             {{24.0f, 5.0f, -50.0f}, {-16.0f, -60.0f, 0.0f}}},
-                            6.0);
-    monsterStandIns(s, level4, 3, 6.0);
-    // Level 10 opens on the monsters' supply van at the far corner of the back yard (the level's
-    // objects, the van among them, wake with the shot).
-    cutscene(s, root, "Level10Start",
-             {{{-10.0f, 14.0f, -30.0f}, {-25.0f, 40.0f, 0.0f}},
-              {{-30.0f, 6.0f, -38.0f}, {-12.0f, 20.0f, 0.0f}},
-              {{-36.0f, 4.0f, -42.0f}, {-10.0f, 30.0f, 0.0f}}},
-             6.0);
-    // Level 3 closes round the open van, the five friends free.
-    const glm::vec3 van = house::kVanPosition;
-    cutscene(s, root, "Level03End",
-             {{van + glm::vec3(-12.0f, 3.0f, 8.0f), {-8.0f, -55.0f, 0.0f}},
-              {van + glm::vec3(-9.0f, 2.5f, -6.0f), {-8.0f, -125.0f, 0.0f}},
-              {van + glm::vec3(-3.0f, 14.0f, 10.0f), {-50.0f, -20.0f, 0.0f}}},
-             5.0);
-    // The last level closes on the whole house and yard from high above the gate.
-    cutscene(s, root, "Level15End",
-             {{{0.0f, 4.0f, 40.0f}, {-5.0f, 0.0f, 0.0f}},
-              {{30.0f, 18.0f, 50.0f}, {-20.0f, 25.0f, 0.0f}},
-              {{0.0f, 45.0f, 70.0f}, {-38.0f, 0.0f, 0.0f}}},
-             7.0);
+    for (const Cutscene& shot : shots) {
+        eng::GameObject& go = cutscene(s, root, shot);
+        if (!shot.standIns.empty()) monsterStandIns(s, go, shot.standIns, shot.seconds);
+    }
 }
 
 // Smoke from the chimney and sparkles over the flower beds.
@@ -294,28 +269,33 @@ void buildLevels(eng::Scene& s) {
     auto& ui = *setUp.getComponent<UIManager>();
     GameManager* gm = GameManager::instance.get();
 
+    std::string source, error;
+    std::optional<LevelTable> table = chooseLevelTable(s, source, error);
+
     auto& timer = s.create("TimeHandler");
     timer.addComponent<TimeHandler>();
     timer.setActive(false);
 
     auto& marker = *s.findPath("Templates/WayPointMarker");
     auto& levels = s.create("Levels");
-    for (int i = 0; i < house::kLevelCount; ++i) {
+    for (int i = 0; i < kLevelCount; ++i) {
         auto& root = s.create(levelName(i), &levels);
         auto& spawn = s.create("PlayerPos", &root);
-        spawn.transform().setPosition(house::kLevelSpawns[i].position);
-        spawn.transform().setEulerAngles({0.0f, house::kLevelSpawns[i].yaw, 0.0f});
-        if (i == 0) {
-            footprints(s, root, house::kLevelSpawns[0].position, house::kFrontDoor.center + glm::vec3(0, 0, -1.0f));
+        const LevelEntry* entry = table ? &table->levels[static_cast<size_t>(i)] : nullptr;
+        if (entry && entry->spawn) {
+            spawn.transform().setPosition(entry->spawn->position);
+            spawn.transform().setEulerAngles({0.0f, entry->spawn->yaw, 0.0f});
+        }
+        if (entry && entry->guide) {
+            footprints(s, root, spawn.transform().position(), house::kFrontDoor.center + glm::vec3(0, 0, -1.0f));
             helpArrow(s, root);
         }
         root.setActive(false);
     }
     auto& goals = s.create("Goals");
-    goal(s, goals, "Gate", house::kGateGoal, marker);
-    goal(s, goals, "Shed", house::kShedGoal, marker);
-    goal(s, goals, "BehindVan", house::kBehindVanGoal, marker);
-    cutscenes(s);
+    if (table)
+        for (const GoalPlace& place : table->goals) goal(s, goals, place, marker);
+    cutscenes(s, table ? table->cutscenes : std::vector<Cutscene>{});
 
     gph.TimeHandler = &timer;
     gph.Gdata = gm ? gm->Gdata : nullptr;
@@ -332,17 +312,14 @@ void buildLevels(eng::Scene& s) {
             label->getComponent<eng::Text>()->setText("LEVEL " + std::to_string(gm->LevelSelected + 1) +
                                                       (gm->ModeSelected == 0 ? " - NORMAL" : " - HARD"));
 
-    std::string source, error;
-    const std::string table = levelTableText(source);
-    std::optional<std::vector<LevelEntry>> entries = readLevelTable(
-        table, [&s](const std::string& path) { return s.findPath(path); }, error);
-    if (!entries) {
+    if (!table || !resolveLevels(
+                      *table, [&s](const std::string& path) { return s.findPath(path); }, error)) {
         eng::log(error);
         showFault(s, ui, error);
         return;
     }
     eng::log("Level table read from " + source);
-    for (LevelEntry& e : *entries) gph.levels.push_back(std::move(e.level));
+    for (LevelEntry& e : table->levels) gph.levels.push_back(std::move(e.level));
 }
 
 }  // namespace level

@@ -3,6 +3,7 @@
 // places it at the level's spawn point.
 #include "content/house/house_layout.h"
 #include "content/levels/level_parts.h"
+#include "content/levels/level_table.h"
 #include "engine/controls/first_person_controller.h"
 #include "engine/controls/touch_controls.h"
 #include "engine/physics/character_capsule.h"
@@ -35,9 +36,12 @@ void makeReadable(eng::GameObject& go) {
 void buildPlayer(eng::Scene& s) {
     auto& p = s.create("Player");
     p.setTag("Player");
-    const house::Spawn& first = house::kLevelSpawns[0];
-    p.transform().setPosition(first.position);
-    p.transform().setEulerAngles({0.0f, first.yaw, 0.0f});
+    // Asleep at the first level's spawn point until a level places it at its own.
+    const LevelTable& shipped = shippedLevelTable();
+    if (!shipped.levels.empty() && shipped.levels[0].spawn) {
+        p.transform().setPosition(shipped.levels[0].spawn->position);
+        p.transform().setEulerAngles({0.0f, shipped.levels[0].spawn->yaw, 0.0f});
+    }
     // The camera first: the controller pitches its object's first child.
     auto& cam = s.create("PlayerCamera", &p);
     cam.setTag("MainCamera");

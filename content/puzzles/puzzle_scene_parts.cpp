@@ -7,17 +7,12 @@
 #include "content/puzzles/puzzle_parts.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
-#include "game/core/game_manager.h"
 #include "game/level/game_play_handler.h"
 #include "game/level/markers.h"
 #include "game/level/ui_manager.h"
 
 namespace gameplay {
 namespace {
-
-// The levels whose player carries a gun (the gun button shows there): the rifle's two, and from
-// the tenth on every one but the second-to-last, which is won by hand.
-bool levelHasGun(int index) { return (index >= 8 && index <= 12) || index == 14; }
 
 void marker(eng::GameObject* target, eng::GameObject* prefab, bool on) {
     if (!target || !prefab) return;
@@ -78,10 +73,11 @@ void wirePuzzles(eng::Scene& s) {
         marker(&aim, prefab, true);
     }
     gph->LockedDoor = s.findPath("Doors/LockedDoor");
-    // From the sixth level on the level set-up unlocks the study when play begins, and the door
-    // opens like the others: its leaf need not be solid, and a solid one swinging into the study
-    // would shove whoever stands behind it into the corner.
-    if (GameManager::instance && GameManager::instance->LevelSelected > 4 && gph->LockedDoor)
+    // On a level whose study is not locked the level set-up unlocks it when play begins, and the
+    // door opens like the others: its leaf need not be solid, and a solid one swinging into the
+    // study would shove whoever stands behind it into the corner.
+    const Levels* level = gph->currentOrNull();
+    if (level && !level->StudyLocked && gph->LockedDoor)
         if (eng::GameObject* hinge = gph->LockedDoor->find("Hinge"))
             for (eng::Component* c : {static_cast<eng::Component*>(hinge->getComponent<eng::BoxCollider>()),
                                       static_cast<eng::Component*>(hinge->getComponent<eng::Rigidbody>())})
@@ -101,7 +97,7 @@ void wirePuzzles(eng::Scene& s) {
     ui->ShootBtn = s.findPath(hud + "Actions/ShootBtn");
     ui->gunBtn = s.findPath(hud + "Actions/gunBtn");
     ui->FindKeyImage = s.findPath(hud + "FindKeyImage");
-    if (ui->gunBtn && GameManager::instance) ui->gunBtn->setActive(levelHasGun(GameManager::instance->LevelSelected));
+    if (ui->gunBtn && level) ui->gunBtn->setActive(level->Gun.button);
 
     puzzles::wireFrontDoor(s);
 }

@@ -69,6 +69,7 @@ TEST(FrameChecks, ACatchOfAPlayerStandingAtTheSpawnIsAnUnfairStart) {
     e2e::GameRun run;
     // The spawn 6 m from where a monster of this level starts, inside its catching distance.
     changeLevelOne(run, [](nlohmann::json& l) {
+        l.erase("Spawn");
         l["PlayerPos"] = "Enemies/Level02/Sausage1Patrol/WP3";
         l["Sausages"] = {"Enemies/Level02/Sausage1"};
     });

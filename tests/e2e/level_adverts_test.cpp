@@ -80,6 +80,7 @@ TEST_P(GameplayPanelsWithAdverts, NoAdvertCoversAButtonOrAPanelsText) {
     // level 9 starts with the gun drawn, its fire button up.
     run.writeLevelTable([](nlohmann::json& table) {
         table["levels"][0]["LevelTime"] = 8;
+        table["levels"][1].erase("Spawn");
         table["levels"][1]["PlayerPos"] = "Goals/Gate";
         table["levels"][1]["ThingsToActive"] = {"Goals/Gate"};
     });

@@ -120,9 +120,9 @@ TEST(LevelPlay, WhenTheTimeRunsOutTheContinueIsOfferedAndDecliningFailsTheLevel)
     EXPECT_EQ(gameData(run)["LevelCompletedM0"], 0);
 }
 
-// A FIFO at levels.json is no table: the built-in one is played. A table with a fault stops the
-// level on its panel, and the intro's SKIP is not offered over it.
-TEST(LevelPlay, ANonFileLevelTableIsPassedOverAndAFaultyOneOffersNoSkip) {
+// A FIFO at levels.json is no table, and a table with a fault is not played: in both the built-in
+// one is, and the log says why.
+TEST(LevelPlay, ANonFileOrFaultyLevelTableIsPassedOverForTheBuiltInOne) {
     e2e::GameRun run;
     ASSERT_EQ(::mkfifo((run.dataDir() + "/levels.json").c_str(), 0600), 0);
     run.script(e2e::toLevelScript(0) + "dump " + run.path("fifo.json") + "\n");
@@ -133,16 +133,21 @@ TEST(LevelPlay, ANonFileLevelTableIsPassedOverAndAFaultyOneOffersNoSkip) {
     EXPECT_EQ(e2e::logMentions(played, "is a FIFO, not a regular file; the built-in table is played"), 1);
 
     std::filesystem::remove(run.dataDir() + "/levels.json");
-    run.writeLevelTable([](nlohmann::json& t) { t["levels"][0]["PlayerPos"] = "Levels/Level01/Nowhere"; });
-    run.script(e2e::toGamePlayScript(0) + "wait 0.2\ndump " + run.path("fault.json") +
-               "\npress SatrtVideoHandler.Skip\n");
+    run.writeLevelTable([](nlohmann::json& t) {
+        t["levels"][0].erase("Spawn");
+        t["levels"][0]["PlayerPos"] = "Levels/Level01/Nowhere";
+    });
+    run.script(e2e::toLevelScript(0) + "dump " + run.path("fault.json") + "\n");
     r = run.start(kHeadless);
-    EXPECT_EQ(r.exitCode, 3) << r.stderrText;
-    EXPECT_NE(r.stderrText.find("no visible, interactable button bound to SatrtVideoHandler.Skip"), std::string::npos)
-        << r.stderrText;
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     auto fault = run.readJson("fault.json");
-    EXPECT_TRUE(active(fault, "Panels/LevelTableFault"));
-    EXPECT_FALSE(active(fault, "IntroCanvas"));
+    EXPECT_TRUE(active(fault, "Panels/ObjectivePanel"));
+    EXPECT_FALSE(fault["objects"].contains("Panels/LevelTableFault"));
+    EXPECT_EQ(e2e::logMentions(fault,
+                               "levels.json: level 1 (Level01) field \"PlayerPos\" names no object "
+                               "\"Levels/Level01/Nowhere\" (in " +
+                                   run.dataDir() + "/levels.json); the built-in table is played"),
+              1);
 }
 
 // A walk cannot happen in a paused game: goto says so at once instead of running out its time-out
@@ -217,6 +222,7 @@ TEST(LevelPlay, AWinConditionFiringAgainDuringTheClosingFlightIsIgnored) {
     // The player starts inside the gate's goal, so the level is won at once; the closing flight
     // leaves the game running, and the player walks out of the goal and back in.
     run.writeLevelTable([](nlohmann::json& t) {
+        t["levels"][0].erase("Spawn");
         t["levels"][0]["PlayerPos"] = "Goals/Gate";
         t["levels"][0]["EndCutCam"] = "Cutscenes/Level15End";
     });

@@ -45,6 +45,7 @@ TEST(OutcomePanels, TheFailedPanelSaysWhatWentWrongForTheLevelAndPlaysTheFailedC
     // in 3 s; on level 2 the player starts on its monster.
     setUp(run, [](nlohmann::json& levels) {
         for (int i : {0, 2, 8}) levels[i]["LevelTime"] = 3;
+        levels[1].erase("Spawn");
         levels[1]["PlayerPos"] = "Enemies/Level02/Sausage1";
     });
     struct Case {
@@ -79,7 +80,10 @@ TEST(OutcomePanels, TheFailedPanelSaysWhatWentWrongForTheLevelAndPlaysTheFailedC
 
 TEST(OutcomePanels, NoHudButtonOrControlShowsDuringACatchOrUnderTheFailedPanelWhateverIsPressed) {
     e2e::GameRun run;
-    setUp(run, [](nlohmann::json& levels) { levels[1]["PlayerPos"] = "Enemies/Level02/Sausage1"; });
+    setUp(run, [](nlohmann::json& levels) {
+        levels[1].erase("Spawn");
+        levels[1]["PlayerPos"] = "Enemies/Level02/Sausage1";
+    });
     auto r = run.script(toLevel(1) + "until active DeadCam 5\nwait 0.3\n" + run.dump("catch.json") +
                         "background\nwait 0.2\nforeground\nwait 0.2\n" + run.dump("paused.json") +
                         "press UIManager.ResumeBtn\nwait 0.2\n" + run.dump("resumed.json") +
@@ -103,6 +107,7 @@ TEST(OutcomePanels, AModesLastLevelWonSaysTheModeIsFinishedAndOffersTheOtherMode
     setUp(run, [](nlohmann::json& levels) {
         auto& last = levels[14];
         last["Win"] = "goal";
+        last.erase("Spawn");
         last["PlayerPos"] = "Goals/Gate";
         last["ThingsToActive"] = {"Goals/Gate"};
         last["Sausages"] = nlohmann::json::array();

@@ -112,6 +112,7 @@ TEST_P(TextFit, EveryTextOfEveryScreenFitsItsBoxAndTheWindow) {
     run.writeLevelTable([](nlohmann::json& table) {
         table["levels"][0]["LevelTime"] = 5;
         table["levels"][14]["Win"] = "goal";
+        table["levels"][14].erase("Spawn");
         table["levels"][14]["PlayerPos"] = "Goals/Gate";
         table["levels"][14]["ThingsToActive"] = {"Goals/Gate"};
         table["levels"][14]["Sausages"] = nlohmann::json::array();

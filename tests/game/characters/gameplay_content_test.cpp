@@ -120,7 +120,7 @@ TEST(GamePlayCharacters, PatrolsKeepClearOfTheSpotsEachLevelSendsThePlayerTo) {
         const std::string win = entry["Win"].get<std::string>();
         std::vector<glm::vec3> spots = mustStand(i, win);
         if (win == "rescue") spots.push_back(friendSpot);
-        spots.push_back(w.object(entry["PlayerPos"].get<std::string>())->transform().position());
+        spots.push_back(w.object(level::spawnPath(i))->transform().position());
         for (const auto& pathJson : entry["Sausages"]) {
             const EnemyScript& e = w.enemy(pathJson.get<std::string>());
             std::vector<glm::vec3> walked;

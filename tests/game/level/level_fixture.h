@@ -51,29 +51,37 @@ inline void useTestLevelTable() {
 
 class LevelWorld : public GameWorld {
 public:
-    LevelWorld() {
+    // Without `otherGroups` the built-in table's monsters and usable things are not there, so
+    // that only the data directory's table can be played.
+    explicit LevelWorld(bool otherGroups = true) {
         useTestLevelTable();
         eng::Screen::setSize(1920, 1080);
         engine.addSubsystem<eng::UiSystem>();
         addClipCatalogue();
         scene("Boot", [this](eng::Scene& s) { addPersistentCore(s, sink); });
-        engine.scenes().registerScene("GamePlay", [](eng::SceneRecipe& r) {
-            r.step("floor", [](eng::Scene& s) {
+        engine.scenes().registerScene("GamePlay", [otherGroups](eng::SceneRecipe& r) {
+            r.step("floor", [otherGroups](eng::Scene& s) {
                 auto& door = s.create("LockedDoor");
                 door.setTag("LockedDoor");
                 s.create("VanLockedDoor");
-                // Stand-ins for the other groups' level objects the table wakes (usable things,
-                // target vans): "Root/Name", inactive.
+                // Stand-ins for the other groups' level objects the built-in table names (usable
+                // things, target vans, monsters), inactive, so that it can be played too.
                 const nlohmann::json table = nlohmann::json::parse(level::builtInLevelTable());
-                for (const auto& entry : table["levels"]) {
-                    if (!entry.contains("ThingsToActive") || entry["ThingsToActive"].is_null()) continue;
-                    for (const auto& path : entry["ThingsToActive"]) {
-                        const std::string p = path.get<std::string>();
-                        if (p.rfind("Goals/", 0) == 0 || s.findPath(p)) continue;
-                        const std::string root = p.substr(0, p.find('/'));
-                        eng::GameObject* r = s.root(root) ? s.root(root) : &s.create(root);
-                        s.create(p.substr(p.find('/') + 1), r).setActive(false);
+                auto standIn = [&s, otherGroups](const std::string& p) {
+                    if (!otherGroups || p.rfind("Goals/", 0) == 0 || s.findPath(p)) return;
+                    eng::GameObject* at = nullptr;
+                    for (size_t from = 0, slash = 0; slash != std::string::npos; from = slash + 1) {
+                        slash = p.find('/', from);
+                        const std::string name = p.substr(from, slash == std::string::npos ? slash : slash - from);
+                        eng::GameObject* next = at ? at->find(name) : s.root(name);
+                        at = next ? next : &s.create(name, at);
                     }
+                    at->setActive(false);
+                };
+                for (const auto& entry : table["levels"]) {
+                    for (const auto& path : entry["Sausages"]) standIn(path.get<std::string>());
+                    if (!entry.contains("ThingsToActive") || entry["ThingsToActive"].is_null()) continue;
+                    for (const auto& path : entry["ThingsToActive"]) standIn(path.get<std::string>());
                 }
                 auto& sausages = s.create("TestSausages");
                 for (int i = 1; i <= 15; ++i) {

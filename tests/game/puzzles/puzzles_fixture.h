@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "content/levels/level_table.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
@@ -134,7 +135,8 @@ private:
         auto& levels = s.create("Levels");
         for (int i = 0; i < 15; ++i) {
             auto& root = child(s, levels, "Level" + std::to_string(i + 1), false);
-            Levels entry;
+            // The shipped entry's rules (its gun, its locks), with this scene's objects.
+            Levels entry = level::shippedLevelTable().levels[static_cast<size_t>(i)].level;
             entry.LevelHandler = &root;
             entry.PlayerPos = &child(s, root, "PlayerPos");
             gph->levels.push_back(entry);

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "content/house/house_layout.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/log.h"
 #include "engine/platform/regular_file.h"
@@ -123,11 +122,16 @@ const FurnitureKindLook& kindLook(const std::string& kind) {
     throw Fault{field("kind") + " must be one of " + all + " (not " + inQuotes(kind) + ")"};
 }
 
-// The room `p` lies in, for the message when it is not the one named.
-std::string roomOf(glm::dvec3 p) {
-    for (const RoomArea& r : furnitureRooms())
-        if (r.contains(p)) return std::string("the ") + r.name;
-    return "no room";
+constexpr const char* kYardName = "Yard";
+
+bool inside(const Area& a, glm::dvec3 p) { return p.x > a.min.x && p.x < a.max.x && p.z > a.min.y && p.z < a.max.y; }
+
+// The room `p` lies in ("Yard" for the yard outside the house), or empty when none.
+std::string roomOf(const HouseData& where, glm::dvec3 p) {
+    for (const PlanRoom& r : where.house.rooms)
+        if (inside(r.area, p)) return r.name;
+    if (inside(where.yard.fence, p) && !inside(where.house.outline, p)) return kYardName;
+    return "";
 }
 
 void readLook(const json& entry, const FurnitureKindLook& look, FurniturePiece& out) {
@@ -160,7 +164,7 @@ void readLook(const json& entry, const FurnitureKindLook& look, FurniturePiece& 
     }
 }
 
-FurniturePiece readPiece(const json& entry) {
+FurniturePiece readPiece(const json& entry, const HouseData& where) {
     if (!entry.is_object()) throw Fault{"is not an object"};
     onlyFields(entry, kPieceFields, "");
     FurniturePiece out;
@@ -173,18 +177,13 @@ FurniturePiece readPiece(const json& entry) {
         number(member(entry, "yaw", ""), field("yaw") + " must be a number of degrees from -360 to 360", -360.0, 360.0);
     readLook(entry, look, out);
 
-    const RoomArea* room = nullptr;
-    for (const RoomArea& r : furnitureRooms())
-        if (out.room == r.name) room = &r;
-    if (!room) {
-        std::string all;
-        for (const RoomArea& r : furnitureRooms()) all += (all.empty() ? "" : ", ") + std::string(r.name);
-        throw Fault{field("room") + " must be one of " + all + " (not " + inQuotes(out.room) + ")"};
-    }
-    if (!kYard.contains(glm::vec3(out.position)))
-        throw Fault{field("position") + " lies outside the house and its yard"};
-    if (roomOf(out.position) != "the " + out.room)
-        throw Fault{field("position") + " lies in " + roomOf(out.position) + ", not in the " + out.room};
+    std::string rooms;
+    for (const PlanRoom& r : where.house.rooms) rooms += r.name + ", ";
+    if (out.room != kYardName && !where.house.room(out.room))
+        throw Fault{field("room") + " must be one of " + rooms + kYardName + " (not " + inQuotes(out.room) + ")"};
+    const std::string in = roomOf(where, out.position);
+    if (in.empty()) throw Fault{field("position") + " lies outside the house and its yard"};
+    if (in != out.room) throw Fault{field("position") + " lies in the " + in + ", not in the " + out.room};
 
     if (entry.contains("spot")) {
         const json& v = entry["spot"];
@@ -267,20 +266,8 @@ const FurniturePiece* FurnitureTable::carrying(UsableKind k) const {
     return nullptr;
 }
 
-const std::vector<RoomArea>& furnitureRooms() {
-    static const std::vector<RoomArea> rooms{
-        {"Hall", kHall.min, kHall.max},
-        {"LivingRoom", kLivingRoom.min, kLivingRoom.max},
-        {"Bedroom", kBedroom.min, kBedroom.max},
-        {"Kitchen", kKitchen.min, kKitchen.max},
-        {"Study", kStudy.min, kStudy.max},
-        // Listed last: the yard is what of its fence's square the house does not cover.
-        {"Yard", kYard.min, kYard.max},
-    };
-    return rooms;
-}
-
-std::optional<FurnitureTable> readFurnitureTable(const std::string& jsonText, std::string& error) {
+std::optional<FurnitureTable> readFurnitureTable(const std::string& jsonText, const HouseData& where,
+                                                 std::string& error) {
     const json doc = json::parse(jsonText, nullptr, false);
     if (doc.is_discarded()) {
         error = "furniture.json: not valid JSON";
@@ -300,7 +287,7 @@ std::optional<FurnitureTable> readFurnitureTable(const std::string& jsonText, st
             !entry["name"].get<std::string>().empty())
             who = "furniture " + entry["name"].get<std::string>();
         try {
-            table.pieces.push_back(readPiece(entry));
+            table.pieces.push_back(readPiece(entry, where));
         } catch (const Fault& f) {
             error = "furniture.json: " + who + ": " + f.what;
             return std::nullopt;
@@ -332,7 +319,7 @@ const std::string& builtInFurnitureText() {
 const FurnitureTable& builtInFurniture() {
     static const FurnitureTable table = [] {
         std::string error;
-        std::optional<FurnitureTable> t = readFurnitureTable(builtInFurnitureText(), error);
+        std::optional<FurnitureTable> t = readFurnitureTable(builtInFurnitureText(), builtInHouseData(), error);
         // The shipped file is checked by the tests; a fault here is a build that must not ship.
         if (!t) {
             eng::log(error);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "content/house/house_data.h"
+
 namespace house {
 
 // The search spots of the code chain, one piece carrying each.
@@ -74,18 +76,12 @@ struct FurnitureKindLook {
 // Every kind the furniture builder knows (house_props.cpp).
 const std::vector<FurnitureKindLook>& furnitureKinds();
 
-// The rooms a piece may name and the floor area each covers.
-struct RoomArea {
-    const char* name;
-    glm::vec2 min, max;
-    bool contains(glm::dvec3 p) const { return p.x > min.x && p.x < max.x && p.z > min.y && p.z < max.y; }
-};
-const std::vector<RoomArea>& furnitureRooms();
+// The pieces of `jsonText` for the house and yard of `where` (a piece names one of its rooms, or
+// the yard, and stands in it), or nothing with `error` set to the line naming the first fault.
+std::optional<FurnitureTable> readFurnitureTable(const std::string& jsonText, const HouseData& where,
+                                                 std::string& error);
 
-// The pieces of `jsonText`, or nothing with `error` set to the line naming the first fault.
-std::optional<FurnitureTable> readFurnitureTable(const std::string& jsonText, std::string& error);
-
-// The table built into the program.
+// The table built into the program, for the built-in house.
 const std::string& builtInFurnitureText();
 const FurnitureTable& builtInFurniture();
 // The data directory's furniture.json when one stands there (a regular file of at most 1 MiB), with

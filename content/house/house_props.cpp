@@ -470,18 +470,12 @@ void buildPieces(eng::Scene& s, eng::GameObject& root, const FurnitureTable& tab
 
 }  // namespace
 
-const FurnitureTable* FurnitureLayout::of(const eng::Scene& s) {
-    const eng::GameObject* root = s.root("Furniture");
-    const FurnitureLayout* layout = root ? root->getComponent<FurnitureLayout>() : nullptr;
-    return layout ? &layout->table : nullptr;
-}
-
-FurnitureTable loadFurniture(const eng::Scene& house) {
+FurnitureTable loadFurniture(const eng::Scene& house, std::string* from) {
     std::string source;
     const std::optional<std::string> text = dataDirectoryFurnitureText(source);
     if (!text) return builtInFurniture();
     std::string error;
-    std::optional<FurnitureTable> read = readFurnitureTable(*text, error);
+    std::optional<FurnitureTable> read = readFurnitureTable(*text, houseData(), error);
     if (read) {
         // The pieces' solids come from their builders: build them aside to check them.
         eng::Scene aside("furniture check");
@@ -493,6 +487,7 @@ FurnitureTable loadFurniture(const eng::Scene& house) {
         eng::log(error + " (in " + source + "); the built-in furniture is used");
         return builtInFurniture();
     }
+    if (from) *from = source;
     return std::move(*read);
 }
 
@@ -510,7 +505,7 @@ void buildFurniture(eng::Scene& s) {
     // Furniture blocks agents; its tops are never walked on.
     root.addComponent<eng::NavMeshModifier>().mode = eng::NavMeshModifier::Mode::Obstacle;
     auto& layout = root.addComponent<FurnitureLayout>();
-    layout.table = loadFurniture(s);
+    layout.table = loadFurniture(s, &layout.source);
     MeshBatch batch;
     buildPieces(s, root, layout.table, batch);
     batch.emit(s, root, "Furniture");

@@ -81,7 +81,7 @@ constexpr glm::vec3 kHall{0.0f, 0.0f, -10.0f};
 TEST(FurnitureTable, TheShippedFilePassesEveryCheckInTheHouseItFurnishes) {
     removeFurniture();
     std::string error;
-    ASSERT_TRUE(house::readFurnitureTable(house::builtInFurnitureText(), error)) << error;
+    ASSERT_TRUE(house::readFurnitureTable(house::builtInFurnitureText(), house::builtInHouseData(), error)) << error;
     HouseWorld w;
     EXPECT_EQ(w.table().pieces.size(), house::builtInFurniture().pieces.size());
     EXPECT_EQ(house::checkFurnitureAgainstWalls(w.table(), *w.scene().root("Furniture"), w.scene()), "");
@@ -107,6 +107,20 @@ TEST(FurnitureTable, TheReachCheckNamesASpotOrAThingNoWalkComesTo) {
               "furniture.json: furniture Sideboard: no walk comes within reach of the radio");
 }
 
+// On load the data directory's table is checked on the mesh made with it, once play begins.
+TEST(FurnitureTable, ASpotNoWalkReachesIsNamedInTheLogWhenPlayBegins) {
+    json doc = shipped();
+    pieceNamed(doc, "Bed")["spot"]["trigger"] = {{"centre", {0, 1, 0}}, {"size", {0.2, 2, 0.2}}};
+    writeFurniture(doc.dump(1));
+    HouseWorld w;
+    removeFurniture();
+    EXPECT_EQ(w.countLog("furniture.json: furniture Bed: no walk reaches the trigger box of the spot \"pillow\" (in " +
+                         fileInDataDir() + ")"),
+              1);
+    EXPECT_EQ(w.table().carrying(house::SpotKind::Pillow)->spot->trigger.size, glm::dvec3(0.2, 2.0, 0.2))
+        << "the furniture stays as the file has it";
+}
+
 struct Broken {
     const char* fault;
     std::function<void(json&)> spoil;
@@ -124,7 +138,7 @@ TEST(FurnitureTable, AFileWithOneFaultIsNamedInTheLogAndTheBuiltInFurnitureIsBui
         {"unknown kind", [](json& d) { pieceNamed(d, "Bed")["kind"] = "hammock"; },
          "furniture.json: furniture Bed: field \"kind\" must be one of armchair, bed, "},
         {"unknown room", [](json& d) { pieceNamed(d, "Bed")["room"] = "Attic"; },
-         "furniture.json: furniture Bed: field \"room\" must be one of Hall, LivingRoom, Bedroom, Kitchen, Study, "
+         "furniture.json: furniture Bed: field \"room\" must be one of LivingRoom, Bedroom, Kitchen, Study, Hall, "
          "Yard (not \"Attic\")"},
         {"missing name", [](json& d) { d["furniture"][3].erase("name"); },
          "furniture.json: furniture 4: field \"name\" is missing"},

@@ -10,6 +10,7 @@
 #include "app/game_host.h"
 #include "content/house/house_layout.h"
 #include "content/levels/level_parts.h"
+#include "content/levels/level_table.h"
 #include "engine/physics/box_collider.h"
 #include "engine/platform/log.h"
 #include "engine/platform/web_url.h"
@@ -314,8 +315,8 @@ std::optional<MapRequest> parseMapTarget(const std::string& typed, std::string& 
     bool ok = !levelText.empty() && levelText.size() <= 3 &&
               std::all_of(levelText.begin(), levelText.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (ok) request.level = std::stoi(levelText);
-    if (!ok || request.level < 1 || request.level > house::kLevelCount) {
-        error = "--map needs a level from 1 to " + std::to_string(house::kLevelCount) + ", not '" +
+    if (!ok || request.level < 1 || request.level > level::kLevelCount) {
+        error = "--map needs a level from 1 to " + std::to_string(level::kLevelCount) + ", not '" +
                 eng::printableForLog(levelText, 80) + "'";
         return std::nullopt;
     }

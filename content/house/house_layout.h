@@ -81,42 +81,11 @@ inline constexpr Area kYard{{kYardWest, kYardNorth}, {kYardEast, kYardSouth}};
 inline constexpr glm::vec3 kVanPosition{30.0f, 0.0f, 28.0f};
 inline constexpr glm::vec3 kVanKeypadSpot{26.2f, 0.0f, 28.0f};  // where the player stands at the keypad
 
-// Goal triggers: floor centres of the places a level asks the player to reach.
-inline constexpr glm::vec3 kGateGoal{0.0f, 0.0f, 56.0f};
-inline constexpr glm::vec3 kShedGoal{0.0f, 0.0f, -47.0f};
-inline constexpr glm::vec3 kBehindVanGoal{40.0f, 0.0f, 28.0f};
-inline constexpr float kGoalRadius = 2.5f;
-
 // Where the monsters go round, far from the spots a player must stand at; hard levels add loops
 // across the front yard between the house and the van, which the player has to time.
 inline constexpr Area kBackYardPatrol{{-50.0f, -58.0f}, {50.0f, -42.0f}};
 inline constexpr Area kWestYardPatrol{{-58.0f, -30.0f}, {-40.0f, 50.0f}};
 inline constexpr Area kEastYardPatrol{{46.0f, -30.0f}, {58.0f, 50.0f}};
 inline constexpr Area kFrontYardCrossing{{4.0f, 12.0f}, {20.0f, 44.0f}};
-
-// A level's spawn point: where the player stands and which way it faces (the transform's yaw, in
-// degrees: 0 faces -Z into the house from the front yard, 180 faces +Z out of it, 90 faces -X).
-struct Spawn {
-    glm::vec3 position;
-    float yaw;
-};
-inline constexpr int kLevelCount = 15;
-inline constexpr Spawn kLevelSpawns[kLevelCount] = {
-    {{0.0f, 0.0f, -10.0f}, 180.0f},    // 0: in the hall, facing the front door
-    {{0.0f, 0.0f, 10.0f}, 0.0f},       // 1: on the garden path, facing the front door
-    {{0.0f, 0.0f, -4.0f}, 0.0f},       // 2: just inside the front door
-    {{0.0f, 0.0f, -28.0f}, 0.0f},      // 3: by the back door, facing the back yard
-    {{-8.0f, 0.0f, -10.0f}, 90.0f},    // 4: in the living room
-    {{0.0f, 0.0f, -18.0f}, 0.0f},      // 5: half way down the hall
-    {{10.0f, 0.0f, -8.0f}, -90.0f},    // 6: in the kitchen
-    {{-16.0f, 0.0f, 16.0f}, -105.0f},  // 7: in the west of the front yard, facing the van
-    {{0.0f, 0.0f, 4.0f}, 180.0f},      // 8: on the porch, facing the yard
-    {{0.0f, 0.0f, -30.0f}, 0.0f},      // 9: at the back door, facing the back yard
-    {{-14.0f, 0.0f, -20.0f}, 180.0f},  // 10: in the bedroom
-    {{20.0f, 0.0f, 14.0f}, 180.0f},    // 11: in the front yard near the van
-    {{0.0f, 0.0f, -26.0f}, 0.0f},      // 12: by the back door
-    {{14.0f, 0.0f, -22.0f}, -90.0f},   // 13: in the study
-    {{0.0f, 0.0f, 20.0f}, -145.0f},    // 14: on the garden path, facing the nearest monster's loop
-};
 
 }  // namespace house

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "content/house/house_layout.h"
+#include "content/house/house_data.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/box_collider.h"
 #include "engine/scene/scene.h"
@@ -56,7 +56,8 @@ FloorCheck FloorCheck::of(const eng::Scene& s) {
             walls.push_back(std::move(w));
         }
     }
-    return FloorCheck(house::kYard.min, house::kYard.max, std::move(walls), eng::NavMesh::current());
+    const house::Area& fence = house::houseData().yard.fence;
+    return FloorCheck(fence.min, fence.max, std::move(walls), eng::NavMesh::current());
 }
 
 FloorCheck::FloorCheck(glm::vec2 yardMin, glm::vec2 yardMax, std::vector<Wall> walls, const eng::NavMesh* nav)

@@ -20,7 +20,7 @@ public:
         glm::vec3 min, max;
     };
 
-    // The yard of the house layout, the solid boxes under "House" in `s`, and the navigation mesh
+    // The fenced yard as last loaded, the solid boxes under "House" in `s`, and the navigation mesh
     // in use (none in a scene without a house: then only the yard is checked).
     static FloorCheck of(const eng::Scene& s);
     FloorCheck(glm::vec2 yardMin, glm::vec2 yardMax, std::vector<Wall> walls, const eng::NavMesh* nav);

@@ -150,6 +150,33 @@ TEST(LevelPlay, ANonFileOrFaultyLevelTableIsPassedOverForTheBuiltInOne) {
               1);
 }
 
+// A level a designer changed in the data directory alone (its spawn moved into the hall, a
+// monster's loop moved) plays as changed, and its walkthrough still wins it.
+TEST(LevelPlay, ALevelChangedInTheDataDirectoryPlaysAsChangedAndItsWalkthroughStillWinsIt) {
+    e2e::GameRun run;
+    run.openLevels();
+    run.writeLevelTable([](nlohmann::json& t) { t["levels"][3]["Spawn"] = {{"position", {0, -12}}, {"yaw", 0}}; });
+    nlohmann::json patrols =
+        nlohmann::json::parse(e2e::readFile(std::string(BR_SOURCE_DIR) + "/content/data/enemy_patrols.json"));
+    patrols["levels"][3]["enemies"][0]["waypoints"] = {{-32, -46}, {-16, -46}, {-16, -57}, {-32, -57}};
+    std::ofstream(run.dataDir() + "/enemy_patrols.json") << patrols.dump(2);
+    const std::string walkthrough = e2e::readFile(std::string(BR_SOURCE_DIR) + "/playthrough/normal/level04.script");
+    ASSERT_FALSE(walkthrough.empty());
+    run.script(e2e::toGamePlayScript(3) + "wait 0.2\n" + walkthrough + "\n" + run.dump("won.json"));
+    auto r = run.start(kHeadless);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    auto won = run.readJson("won.json");
+    EXPECT_TRUE(active(won, "Panels/LevelCompletePanel"));
+    EXPECT_EQ(e2e::logMentions(won, "Level table read from " + run.dataDir() + "/levels.json"), 1);
+    EXPECT_EQ(e2e::logMentions(won, "read from " + run.dataDir() + "/enemy_patrols.json"), 1);
+    const auto& spawn = won["objects"]["Levels/Level04/PlayerPos"]["position"];
+    EXPECT_NEAR(spawn[0].get<double>(), 0.0, 0.01);
+    EXPECT_NEAR(spawn[2].get<double>(), -12.0, 0.01);
+    const auto& start = won["objects"]["Enemies/Level04/Sausage1Patrol/WP0"]["position"];
+    EXPECT_NEAR(start[0].get<double>(), -32.0, 0.01);
+    EXPECT_NEAR(start[2].get<double>(), -46.0, 0.01);
+}
+
 // A walk cannot happen in a paused game: goto says so at once instead of running out its time-out
 // and blaming the distance. And a stop from outside in the middle of a walk is a clean quit.
 TEST(LevelPlay, GotoInAPausedGameFailsAtOnceAndAStopMidWalkIsACleanQuit) {

@@ -38,7 +38,13 @@ std::vector<glm::vec3> mustStand(int index, const std::string& win) {
     using namespace house;
     if (win == "rescue") return {kBedSpot, kDrawersSpot, kFridgeSpot, kCupBoardSpot, kWoodenBoxSpot, kVanKeypadSpot};
     if (win == "use") return {index == 1 ? kRadioSpot : kFuseBoxSpot};
-    if (win == "goal") return {index == 0 ? kGateGoal : index == 3 ? kShedGoal : kBehindVanGoal};
+    if (win == "goal") {
+        // The goal the level wakes.
+        const level::LevelEntry& entry = level::shippedLevelTable().levels[static_cast<size_t>(index)];
+        for (const level::GoalPlace& g : level::shippedLevelTable().goals)
+            for (const std::string& thing : entry.paths.thingsToActive.value_or(std::vector<std::string>{}))
+                if (thing == "Goals/" + g.name) return {g.position};
+    }
     return {};  // kill and van levels are played from wherever the player can see the target
 }
 

@@ -4,17 +4,12 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-
-#include "engine/platform/data_paths.h"
-#include "engine/platform/log.h"
-#include "engine/platform/regular_file.h"
+#include <stdexcept>
 
 namespace house {
 namespace {
 
 using nlohmann::json;
-
-constexpr size_t kMaxTableBytes = 1 << 20;
 
 // A fault in one entry: the reading stops and the message names where.
 struct Fault {
@@ -320,28 +315,11 @@ const FurnitureTable& builtInFurniture() {
     static const FurnitureTable table = [] {
         std::string error;
         std::optional<FurnitureTable> t = readFurnitureTable(builtInFurnitureText(), builtInHouseData(), error);
-        // The shipped file is checked by the tests; a fault here is a build that must not ship.
-        if (!t) {
-            eng::log(error);
-            return FurnitureTable{};
-        }
+        // The tests read the shipped file; a fault here is a build that must not ship.
+        if (!t) throw std::logic_error("the built-in " + error);
         return std::move(*t);
     }();
     return table;
-}
-
-std::optional<std::string> dataDirectoryFurnitureText(std::string& source) {
-    const eng::DataPaths* paths = eng::DataPaths::current();
-    if (!paths) return std::nullopt;
-    const std::string file = paths->directory() + "/furniture.json";
-    eng::FileReadResult read = eng::readRegularFile(file, kMaxTableBytes);
-    if (read.status == eng::FileReadStatus::Read) {
-        source = file;
-        return std::move(read.text);
-    }
-    if (read.status != eng::FileReadStatus::Missing)
-        eng::log("furniture.json: " + file + " " + read.error + "; the built-in furniture is used");
-    return std::nullopt;
 }
 
 }  // namespace house

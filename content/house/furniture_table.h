@@ -84,8 +84,5 @@ std::optional<FurnitureTable> readFurnitureTable(const std::string& jsonText, co
 // The table built into the program, for the built-in house.
 const std::string& builtInFurnitureText();
 const FurnitureTable& builtInFurniture();
-// The data directory's furniture.json when one stands there (a regular file of at most 1 MiB), with
-// `source` set to its path; else nothing (a log line says why when something else stood there).
-std::optional<std::string> dataDirectoryFurnitureText(std::string& source);
 
 }  // namespace house

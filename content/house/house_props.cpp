@@ -14,6 +14,7 @@
 #include "content/house/furniture_table.h"
 #include "content/house/house_kit.h"
 #include "content/house/house_steps.h"
+#include "content/levels/data_file.h"
 #include "engine/nav/nav_mesh_modifier.h"
 #include "engine/physics/box_collider.h"
 #include "engine/platform/log.h"
@@ -471,11 +472,12 @@ void buildPieces(eng::Scene& s, eng::GameObject& root, const FurnitureTable& tab
 }  // namespace
 
 FurnitureTable loadFurniture(const eng::Scene& house, std::string* from) {
+    const std::string builtIn = "the built-in furniture";
     std::string source;
-    const std::optional<std::string> text = dataDirectoryFurnitureText(source);
-    if (!text) return builtInFurniture();
+    const std::string text = content::dataFileText("furniture.json", builtInFurnitureText(), builtIn, source);
+    if (source == builtIn) return builtInFurniture();
     std::string error;
-    std::optional<FurnitureTable> read = readFurnitureTable(*text, houseData(), error);
+    std::optional<FurnitureTable> read = readFurnitureTable(text, houseData(), error);
     if (read) {
         // The pieces' solids come from their builders: build them aside to check them.
         eng::Scene aside("furniture check");

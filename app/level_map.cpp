@@ -8,7 +8,6 @@
 
 #include "app/command_line.h"
 #include "app/game_host.h"
-#include "content/house/house_layout.h"
 #include "content/levels/level_parts.h"
 #include "content/levels/level_table.h"
 #include "engine/physics/box_collider.h"
@@ -406,6 +405,7 @@ LevelPlan drawLevelPlan(int level, int mode) {
 
 int writeLevelMap(const MapRequest& request) {
     eng::Log::setEchoToStderr(false);  // the game's log while the scene builds is not the command's output
+    const size_t logBefore = eng::Log::lines().size();
     std::optional<LevelPlan> plan;
     std::string error;
     try {
@@ -414,6 +414,11 @@ int writeLevelMap(const MapRequest& request) {
         error = e.what();
     }
     eng::Log::setEchoToStderr(true);
+    // A designer's file that was passed over is not on the plan: say why, as the game's log would.
+    const std::vector<std::string> lines = eng::Log::lines();
+    for (size_t i = logBefore; i < lines.size(); ++i)
+        if (lines[i].find("; the built-in ") != std::string::npos)
+            std::fprintf(stderr, "banger-rescue: --map: %s\n", lines[i].c_str());
     if (!plan) {
         std::fprintf(stderr, "banger-rescue: --map: %s\n", error.c_str());
         return 1;

@@ -39,7 +39,7 @@ const std::set<std::string> kGunFields{"weapon", "button", "drawn"};
 std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 
 // Reads the fields of one JSON object; every fault names the field ("field \"Spawn\" ...", or
-// for a field inside another, "field \"Spawn\" \"yaw\" ...").
+// for a field inside another, "field \"Spawn.yaw\" ...").
 class Fields {
 public:
     // `path` is where the object sits in its entry ("Spawn", "poses[2]"), empty for the entry.
@@ -61,9 +61,7 @@ public:
         return it == object_.end() ? nullptr : &*it;
     }
     Fault fault(const char* field, const std::string& what) const { return Fault{name(field) + " " + what}; }
-    std::string name(const char* field) const {
-        return "field " + inQuotes(path_.empty() ? std::string(field) : path_ + "." + field);
-    }
+    std::string name(const char* field) const { return "field " + inQuotes(path(field)); }
     std::string path(const char* field) const { return path_.empty() ? std::string(field) : path_ + "." + field; }
 
     const json& required(const char* field, const char* note = "") const {

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/monetization_http_server.h"
 #include "tests/support/game_run.h"
+#include "tests/support/loopback_http_server.h"
+
+using testsupport::LoopbackHttpServer;
 
 namespace {
 

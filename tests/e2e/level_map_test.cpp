@@ -24,6 +24,21 @@ TEST(LevelMapCommand, WritesAPlanOfTheStatedSizeForEachLevelAndMode) {
     }
 }
 
+// The plan of a data directory whose level table has a fault is the built-in level's, and the
+// command says why.
+TEST(LevelMapCommand, ADesignersFileThatIsPassedOverIsNamedWithItsFault) {
+    e2e::GameRun run;
+    run.writeLevelTable([](nlohmann::json& t) { t["levels"][2]["Spawn"]["position"] = {0, 80}; });
+    auto r = run.startRaw({"--data-dir", run.dataDir(), "--map", "3", run.path("plan.png")});
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_TRUE(std::filesystem::exists(run.path("plan.png")));
+    EXPECT_NE(r.stderrText.find("banger-rescue: --map: levels.json: level 3 (Level03) field \"Spawn\" position [0, "
+                                "80] is outside the yard"),
+              std::string::npos)
+        << r.stderrText;
+    EXPECT_NE(r.stderrText.find("the built-in table is played"), std::string::npos) << r.stderrText;
+}
+
 TEST(LevelMapCommand, BadArgumentsGiveOneLineAndTheirExitCode) {
     e2e::GameRun run;
     struct Case {

@@ -13,10 +13,12 @@
 #include "game/monetization/monetization_data.h"
 #include "game/monetization/server_integration_manager.h"
 #include "tests/game/monetization_fixture.h"
-#include "tests/game/monetization_http_server.h"
 #include "tests/support/game_world.h"
+#include "tests/support/loopback_http_server.h"
 
 using SIM = ServerIntegrationManager;
+
+using testsupport::LoopbackHttpServer;
 
 namespace {
 

@@ -185,7 +185,7 @@ void PlayerSettingsManager::applyAll() {
         sound->EffectsVolume(settings.get(Setting::EffectsVolume) / 100.0f);
     }
     const PictureQuality q = PictureQuality::of(settings.whole(Setting::Quality));
-    eng::RenderQuality::current() = {q.shadows, q.renderScale, PictureQuality::kViewPixels};
+    eng::RenderQuality::current() = {q.shadows, q.renderScale, PictureQuality::kViewPixels, q.windowPixels};
     if (eng::GameObject* fps = frameRatePlate.get()) fps->setActive(settings.on(Setting::ShowFrameRate));
     if (scene) applyControls(*scene);
 }

@@ -36,7 +36,7 @@ function playthroughs(url) {
   const run = spawnSync(
     path.join(desktop, "playthrough", "playthrough-runner"),
     ["--game", path.join(__dirname, "browser-game.js"), "--scripts", path.join(root, "playthrough"), "--out", out,
-     "--mode", "normal", "--no-long", "--jobs", "2", "--timeout", String(waitMs(300000) / 1000), "1", "3"],
+     "--mode", "normal", "--no-long", "--jobs", "2", "--timeout", String(Math.ceil(waitMs(300000) / 1000)), "1", "3"],
     { env: { ...process.env, BR_WEB_URL: url }, encoding: "utf8" });
   const lines = (run.stdout || "").split("\n");
   for (const line of lines) {

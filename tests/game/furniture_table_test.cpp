@@ -224,7 +224,8 @@ TEST(FurnitureTable, ABedMovedToTheKitchenIsBuiltThereWithItsSpot) {
     writeFurniture(doc.dump(1));
     HouseWorld w;
     removeFurniture();
-    EXPECT_FALSE(eng::Log::contains("furniture.json")) << "the moved bed was refused";
+    EXPECT_EQ(w.countLog("furniture.json"), 1) << "no more than the line that says which file is built";
+    EXPECT_EQ(w.countLog("furniture.json: the furniture of " + fileInDataDir() + " is built"), 1);
     eng::GameObject* built = w.scene().findPath("Furniture/Bed");
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(built->transform().position(), glm::vec3(8.0f, 0.0f, -11.0f));

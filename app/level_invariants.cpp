@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/invariant_log.h"
-#include "content/level_table.h"
+#include "content/levels/level_table.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
@@ -138,20 +138,10 @@ void LevelInvariants::begin(GamePlayHandler& gph) {
     watched_ = &gph;
     Levels* entry = gph.currentOrNull();
     if (!entry) return;
-    std::string source, error;
-    const std::string text = level::levelTableText(source);
-    auto table = level::readLevelTable(
-        text, [](const std::string& path) { return eng::engine().findPath(path); }, error);
-    const int index = gph.levelIndex();
-    if (!table || index < 0 || index >= static_cast<int>(table->size())) {
-        eng::log("Frame checks: no level " + std::to_string(index + 1) + " in the level table (" + error +
-                 "); its invariants are not checked");
-        return;
-    }
-
+    // The entry as the level plays it (the built-in table's when a designer's file was passed over).
     auto l = std::make_unique<Level>();
-    l->index = index;
-    l->win = (*table)[static_cast<size_t>(index)].win;
+    l->index = gph.levelIndex();
+    l->win = entry->Win;
     l->entry = *entry;
     if (l->entry.ThingsToActive)
         for (const auto& thing : *l->entry.ThingsToActive) {
@@ -181,7 +171,7 @@ void LevelInvariants::begin(GamePlayHandler& gph) {
             (shot ? raw->vanShot : raw->used) = true;
         });
     }
-    eng::log("Frame checks: level " + std::to_string(index + 1) + ", won by " + level::winName(l->win) +
+    eng::log("Frame checks: level " + std::to_string(l->index + 1) + ", won by " + level::winName(l->win) +
              (l->thing ? " (" + l->thing->path() + ")" : std::string()));
     level_ = std::move(l);
 }

@@ -8,8 +8,8 @@
 
 #include "app/command_line.h"
 #include "app/game_host.h"
-#include "content/house_layout.h"
-#include "content/level_parts.h"
+#include "content/levels/level_parts.h"
+#include "content/levels/level_table.h"
 #include "engine/physics/box_collider.h"
 #include "engine/platform/log.h"
 #include "engine/platform/web_url.h"
@@ -314,8 +314,8 @@ std::optional<MapRequest> parseMapTarget(const std::string& typed, std::string& 
     bool ok = !levelText.empty() && levelText.size() <= 3 &&
               std::all_of(levelText.begin(), levelText.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (ok) request.level = std::stoi(levelText);
-    if (!ok || request.level < 1 || request.level > house::kLevelCount) {
-        error = "--map needs a level from 1 to " + std::to_string(house::kLevelCount) + ", not '" +
+    if (!ok || request.level < 1 || request.level > level::kLevelCount) {
+        error = "--map needs a level from 1 to " + std::to_string(level::kLevelCount) + ", not '" +
                 eng::printableForLog(levelText, 80) + "'";
         return std::nullopt;
     }
@@ -405,6 +405,7 @@ LevelPlan drawLevelPlan(int level, int mode) {
 
 int writeLevelMap(const MapRequest& request) {
     eng::Log::setEchoToStderr(false);  // the game's log while the scene builds is not the command's output
+    const size_t logBefore = eng::Log::lines().size();
     std::optional<LevelPlan> plan;
     std::string error;
     try {
@@ -413,6 +414,11 @@ int writeLevelMap(const MapRequest& request) {
         error = e.what();
     }
     eng::Log::setEchoToStderr(true);
+    // A designer's file that was passed over is not on the plan: say why, as the game's log would.
+    const std::vector<std::string> lines = eng::Log::lines();
+    for (size_t i = logBefore; i < lines.size(); ++i)
+        if (lines[i].find("; the built-in ") != std::string::npos)
+            std::fprintf(stderr, "banger-rescue: --map: %s\n", lines[i].c_str());
     if (!plan) {
         std::fprintf(stderr, "banger-rescue: --map: %s\n", error.c_str());
         return 1;

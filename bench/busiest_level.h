@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "content/level_table.h"
+#include "content/levels/level_table.h"
 #include "engine/scene/engine.h"
 
 namespace bench {

@@ -38,13 +38,9 @@
 #include "bench/busiest_level.h"
 #include "content/bake/shipped_navigation.h"
 #include "content/game_scenes.h"
-#include "content/house_navigation.h"
+#include "content/house/house_navigation.h"
 #include "engine/audio/audio_system.h"
-#include "engine/controls/player_controls.h"
-#include "engine/input/input_system.h"
 #include "engine/nav/nav_mesh.h"
-#include "engine/nav/navigation_system.h"
-#include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
 #include "engine/platform/malloc_arenas.h"
 #include "engine/render/camera.h"
@@ -53,9 +49,9 @@
 #include "engine/render/window.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/screen.h"
-#include "engine/ui/ui_system.h"
 #include "game/core/game_manager.h"
 #include "game/core/player_settings.h"
+#include "tests/support/program_services.h"
 #include "tests/support/x_display.h"
 
 namespace {
@@ -260,11 +256,7 @@ int main(int argc, char** argv) {
             eng::Engine engine;
             engine.setHeadless(false);
             // As the program sets it up, input first and the renderer last.
-            engine.addSubsystem<eng::InputSystem>();
-            engine.addSubsystem<eng::UiSystem>();
-            engine.addSubsystem<eng::PhysicsWorld>();
-            engine.addSubsystem<eng::NavigationSystem>();
-            eng::installPlayerControls(engine);
+            testsupport::addProgramServices(engine);
             engine.addSubsystem<eng::AudioSystem>(eng::AudioSystem::makeBackend(true));
             eng::RendererOptions ro;
             ro.timePasses = timed == 1;

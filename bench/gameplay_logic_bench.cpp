@@ -17,17 +17,14 @@
 #include "bench/busiest_level.h"
 #include "content/game_scenes.h"
 #include "engine/audio/audio_system.h"
-#include "engine/controls/player_controls.h"
-#include "engine/input/input_system.h"
-#include "engine/nav/navigation_system.h"
-#include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
 #include "engine/render/screenshot_command.h"
 #include "engine/scene/engine.h"
 #include "engine/time/random.h"
-#include "engine/ui/ui_system.h"
 #include "game/core/game_manager.h"
 #include "game/monetization/ad_settings.h"
+#include "tests/support/program_services.h"
+#include "tests/support/scene_driver.h"
 
 namespace {
 
@@ -36,9 +33,9 @@ constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr double kTargetShare = 3.0;  // per cent of the budget
 
 // Runs the frames the automation commands ask for, timing each one while `measuring`.
-class TimingHost : public eng::AutomationHost {
+class TimingHost : public testsupport::SceneDriver {
 public:
-    explicit TimingHost(eng::Engine& e) : e_(e) {}
+    explicit TimingHost(eng::Engine& e) : SceneDriver(e, kStep) {}
     bool runUntil(const std::function<bool()>& done, double timeoutSeconds) override {
         for (double t = 0; t < timeoutSeconds; t += kStep) {
             if (done() || full()) return done();
@@ -49,8 +46,6 @@ public:
     void runFrames(int count) override {
         for (int i = 0; i < count && !full(); ++i) step();
     }
-    float frameSeconds() const override { return kStep; }
-    bool headless() const override { return true; }
 
     bool measuring = false;
     size_t wanted = 0;
@@ -61,29 +56,21 @@ public:
 private:
     void step() {
         const auto t0 = std::chrono::steady_clock::now();
-        e_.runFrame(kStep);
+        engine().runFrame(kStep);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         if (!measuring) return;
         // A paused game (a failed or complete panel) does almost nothing: not a frame of play.
-        if (e_.time().timeScale < 0.5f)
+        if (engine().time().timeScale < 0.5f)
             ++pausedFrames;
         else
             frameMs.push_back(ms);
     }
-    eng::Engine& e_;
 };
 
-eng::CommandResult run(eng::Engine& e, TimingHost& host, std::vector<std::string> words) {
-    const eng::ScriptCommand* cmd = e.automation().command(words[0]);
-    if (!cmd) return eng::CommandResult::failure("no command " + words[0]);
-    words.erase(words.begin());
-    return (*cmd)(words, host);
-}
-
 // Presses a button as soon as it can be pressed (within `seconds` of game time).
-bool pressWhenShown(eng::Engine& e, TimingHost& host, const std::string& binding, double seconds) {
+bool pressWhenShown(TimingHost& host, const std::string& binding, double seconds) {
     for (double t = 0; t < seconds; t += 0.1) {
-        if (run(e, host, {"press", binding}).ok) return true;
+        if (host.press(binding).ok) return true;
         host.runFrames(6);
     }
     return false;
@@ -110,11 +97,7 @@ int main(int argc, char** argv) {
     AdMediation::adSettings().fillOverride = 0.0;  // no advert covers the level
     eng::Engine engine;
     // As the program sets itself up headless, in frame order.
-    engine.addSubsystem<eng::InputSystem>();
-    engine.addSubsystem<eng::UiSystem>();
-    engine.addSubsystem<eng::PhysicsWorld>();
-    engine.addSubsystem<eng::NavigationSystem>();
-    eng::installPlayerControls(engine);
+    testsupport::addProgramServices(engine);
     engine.addSubsystem<eng::AudioSystem>(eng::AudioSystem::makeBackend(true));
     eng::registerScreenshotCommand(engine.automation());
     registerGameScenes(engine.scenes());
@@ -134,8 +117,8 @@ int main(int argc, char** argv) {
     engine.scenes().loadSceneNow("GamePlay");
 
     TimingHost host(engine);
-    pressWhenShown(engine, host, "SatrtVideoHandler.Skip", 20);
-    if (!pressWhenShown(engine, host, "ObjectiveHandler.ObjectPannelOKBtnClick", 30)) {
+    pressWhenShown(host, "SatrtVideoHandler.Skip", 20);
+    if (!pressWhenShown(host, "ObjectiveHandler.ObjectPannelOKBtnClick", 30)) {
         std::fprintf(stderr, "the objective panel's OK button never showed\n");
         return 1;
     }
@@ -150,7 +133,7 @@ int main(int argc, char** argv) {
     for (int lap = 0; !host.full() && lap < 20; ++lap)
         for (const char* target : route) {
             if (host.full()) break;
-            run(engine, host, {"goto", target, "30"});
+            host.run(std::vector<std::string>{"goto", target, "30"});
         }
     host.runFrames(frames);  // a level that is over early still gets its frames counted
 

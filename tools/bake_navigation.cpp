@@ -1,6 +1,7 @@
-// bake-navigation OUT.cpp: builds the house's navigation mesh as a level load does, headless, and
-// writes it as a C++ source for the game to link, so that the first level load of a fresh install
-// takes the mesh instead of voxelising the yard. The mesh is the file a load keeps in the data
+// bake-navigation OUT.cpp: builds the house's navigation mesh as a level load does, headless, from
+// the house and yard files built into the program, and writes it as a C++ source for the game to
+// link, so that the first level load of a fresh install takes the mesh instead of voxelising the
+// yard. The mesh is the file a load keeps in the data
 // directory, so the game checks it against the house exactly as it checks that file. OUT.cpp is
 // rewritten only when its contents change, and an unchanged house then recompiles nothing.
 #include <chrono>
@@ -10,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "content/house_scene.h"
+#include "content/house/house_scene.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/log.h"
@@ -69,9 +70,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bake-navigation: %s\n", error.c_str());
         return 1;
     }
+    // The shipped mesh is of the house and yard built into the program (content/data/house.json
+    // and yard.json): a designer's copy left in this directory must not be baked into the game.
     const std::string kept = data->directory() + "/navigation.bin";
     std::error_code ec;
-    std::filesystem::remove(kept, ec);
+    for (const char* file : {"/navigation.bin", "/house.json", "/yard.json"})
+        std::filesystem::remove_all(data->directory() + file, ec);
     eng::DataPaths::setCurrent(*data);
 
     std::string bytes;

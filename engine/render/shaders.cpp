@@ -1,8 +1,84 @@
 #include "engine/render/shaders.h"
 
-namespace eng::shaders {
+#include <array>
+#include <cstddef>
 
-const char* const kLitFragmentCommon = R"(
+namespace eng::shaders {
+namespace {
+
+// One NUL-terminated source from GLSL pieces, joined at compile time.
+template <std::size_t... N>
+constexpr std::array<char, (N + ...) - sizeof...(N) + 1> join(const char (&... pieces)[N]) {
+    std::array<char, (N + ...) - sizeof...(N) + 1> out{};
+    std::size_t at = 0;
+    auto append = [&](const char* piece, std::size_t size) {
+        for (std::size_t i = 0; i + 1 < size; ++i) out[at++] = piece[i];
+    };
+    (append(pieces, N), ...);
+    return out;
+}
+
+}  // namespace
+
+// The pieces more than one program is made of, each written once.
+
+// Fog by the distance from the camera, from none at the range's start to all at its end.
+constexpr char kFog[] = R"(
+uniform vec3 uCameraPos;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+
+vec3 fogged(vec3 color, vec3 worldPos) {
+    if (uFog == 0) return color;
+    float dist = length(worldPos - uCameraPos);
+    float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    return mix(color, uFogColor, f);
+}
+)";
+
+// The per-instance model matrix, in attributes 4 to 7.
+constexpr char kInstanceModel[] = R"(
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+
+mat4 instanceModel() { return mat4(iModel0, iModel1, iModel2, iModel3); }
+)";
+
+// What the vertices of every lit surface take in and pass on: the vertex's own attributes, the
+// instance's colour and emission (w: texture scale), and where the point falls in the sun's
+// shadow map.
+constexpr char kSurfaceVertex[] = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iEmission;
+
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform float uShadowNormalOffset;
+
+out vec3 vWorldPos;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vEmission;
+out vec4 vLightSpace;
+
+void passSurface(vec3 world, vec3 normal) {
+    vWorldPos = world;
+    vUv = aUv * iEmission.w;
+    vColor = aColor * iColor;
+    vEmission = iEmission.rgb;
+    // Pushing the lookup point along the normal keeps lit faces free of shadow acne.
+    vLightSpace = uLightViewProjection * vec4(world + normal * uShadowNormalOffset, 1.0);
+}
+)";
+
+constexpr auto kLitFragmentCommonSource = join(kFog, R"(
 in vec3 vWorldPos;
 in vec2 vUv;
 in vec4 vColor;
@@ -18,12 +94,14 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform int uMovingShadows;
 uniform sampler2DShadow uMovingShadowMap;
-uniform vec3 uCameraPos;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 
 layout(location = 0) out vec4 fragColor;
+
+vec4 surfaceAlbedo() {
+    vec4 albedo = vColor;
+    if (uHasTexture != 0) albedo *= texture(uAlbedo, vUv);
+    return albedo;
+}
 
 // Four bilinear comparisons: a 3×3-texel soft edge for sixteen texel reads.
 float softShadow(sampler2DShadow map, vec2 p, float d, float texel) {
@@ -55,55 +133,30 @@ float sunShadow() {
 vec3 finish(vec3 color) {
     vec3 over = max(color - 0.8, 0.0);
     color = min(color, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
-    if (uFog != 0) {
-        float dist = length(vWorldPos - uCameraPos);
-        float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        color = mix(color, uFogColor, f);
-    }
-    return color;
+    return fogged(color, vWorldPos);
 }
-)";
 
-const char* const kLitVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec4 iColor;
-layout(location = 9) in vec4 iEmission;
+// The surface under `light`, with its own glow, finished.
+vec4 shaded(vec4 albedo, vec3 light) { return vec4(finish(albedo.rgb * light + vEmission), albedo.a); }
+)");
+const char* const kLitFragmentCommon = kLitFragmentCommonSource.data();
 
-uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
-uniform float uShadowNormalOffset;
-
-out vec3 vWorldPos;
+constexpr auto kLitVertexSource = join(kSurfaceVertex, kInstanceModel, R"(
 out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vEmission;
-out vec4 vLightSpace;
 invariant gl_Position;
 
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    mat4 model = instanceModel();
     vec4 world = model * vec4(aPosition, 1.0);
     // Inverse-transpose of a rotation-and-scale matrix without inverse(): divide by scale².
     vec3 s2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
     vec3 n = normalize(mat3(model) * (aNormal / s2));
-    vWorldPos = world.xyz;
     vNormal = n;
-    vUv = aUv * iEmission.w;
-    vColor = aColor * iColor;
-    vEmission = iEmission.rgb;
-    // Pushing the lookup point along the normal keeps lit faces free of shadow acne.
-    vLightSpace = uLightViewProjection * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
+    passSurface(world.xyz, n);
     gl_Position = uViewProjection * world;
 }
-)";
+)");
+const char* const kLitVertex = kLitVertexSource.data();
 
 const char* const kLitFragment = R"(
 in vec3 vNormal;
@@ -114,8 +167,7 @@ uniform vec4 uPointPosRange[8];
 uniform vec3 uPointColor[8];
 
 void main() {
-    vec4 albedo = vColor;
-    if (uHasTexture != 0) albedo *= texture(uAlbedo, vUv);
+    vec4 albedo = surfaceAlbedo();
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
 
@@ -133,57 +185,36 @@ void main() {
         float facing = clamp(dot(n, toLight / max(dist, 0.0001)) * 0.75 + 0.25, 0.0, 1.0);
         light += uPointColor[i] * (facing * falloff * falloff);
     }
-    fragColor = vec4(finish(albedo.rgb * light + vEmission), albedo.a);
+    fragColor = shaded(albedo, light);
 }
 )";
 
 // Geometry whose ambient and lamp light were baked into its vertices (light_bake.h), in world
 // space: the same instance attributes as the lit shader but no model matrix. Only the sun is
 // worked out here, per vertex for its angle and (in kBakedFragment) per pixel for its shadow.
-const char* const kBakedVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 8) in vec4 iColor;
-layout(location = 9) in vec4 iEmission;
+constexpr auto kBakedVertexSource = join(kSurfaceVertex, R"(
 layout(location = 10) in vec3 aLight;
-
-uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
-uniform float uShadowNormalOffset;
 uniform vec3 uSunDirection;
-
-out vec3 vWorldPos;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vEmission;
-out vec4 vLightSpace;
 out vec3 vLight;
 out float vSun;
 
 void main() {
-    vWorldPos = aPosition;
-    vUv = aUv * iEmission.w;
-    vColor = aColor * iColor;
-    vEmission = iEmission.rgb;
+    passSurface(aPosition, aNormal);
     vLight = aLight;
     vSun = max(dot(aNormal, -uSunDirection), 0.0);
-    vLightSpace = uLightViewProjection * vec4(aPosition + aNormal * uShadowNormalOffset, 1.0);
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
-)";
+)");
+const char* const kBakedVertex = kBakedVertexSource.data();
 
 const char* const kBakedFragment = R"(
 in vec3 vLight;
 in float vSun;
 
 void main() {
-    vec4 albedo = vColor;
-    if (uHasTexture != 0) albedo *= texture(uAlbedo, vUv);
     vec3 light = vLight;
     if (vSun > 0.0) light += uSunColor * (vSun * sunShadow());
-    fragColor = vec4(finish(albedo.rgb * light + vEmission), albedo.a);
+    fragColor = shaded(surfaceAlbedo(), light);
 }
 )";
 
@@ -193,27 +224,16 @@ const char* const kBakedSunlitFragment = R"(
 in vec3 vLight;
 in float vSun;
 
-void main() {
-    vec4 albedo = vColor;
-    if (uHasTexture != 0) albedo *= texture(uAlbedo, vUv);
-    vec3 light = vLight + uSunColor * vSun;
-    fragColor = vec4(finish(albedo.rgb * light + vEmission), albedo.a);
-}
+void main() { fragColor = shaded(surfaceAlbedo(), vLight + uSunColor * vSun); }
 )";
 
-const char* const kDepthVertex = R"(
+constexpr auto kDepthVertexSource = join(kInstanceModel, R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
 uniform mat4 uLightViewProjection;
 invariant gl_Position;
-void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    gl_Position = uLightViewProjection * (model * vec4(aPosition, 1.0));
-}
-)";
+void main() { gl_Position = uLightViewProjection * (instanceModel() * vec4(aPosition, 1.0)); }
+)");
+const char* const kDepthVertex = kDepthVertexSource.data();
 
 const char* const kDepthFragment = R"(
 layout(location = 0) out vec4 fragColor;
@@ -265,28 +285,22 @@ void main() {
 }
 )";
 
-const char* const kQuadFragment = R"(
+constexpr auto kQuadFragmentSource = join(kFog, R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorldPos;
 uniform sampler2D uTexture;
 uniform int uHasTexture;
-uniform vec3 uCameraPos;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 c = vColor;
     if (uHasTexture != 0) c *= texture(uTexture, vUv);
     if (c.a < 0.01) discard;
-    if (uFog != 0) {
-        float f = clamp((length(vWorldPos - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        c.rgb = mix(c.rgb, uFogColor, f);
-    }
+    c.rgb = fogged(c.rgb, vWorldPos);
     fragColor = c;
 }
-)";
+)");
+const char* const kQuadFragment = kQuadFragmentSource.data();
 
 const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;

@@ -4,8 +4,9 @@
 // implicit conversions, attribute locations in the source, one fragment output.
 namespace eng::shaders {
 
-// What both lit fragment shaders begin with (their shared inputs, uniforms, the sun's shadow
-// lookup and the tone knee with fog): a lit fragment source is this followed by its own part.
+// What every lit fragment shader begins with (the shared inputs and uniforms, the surface's colour,
+// the sun's shadow lookup, the tone knee with fog and the shading that ends with them): a lit
+// fragment source is this followed by its own part.
 extern const char* const kLitFragmentCommon;
 // Lit, instanced meshes: per-vertex position/normal/uv/colour, per-instance model matrix,
 // colour and emission (w: texture scale).

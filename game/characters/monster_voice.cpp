@@ -9,8 +9,8 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "game/characters/enemy_script.h"
-#include "game/core/player_settings_manager.h"
 #include "game/core/sound_manager.h"
+#include "game/settings/captions.h"
 
 namespace {
 
@@ -98,7 +98,6 @@ bool MonsterVoice::sound(eng::AudioClipPtr AudioClipsSource::*clip) {
     if (!c || !service->PlayPlacedEffect(*source, c)) return false;
     const eng::AudioSource::Placement& p = source->placement();
     if (p.distanceGain >= kCaptionGain)
-        PlayerSettingsManager::heardFrom(
-            c->name(), whereFrom(ears->transform(), source->transform().position(), p.muffle >= 0.5f));
+        Captions::heardFrom(c->name(), whereFrom(ears->transform(), source->transform().position(), p.muffle >= 0.5f));
     return true;
 }

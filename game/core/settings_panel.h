@@ -4,7 +4,7 @@
 // panel. It sits on the panel's shade object; every time the panel opens it shows each value as
 // it is in force, and every change goes straight to PlayerSettings (stored and applied).
 //
-// Its parts are made by the scene (content/settings_panel_builder.cpp): a slider for each
+// Its parts are made by the scene (content/menus/settings_panel_builder.cpp): a slider for each
 // number, an on/off button with two faces for each switch, three buttons for the quality preset
 // and a tab button for each page. Operations bound to buttons: ShowTab(page), Toggle(setting),
 // SetQuality(preset), Open(), Close().

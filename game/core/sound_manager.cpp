@@ -12,7 +12,7 @@
 #include "engine/scene/game_object.h"
 #include "game/core/audio_clips_source.h"
 #include "game/core/player_settings.h"
-#include "game/core/player_settings_manager.h"
+#include "game/settings/captions.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ void SoundManager::setUp() {
 }
 
 void SoundManager::PlayEffect(const eng::AudioClipPtr& clip) {
-    if (clip) PlayerSettingsManager::heard(clip->name());  // a caption, even with effects off
+    if (clip) Captions::heard(clip->name());  // a caption, even with effects off
     if (!_soundEnabled || !clip || !_FGAudioSource) return;
     _FGAudioSource->playOneShot(clip);
 }
@@ -85,7 +85,7 @@ void SoundManager::PlayEffect(const eng::AudioClipPtr& clip, bool status) {
 }
 
 void SoundManager::PlayVocal(const eng::AudioClipPtr& clip) {
-    if (clip) PlayerSettingsManager::heard(clip->name());
+    if (clip) Captions::heard(clip->name());
     if (!_soundEnabled || !clip || !_FGAudioSource) return;
     _FGAudioSource->stop();
     _FGAudioSource->setClip(clip);
@@ -175,7 +175,7 @@ void SoundManager::ChaseLayer(bool on) {
         layer->playInStepWith(*_BGAudioSource);
     else
         layer->play();
-    if (layer->isPlaying()) PlayerSettingsManager::heard(layer->clip()->name());
+    if (layer->isPlaying()) Captions::heard(layer->clip()->name());
 }
 
 void SoundManager::StopChaseLayer() {

@@ -72,7 +72,6 @@ void GamePlayHandler::LevelStart() {
         beginPlay();
     }
 
-    const int index = levelIndex();
     if (auto* fpc = Player->getComponent<eng::FirstPersonController>()) {
         fpc->walkSpeed = GameManager::instance->ModeSelected == 0 ? kNormalWalkSpeed : kHardWalkSpeed;
         fpc->runSpeed = fpc->walkSpeed * kRunFactor;
@@ -82,15 +81,16 @@ void GamePlayHandler::LevelStart() {
         if (!go) eng::log(std::string("GamePlayHandler: no ") + name + " to adjust");
         return static_cast<bool>(go);
     };
-    // From level index 5 on the study's door opens like any other.
-    if (index > 4 && need(LockedDoor, "LockedDoor")) LockedDoor->setTag("Untagged");
-    if (index > 6 && need(VanLockedDoor, "VanLockedDoor")) VanLockedDoor->setActive(false);
-    if (index >= 4 && index <= 6) {
+    // The level's entry says which shared objects it changes: an unlocked study opens like any
+    // other door, and the van's padlocked door, the yard's effects and the second van may go.
+    if (!level.StudyLocked && need(LockedDoor, "LockedDoor")) LockedDoor->setTag("Untagged");
+    if (!level.VanDoorLocked && need(VanLockedDoor, "VanLockedDoor")) VanLockedDoor->setActive(false);
+    if (!level.YardEffects) {
         for (size_t i = 0; i < 2; ++i)
             if (i < PlayerParticles.size() && need(PlayerParticles[i], "PlayerParticles element"))
                 PlayerParticles[i]->setActive(false);
     }
-    if ((index == 13 || index == 14) && need(Van, "Van")) Van->setActive(false);
+    if (!level.SecondVan && need(Van, "Van")) Van->setActive(false);
 }
 
 void GamePlayHandler::DisactiveStartCutCam() {

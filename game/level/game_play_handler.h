@@ -3,7 +3,7 @@
 // At start it brings up the objective panel and the level music; once the player confirms the
 // objective it places the player at the level's spawn point and wakes the level's objects, its
 // enemies and the timer (after the level's opening cutscene, when it has one). It adapts a few
-// shared objects to the level index and the walk speed to the mode, and counts killed enemies:
+// shared objects to the level's entry and the walk speed to the mode, and counts killed enemies:
 // the kill that reaches the level's count completes the level.
 #include <vector>
 
@@ -35,10 +35,10 @@ public:
     eng::Ref<eng::GameObject> PlayerCamera;    // the player's view
     eng::Ref<eng::GameObject> PlayerControls;  // its first child carries the controls canvas
     eng::Ref<eng::GameObject> SausageVan;      // carries a Markers indicator
-    eng::Ref<eng::GameObject> Van;             // hidden on the last two levels
+    eng::Ref<eng::GameObject> Van;             // hidden on levels whose entry has no second van
     eng::Ref<eng::GameObject> PillowPaper, DrawlPaper, FridgePaper, CupBoardPaper, WoodennBoxPaper;
-    eng::Ref<eng::GameObject> LockedDoor;                    // tagged "LockedDoor" until level index 5
-    eng::Ref<eng::GameObject> VanLockedDoor;                 // hidden from level index 7 on
+    eng::Ref<eng::GameObject> LockedDoor;                    // tagged "LockedDoor" while the study is locked
+    eng::Ref<eng::GameObject> VanLockedDoor;                 // hidden on levels whose van door is open
     std::vector<eng::Ref<eng::GameObject>> PlayerParticles;  // at least two
     int DeadSausageCount = 0;
 

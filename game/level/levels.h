@@ -12,6 +12,15 @@
 // How a level is won; every way is the goal of at least two levels.
 enum class WinCondition { Rescue, Kill, Goal, Van, Use };
 
+// The player's gun in a level: which weapon the gun view shows, whether the gun button is there,
+// and whether the gun is drawn when play begins.
+enum class Weapon { Rifle, Rocket };
+struct LevelGun {
+    Weapon weapon = Weapon::Rifle;
+    bool button = false;
+    bool drawn = false;
+};
+
 struct Levels {
     // Spawn point: the player takes its world position and rotation; the footprints read it.
     eng::Ref<eng::GameObject> PlayerPos;
@@ -28,4 +37,10 @@ struct Levels {
     eng::Ref<eng::GameObject> EndCutCam;
     // What wins it; the failed panel says what was left undone.
     WinCondition Win = WinCondition::Goal;
+    // The shared objects the level changes when it begins.
+    bool StudyLocked = false;    // the study's door shows the find-the-key picture instead of opening
+    bool VanDoorLocked = false;  // the padlocked door at the van stays
+    bool YardEffects = true;     // the chimney smoke and the sparkles over the flower beds
+    bool SecondVan = true;       // the parked blue van in the front yard
+    LevelGun Gun;
 };

@@ -242,7 +242,7 @@ void UIManager::CompletePanelAfterCutCam() {
     LevelCompletePanel->setActive(true);
     GameManager* gm = GameManager::instance.get();
     if (CompleteText) CompleteText->setText(completeMessage());
-    if (gm->LevelSelected == 14) {
+    if (onLastLevel()) {
         // The mode is finished: the other mode is offered where Next would be.
         if (eng::Button* next = nextButton()) {
             next->interactable = false;
@@ -373,8 +373,14 @@ std::string UIManager::failedMessage() const {
     return "Time ran out.";
 }
 
+bool UIManager::onLastLevel() const {
+    const GameManager* gm = GameManager::instance.get();
+    const GamePlayHandler* gph = GamePlayHandler::instance.get();
+    return gm && gph && !gph->levels.empty() && gm->LevelSelected == static_cast<int>(gph->levels.size()) - 1;
+}
+
 std::string UIManager::completeMessage() const {
     const GameManager* gm = GameManager::instance.get();
-    if (!gm || gm->LevelSelected != 14) return "Well done!";
+    if (!gm || !onLastLevel()) return "Well done!";
     return gm->ModeSelected == 0 ? "You finished normal mode!" : "You finished hard mode!";
 }

@@ -124,6 +124,8 @@ private:
     enum class Outcome { None, Complete, Fail };
     // Claims the level's one outcome; false (and a log line) when it was decided already.
     bool claim(Outcome o, const char* request);
+    // True on the level table's last level, whose completion finishes the mode.
+    bool onLastLevel() const;
     void runLevelComplete();
     void runLevelFail();
     void openPause(bool withAdvert);

@@ -2,8 +2,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/scene/game_object.h"
-#include "game/core/player_settings_manager.h"
 #include "game/core/sound_manager.h"
+#include "game/settings/captions.h"
 
 void ImpactSound::start() {
     auto* channel = gameObject().getComponent<eng::AudioSource>();
@@ -11,5 +11,5 @@ void ImpactSound::start() {
     SoundManager* service = SoundManager::live();
     if (!channel || !clips || !service || !clip) return;
     const eng::AudioClipPtr& c = clips->*clip;
-    if (c && service->PlayPlacedEffect(*channel, c)) PlayerSettingsManager::heard(c->name());
+    if (c && service->PlayPlacedEffect(*channel, c)) Captions::heard(c->name());
 }

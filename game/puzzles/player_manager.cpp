@@ -10,7 +10,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene/screen.h"
 #include "game/characters/enemy_script.h"
-#include "game/core/game_manager.h"
+#include "game/level/game_play_handler.h"
 #include "game/level/ui_manager.h"
 #include "game/puzzles/interactables.h"
 #include "game/puzzles/puzzle_links.h"
@@ -23,9 +23,14 @@ namespace {
 
 constexpr glm::vec4 kOnTarget{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 kNoTarget{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr int kFirstRocketLevel = 10;
+// The gun of the level being played, as its entry in the level table gives it.
+LevelGun CurrentGun() {
+    GamePlayHandler* gph = GamePlayHandler::instance.get();
+    const Levels* level = gph ? gph->currentOrNull() : nullptr;
+    return level ? level->Gun : LevelGun{};
+}
 
-int CurrentLevel() { return GameManager::instance ? GameManager::instance->LevelSelected : 0; }
+bool RocketLevel() { return CurrentGun().weapon == Weapon::Rocket; }
 
 void SetCrossHair(glm::vec4 color) {
     UIManager* ui = UIManager::instance.get();
@@ -40,22 +45,9 @@ void PlayerManager::bindOperations() {
     bind("OnInteractableButton", &PlayerManager::OnInteractableButton);
 }
 
-bool PlayerManager::StartsWithGun(int levelIndex) {
-    switch (levelIndex) {
-        case 8:
-        case 9:
-        case 11:
-        case 12:
-        case 14:
-            return true;
-        default:
-            return false;
-    }
-}
-
 void PlayerManager::start() {
     Cam = eng::Camera::main();
-    if (StartsWithGun(CurrentLevel())) GunButtonClick();
+    if (CurrentGun().drawn) GunButtonClick();
 }
 
 void PlayerManager::update() {
@@ -103,9 +95,8 @@ void PlayerManager::GunButtonClick() {
     SetActive(GunCam, true);
     IsGun = true;
     RaycastRange = kDrawnRange;
-    const int level = CurrentLevel();
     eng::Ref<eng::GameObject> weapon = M4;
-    if (HasRocket(level) && level <= 14) {
+    if (RocketLevel()) {
         SetActive(M4, false);
         weapon = Rocket;
     }
@@ -113,10 +104,8 @@ void PlayerManager::GunButtonClick() {
     if (ui) SetActive(ui->ShootBtn, true);
 }
 
-bool PlayerManager::HasRocket(int levelIndex) { return levelIndex >= kFirstRocketLevel; }
-
 void PlayerManager::Fire() {
-    const bool rocket = HasRocket(CurrentLevel());
+    const bool rocket = RocketLevel();
     puzzles::PlayClip(rocket ? &AudioClipsSource::ShootRocket : &AudioClipsSource::ShootM4);
     eng::ParticleSystem* flash = (rocket ? rocketFlash : muzzleFlash).get();
     if (flash) {
@@ -158,7 +147,7 @@ void PlayerManager::ShootButtonClick() {
     if (target->compareTag("Enemy")) {
         if (!IsGun) {
             // Not drawn (only a binding calls this then): the weapon's sound all the same.
-            const bool rocket = HasRocket(CurrentLevel());
+            const bool rocket = RocketLevel();
             puzzles::PlayClip(rocket ? &AudioClipsSource::ShootRocket : &AudioClipsSource::ShootM4);
             if (!rocket && muzzleFlash) muzzleFlash->play();
         }

@@ -20,18 +20,13 @@ public:
     eng::Ref<eng::GameObject> GunCam;  // the gun view, active exactly while the gun is drawn
     bool IsGun = false;
     eng::Ref<eng::GameObject> Pickable;         // the object in sight: tagged "Pickable", "Enemy" or "Van"
-    eng::Ref<eng::GameObject> M4;               // the rifle, levels below 10
-    eng::Ref<eng::GameObject> Rocket;           // the rocket launcher, levels 10 to 14
+    eng::Ref<eng::GameObject> M4;               // the rifle, on levels whose gun is the rifle
+    eng::Ref<eng::GameObject> Rocket;           // the rocket launcher, on the others
     eng::Ref<eng::Camera> Cam;                  // the main camera, taken at start
     eng::Ref<eng::ParticleSystem> muzzleFlash;  // at the rifle's muzzle
     eng::Ref<eng::ParticleSystem> rocketFlash;  // at the launcher's mouth
     eng::Ref<eng::GameObject> Tracer;           // template of the rifle's round in flight
     eng::Ref<eng::GameObject> RocketRound;      // template of the rocket in flight
-
-    // The levels that begin with the gun drawn.
-    static bool StartsWithGun(int levelIndex);
-    // The levels whose gun is the rocket launcher.
-    static bool HasRocket(int levelIndex);
 
     void GunButtonClick();
     void ShootButtonClick();

@@ -21,7 +21,7 @@ struct LevelFacts {
     std::vector<std::string> monsters;  // the level's enemies
 };
 
-// The fifteen levels of a level table (content/levels.json); throws std::runtime_error naming
+// The fifteen levels of a level table (content/data/levels.json); throws std::runtime_error naming
 // what is wrong with it.
 std::vector<LevelFacts> readLevelFacts(const std::string& path);
 

@@ -37,7 +37,7 @@ const char* kUsage =
     "  --explore          the exploring pass instead of the walkthroughs\n"
     "  --seeds N          seeds 1 to N a level and mode (default 20); --seed S plays seed S only\n"
     "  --known CHECK      faults of this invariant are counted as known, not failures (repeatable)\n"
-    "  --levels FILE      the level table (default: the source tree's content/levels.json)\n";
+    "  --levels FILE      the level table (default: the source tree's content/data/levels.json)\n";
 
 struct Options {
     std::string game;

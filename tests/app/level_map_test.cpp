@@ -1,8 +1,18 @@
 // The level plan puts its markers where the scene has them: the spawn and the van carry their
-// colours at their own map positions, for levels whose spawns lie in different parts of the house.
+// colours at their own map positions, for levels whose spawns lie in different parts of the house,
+// and a spawn or a patrol a designer moved in the data directory is drawn where it was moved to.
 #include "app/level_map.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "content/levels/enemy_patrols.h"
+#include "content/levels/level_table.h"
+#include "engine/platform/data_paths.h"
 
 namespace {
 
@@ -28,6 +38,33 @@ TEST(LevelPlan, SpawnAndVanCarryTheirMarkerColoursAtTheirMapPositions) {
             EXPECT_LT(p.y, float(app::kPlanHeight));
         }
     }
+}
+
+TEST(LevelPlan, ASpawnAndAPatrolMovedInTheDataDirectoryAreDrawnWhereTheyWereMovedTo) {
+    const std::string dir = testing::TempDir() + "/level_plan_data." + std::to_string(::getpid());
+    std::string error;
+    auto paths = eng::DataPaths::open(eng::DataPaths::Sources{dir, "", ""}, error);
+    ASSERT_TRUE(paths) << error;
+    eng::DataPaths::setCurrent(*paths);
+    nlohmann::json table = nlohmann::json::parse(level::builtInLevelTable());
+    table["levels"][3]["Spawn"] = {{"position", {0, -12}}, {"yaw", 0}};
+    std::ofstream(paths->directory() + "/levels.json") << table.dump();
+    nlohmann::json patrols = nlohmann::json::parse(characters::builtInPatrols());
+    patrols["levels"][3]["enemies"][0]["waypoints"] = {{-32, -46}, {-16, -46}, {-16, -57}, {-32, -57}};
+    std::ofstream(paths->directory() + "/enemy_patrols.json") << patrols.dump();
+
+    const app::LevelPlan plan = app::drawLevelPlan(4, 0);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(plan.spawn, glm::vec3(0.0f, 0.0f, -12.0f));
+    const glm::vec2 spawn = plan.toPixel(plan.spawn);
+    EXPECT_EQ(plan.raster.pixel(int(spawn.x), int(spawn.y)), app::kSpawnColour);
+    const glm::vec2 wasSpawn = plan.toPixel({0.0f, 0.0f, -28.0f});
+    EXPECT_NE(plan.raster.pixel(int(wasSpawn.x), int(wasSpawn.y)), app::kSpawnColour);
+    // The monster stands at its loop's first waypoint.
+    const glm::vec2 monster = plan.toPixel({-32.0f, 0.0f, -46.0f});
+    EXPECT_EQ(plan.raster.pixel(int(monster.x), int(monster.y)), app::kPatrolColour);
+    const glm::vec2 wasMonster = plan.toPixel({-32.0f, 0.0f, -42.0f});
+    EXPECT_NE(plan.raster.pixel(int(wasMonster.x), int(wasMonster.y)), app::kPatrolColour);
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "e2e_support.h"
-#include "tests/game/monetization_http_server.h"
+#include "tests/support/game_run.h"
+#include "tests/support/loopback_http_server.h"
+
+using testsupport::LoopbackHttpServer;
 
 namespace {
 

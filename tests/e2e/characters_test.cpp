@@ -6,61 +6,17 @@
 #include <cmath>
 #include <string>
 
-#include "tests/e2e/e2e_support.h"
+#include "tests/support/game_run.h"
 
-namespace {
-
-const std::vector<std::string> kHeadless{"--headless", "--fixed-step", "60", "--ad-fill", "0"};
-
-// Every level of both modes open, so a run can go straight to the one it plays.
-void unlockEverything(e2e::GameRun& run) {
-    nlohmann::json prefs;
-    prefs["GameData"] =
-        R"({"LevelCompletedM0":14,"LevelCompletedM1":14,"Coins":0,"TotalScores":0,"PlayerName":"","SetPlayerName":false,"FirstTime":false})";
-    run.writePrefs(prefs);
-}
-
-// From the first scene to the level's first frame of play: menus, the story intro skipped, the
-// objective confirmed.
-std::string toLevel(int mode, int index) {
-    return "until scene MainMenu 15\n"
-           "press MainMenuHandler.PlayBtn\n"
-           "until scene ModSelection 30\n"
-           "press ModHandler.SelectMod " +
-           std::to_string(mode) +
-           "\n"
-           "until scene LevelSelection 30\n"
-           "press LevelHandler.ChangeLevel " +
-           std::to_string(index) +
-           "\n"
-           "until scene GamePlay 60\n"
-           "press SatrtVideoHandler.Skip\n"
-           "until active ObjectivePanel 10\n"
-           "wait 1.5\n"
-           "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
-           "until active Player 10\n";
-}
-
-bool logHas(const nlohmann::json& dump, const std::string& line) {
-    for (const auto& l : dump["log"])
-        if (l.get<std::string>() == line) return true;
-    return false;
-}
-
-bool played(const nlohmann::json& dump, const std::string& effect) {
-    for (const auto& e : dump["sound"]["effects"])
-        if (e.get<std::string>() == effect) return true;
-    return false;
-}
-
-}  // namespace
+using e2e::kHeadless;
+using e2e::logHas;
 
 TEST(Characters, StandingStillNearAPatrolInHardModeIsCaughtAndFailsTheLevel) {
     e2e::GameRun run;
-    unlockEverything(run);
+    run.openLevels();
     // Level 9 from the porch: walk a second towards the nearest monster of the front yard, then
     // stand still.
-    run.script(toLevel(1, 8) +
+    run.script(e2e::toPlayScript(8, 1) +
                "aim Enemies/Level09/Sausage1\n"
                "key w down\n"
                "wait 0.8\n"
@@ -82,8 +38,8 @@ TEST(Characters, StandingStillNearAPatrolInHardModeIsCaughtAndFailsTheLevel) {
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     const nlohmann::json dump = run.readJson("failed.json");
     EXPECT_TRUE(logHas(dump, "Pakra Gaya"));
-    EXPECT_TRUE(played(dump, "EvilLaugh"));
-    EXPECT_TRUE(played(dump, "MagicSound"));
+    EXPECT_GT(e2e::effectCount(dump, "EvilLaugh"), 0);
+    EXPECT_GT(e2e::effectCount(dump, "MagicSound"), 0);
     EXPECT_TRUE(dump["objects"]["Panels/LevelFailed"]["active"].get<bool>());
     EXPECT_FALSE(dump["objects"]["Player"]["active"].get<bool>());
 
@@ -98,8 +54,8 @@ TEST(Characters, StandingStillNearAPatrolInHardModeIsCaughtAndFailsTheLevel) {
 
 TEST(Characters, ShootingEveryMonsterOfAKillLevelWinsIt) {
     e2e::GameRun run;
-    unlockEverything(run);
-    std::string script = toLevel(0, 8);  // the rifle is drawn at the start
+    run.openLevels();
+    std::string script = e2e::toPlayScript(8, 0);  // the rifle is drawn at the start
     for (const char* monster : {"Sausage1", "Sausage2", "Sausage3"})
         script += std::string("aim Enemies/Level09/") + monster + "\nwait 0.1\npress PlayerManager.ShootButtonClick\n";
     script += "until active LevelCompletePanel 15\ndump " + run.path("won.json") + "\n";
@@ -118,10 +74,10 @@ TEST(Characters, ShootingEveryMonsterOfAKillLevelWinsIt) {
 
 TEST(Characters, ARocketThatATreeStopsIsHeardFliesAndBlowsUpOnTheTree) {
     e2e::GameRun run;
-    unlockEverything(run);
+    run.openLevels();
     // Level 12 from its spawn: the tree by the drive stands between the player and the monster
     // patrolling past the parked van.
-    run.script(toLevel(0, 11) +
+    run.script(e2e::toPlayScript(11, 0) +
                "aim Yard/Fence/Tree28\n"
                "wait 0.05\n"
                "press PlayerManager.ShootButtonClick\n"
@@ -135,8 +91,8 @@ TEST(Characters, ARocketThatATreeStopsIsHeardFliesAndBlowsUpOnTheTree) {
     const e2e::RunResult r = run.start(kHeadless, 240);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     const nlohmann::json flying = run.readJson("flying.json");
-    EXPECT_TRUE(played(flying, "ShootRocket"));
-    EXPECT_FALSE(played(flying, "emptyBullets"));
+    EXPECT_GT(e2e::effectCount(flying, "ShootRocket"), 0);
+    EXPECT_EQ(e2e::effectCount(flying, "emptyBullets"), 0);
     EXPECT_TRUE(logHas(flying, "Shot: rocket at Tree28"));
     ASSERT_TRUE(flying["objects"].contains("RocketRound(Clone)")) << "the rocket is on its way";
     EXPECT_TRUE(flying["objects"]["RocketRound(Clone)"]["active"].get<bool>());
@@ -169,23 +125,17 @@ double loopGain(const nlohmann::json& dump, const std::string& clip) {
     return -1.0;
 }
 
-bool logHasPart(const nlohmann::json& dump, const std::string& part) {
-    for (const auto& l : dump["log"])
-        if (l.get<std::string>().find(part) != std::string::npos) return true;
-    return false;
-}
-
 }  // namespace
 
 TEST(Characters, AMonsterIsHeardComingFromItsSideThenTheChaseMusicAndTheHeartbeatWarnOfIt) {
     e2e::GameRun run;
-    unlockEverything(run);
+    run.openLevels();
     nlohmann::json prefs = run.prefs();
     prefs["captions_key"] = "True";
     run.writePrefs(prefs);
     const std::string monster = "Enemies/Level09/Sausage1";
     // Level 9 from the porch: the nearest monster patrols the open front yard.
-    run.script(toLevel(0, 8) + "wait 2\naim " + monster + "\nwait 0.05\ndump " + run.path("ahead.json") +
+    run.script(e2e::toPlayScript(8, 0) + "wait 2\naim " + monster + "\nwait 0.05\ndump " + run.path("ahead.json") +
                "\nlook 90 0\nwait 0.05\ndump " + run.path("left.json") + "\naim " + monster +
                "\nkey w down\nwait 1.2\nkey w up\ndump " + run.path("chased.json") + "\n");
     const e2e::RunResult r = run.start(kHeadless, 240);
@@ -199,7 +149,7 @@ TEST(Characters, AMonsterIsHeardComingFromItsSideThenTheChaseMusicAndTheHeartbea
     EXPECT_LT(std::abs(far["pan"].get<double>()), 0.2) << "straight ahead";
     EXPECT_FALSE(far["muffled"].get<bool>()) << "nothing between on the open yard";
     EXPECT_LT(loopGain(ahead, "ChaseMusic"), 0.0) << "no chase yet";
-    EXPECT_FALSE(played(ahead, "Heartbeat"));
+    EXPECT_EQ(e2e::effectCount(ahead, "Heartbeat"), 0);
 
     const nlohmann::json left = voiceOf(run.readJson("left.json"), monster);
     EXPECT_LT(left["pan"].get<double>(), -0.8) << "turned right, the monster is on the left";
@@ -209,17 +159,17 @@ TEST(Characters, AMonsterIsHeardComingFromItsSideThenTheChaseMusicAndTheHeartbea
     EXPECT_GT(near["gain"].get<double>(), 1.5 * far["gain"].get<double>()) << "louder as it comes";
     EXPECT_GT(loopGain(chased, "ChaseMusic"), 0.3) << chased["sound"]["loops"].dump();
     EXPECT_EQ(chased["sound"]["music"], "GamePlayClip") << "the level music plays on under it";
-    EXPECT_TRUE(played(chased, "Heartbeat"));
-    EXPECT_TRUE(logHasPart(chased, "Caption: [heavy footsteps, ahead]"));
-    EXPECT_TRUE(logHasPart(chased, "Caption: [your heart pounds]"));
-    EXPECT_TRUE(logHasPart(chased, "Caption: [chase music"));
+    EXPECT_GT(e2e::effectCount(chased, "Heartbeat"), 0);
+    EXPECT_GT(e2e::logMentions(chased, "Caption: [heavy footsteps, ahead]"), 0);
+    EXPECT_GT(e2e::logMentions(chased, "Caption: [your heart pounds]"), 0);
+    EXPECT_GT(e2e::logMentions(chased, "Caption: [chase music"), 0);
 }
 
 TEST(Characters, AMonsterBeyondTheHouseWallIsHeardMuffled) {
     e2e::GameRun run;
-    unlockEverything(run);
+    run.openLevels();
     // Level 4 starts at the back of the house; the first monster walks the yard outside.
-    run.script(toLevel(0, 3) + "wait 0.5\ndump " + run.path("start.json") + "\n");
+    run.script(e2e::toPlayScript(3, 0) + "wait 0.5\ndump " + run.path("start.json") + "\n");
     const e2e::RunResult r = run.start(kHeadless, 240);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     const nlohmann::json voice = voiceOf(run.readJson("start.json"), "Enemies/Level04/Sausage1");

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e_support.h"
+#include "tests/support/game_run.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ std::string levelOne(const std::string& play) {
 
 // Level 1 of the shipped table changed by `change`, as the data directory's levels.json.
 void changeLevelOne(const e2e::GameRun& run, const std::function<void(nlohmann::json&)>& change) {
-    std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/levels.json");
+    std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/data/levels.json");
     nlohmann::json table = nlohmann::json::parse(in);
     change(table["levels"][0]);
     std::ofstream(run.dataDir() + "/levels.json") << table.dump(2);
@@ -69,6 +69,7 @@ TEST(FrameChecks, ACatchOfAPlayerStandingAtTheSpawnIsAnUnfairStart) {
     e2e::GameRun run;
     // The spawn 6 m from where a monster of this level starts, inside its catching distance.
     changeLevelOne(run, [](nlohmann::json& l) {
+        l.erase("Spawn");
         l["PlayerPos"] = "Enemies/Level02/Sausage1Patrol/WP3";
         l["Sausages"] = {"Enemies/Level02/Sausage1"};
     });
@@ -79,7 +80,7 @@ TEST(FrameChecks, ACatchOfAPlayerStandingAtTheSpawnIsAnUnfairStart) {
         count(r.stderrText, "\ninvariant broken: fair-start: level 1: Enemies/Level02/Sausage1 caught the player"), 1)
         << r.stderrText;
     // Without the checks the same run is no fault of the script.
-    EXPECT_EQ(run.start({"--headless", "--fixed-step", "60", "--ad-fill", "0"}).exitCode, 0);
+    EXPECT_EQ(run.start(e2e::kHeadless).exitCode, 0);
 }
 
 TEST(FrameChecks, AWalkHeldAtTheLockedStudyDoorIsStuck) {

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "e2e_support.h"
-#include "tests/game/monetization_http_server.h"
+#include "tests/support/game_run.h"
+#include "tests/support/loopback_http_server.h"
+
+using testsupport::LoopbackHttpServer;
 
 namespace {
 
@@ -67,21 +69,7 @@ void expectControlsClear(const nlohmann::json& dump, const std::string& what) {
     }
 }
 
-const char* kSkipAndRead =
-    "wait 0.2\n"
-    "press SatrtVideoHandler.Skip\n"
-    "until active ObjectivePanel 5\n"
-    "wait 1\n";
-
-std::string toLevel(int index) {
-    return "until scene MainMenu 15\n"
-           "press MainMenuHandler.PlayBtn\n"
-           "until scene ModSelection 7\n"
-           "press ModHandler.SelectMod 0\n"
-           "until scene LevelSelection 3\n"
-           "press LevelHandler.ChangeLevel " +
-           std::to_string(index) + "\nuntil scene GamePlay 30\n" + kSkipAndRead;
-}
+std::string toLevel(int index) { return e2e::toLevelScript(index) + "wait 1\n"; }
 
 class GameplayPanelsWithAdverts : public ::testing::TestWithParam<const char*> {};
 
@@ -90,66 +78,62 @@ TEST_P(GameplayPanelsWithAdverts, NoAdvertCoversAButtonOrAPanelsText) {
     // Level 1 runs out of time in 8 s; level 2 is won the moment it starts (its spawn point is
     // inside the gate's goal). Level 3 shows a search spot's button, the van's and the keypad;
     // level 9 starts with the gun drawn, its fire button up.
-    {
-        std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/levels.json");
-        nlohmann::json table = nlohmann::json::parse(in);
+    run.writeLevelTable([](nlohmann::json& table) {
         table["levels"][0]["LevelTime"] = 8;
+        table["levels"][1].erase("Spawn");
         table["levels"][1]["PlayerPos"] = "Goals/Gate";
         table["levels"][1]["ThingsToActive"] = {"Goals/Gate"};
-        std::ofstream(run.dataDir() + "/levels.json") << table.dump();
-        run.writePrefs({{"GameData", R"({"LevelCompletedM0":14,"LevelCompletedM1":0,"Coins":0,"TotalScores":0,)"
-                                     R"("PlayerName":"","SetPlayerName":false,"FirstTime":false})"}});
-    }
-    auto d = [&](const std::string& name) { return "dump " + run.path(name) + "\n"; };
-    run.script(toLevel(0) + d("objective.json") +
+    });
+    run.openLevels(14, 0);
+    run.script(toLevel(0) + run.dump("objective.json") +
                "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
                "wait 1\n" +
-               d("hud.json") +
+               run.dump("hud.json") +
                "press UIManager.OpenHintPanel\n"
                "wait 0.5\n" +
-               d("hint.json") +
+               run.dump("hint.json") +
                "press UIManager.CloseHintPanel\n"
                "press UIManager.PauseBtn\n"
                "wait 1\n" +
-               d("pause.json") +
+               run.dump("pause.json") +
                "press SettingsPanel.Open\n"
                "wait 0.5\n" +
-               d("settings.json") +
+               run.dump("settings.json") +
                "press SettingsPanel.ShowTab 3\n"
                "wait 0.2\n" +
-               d("settings_controls.json") +
+               run.dump("settings_controls.json") +
                "press SettingsPanel.Close\n"
                "press UIManager.ResumeBtn\n"
                "until active WatchVideoPanel 10\n"
                "wait 0.5\n" +
-               d("watch.json") +
+               run.dump("watch.json") +
                "press UIManager.NoThanks\n"
                "wait 1\n" +
-               d("failed.json") + "press UIManager.MainMenuBtn\n" + toLevel(1) +
+               run.dump("failed.json") + "press UIManager.MainMenuBtn\n" + toLevel(1) +
                "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
                "until active LevelCompletePanel 5\n"
                "wait 1\n" +
-               d("complete.json") + "press UIManager.MainMenuBtn\n" + toLevel(2) +
+               run.dump("complete.json") + "press UIManager.MainMenuBtn\n" + toLevel(2) +
                "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
                "until active Player 5\n"
                "goto Bed 60\n"
                "wait 0.5\n" +
-               d("spot.json") +
+               run.dump("spot.json") +
                "press RemovePillow.OnPillowRemoveClick\n"
                "goto SausageVan 60\n"
                "wait 0.5\n" +
-               d("van.json") +
+               run.dump("van.json") +
                "press LockSystem.OpenPinPanel\n"
                "press LockSystem.SetCode 7\n"
                "wait 0.5\n" +
-               d("keypad.json") + "press LockSystem.ClosePinPanel\n" + "press UIManager.PauseBtn\n" +
+               run.dump("keypad.json") + "press LockSystem.ClosePinPanel\n" + "press UIManager.PauseBtn\n" +
                "wait 0.5\n"
                "press UIManager.MainMenuBtn\n" +
                toLevel(8) +
                "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
                "until active Player 5\n"
                "wait 1\n" +
-               d("gun.json") + "quit\n");
+               run.dump("gun.json") + "quit\n");
     const std::string all = R"({"PlayBtnInt":"false","LevelBtnInt":"false","CompleteInt":"false","FailInt":"false",)"
                             R"("PauseBtnInt":"false","HomeBtnInt":"false","ExitBtnInt":"false","AppOpen":"false"})";
     LoopbackHttpServer server(200, all);

@@ -4,15 +4,8 @@
 
 #include <algorithm>
 
-#include "tests/e2e/e2e_support.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+#include "tests/support/game_run.h"
+#include "tests/support/png_file.h"
 
 namespace {
 
@@ -24,11 +17,26 @@ TEST(LevelMapCommand, WritesAPlanOfTheStatedSizeForEachLevelAndMode) {
         std::filesystem::remove(file);
         auto r = run.startRaw({"--map", target, file});
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-        int w = 0, h = 0, n = 0;
-        ASSERT_TRUE(stbi_info(file.c_str(), &w, &h, &n)) << "not a PNG";
-        EXPECT_EQ(w, 1600);
-        EXPECT_EQ(h, 1200);
+        const testsupport::Png plan = testsupport::readPng(file);
+        ASSERT_FALSE(plan.empty()) << "not a PNG";
+        EXPECT_EQ(plan.width, 1600);
+        EXPECT_EQ(plan.height, 1200);
     }
+}
+
+// The plan of a data directory whose level table has a fault is the built-in level's, and the
+// command says why.
+TEST(LevelMapCommand, ADesignersFileThatIsPassedOverIsNamedWithItsFault) {
+    e2e::GameRun run;
+    run.writeLevelTable([](nlohmann::json& t) { t["levels"][2]["Spawn"]["position"] = {0, 80}; });
+    auto r = run.startRaw({"--data-dir", run.dataDir(), "--map", "3", run.path("plan.png")});
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_TRUE(std::filesystem::exists(run.path("plan.png")));
+    EXPECT_NE(r.stderrText.find("banger-rescue: --map: levels.json: level 3 (Level03) field \"Spawn\" position [0, "
+                                "80] is outside the yard"),
+              std::string::npos)
+        << r.stderrText;
+    EXPECT_NE(r.stderrText.find("the built-in table is played"), std::string::npos) << r.stderrText;
 }
 
 TEST(LevelMapCommand, BadArgumentsGiveOneLineAndTheirExitCode) {

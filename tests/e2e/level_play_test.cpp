@@ -10,54 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "e2e_support.h"
+#include "tests/support/game_run.h"
 
 namespace {
 
-const std::vector<std::string> kHeadless{"--headless", "--fixed-step", "60", "--ad-fill", "0"};
-
-// From the first screen to the level's scene, its story intro playing.
-std::string toGamePlay(int index) {
-    return "until scene MainMenu 15\n"
-           "press MainMenuHandler.PlayBtn\n"
-           "until scene ModSelection 7\n"
-           "press ModHandler.SelectMod 0\n"
-           "until scene LevelSelection 3\n"
-           "press LevelHandler.ChangeLevel " +
-           std::to_string(index) +
-           "\n"
-           "until scene GamePlay 30\n";
-}
-
-std::string toLevel(int index) {
-    // The story intro, skipped.
-    return toGamePlay(index) +
-           "wait 0.2\n"
-           "press SatrtVideoHandler.Skip\n"
-           "until active ObjectivePanel 5\n";
-}
-
-bool active(const nlohmann::json& dump, const std::string& path) {
-    const auto& o = dump["objects"][path];
-    return o.is_object() && o["active"].get<bool>();
-}
-
-std::string text(const nlohmann::json& dump, const std::string& path) {
-    const auto& t = dump["texts"][path];
-    return t.is_string() ? t.get<std::string>() : "<none>";
-}
+using e2e::active;
+using e2e::kHeadless;
+using e2e::text;
 
 // Seconds on the clock, from its "MM:SS".
 int clockSeconds(const nlohmann::json& dump) {
     const std::string t = text(dump, "MainPanel/HUD/TimePlate/TimeText");
     if (t.size() != 5) return -1;
     return std::stoi(t.substr(0, 2)) * 60 + std::stoi(t.substr(3, 2));
-}
-
-int logCount(const nlohmann::json& dump, const std::string& fragment) {
-    int n = 0;
-    for (const auto& l : dump["log"]) n += l.get<std::string>().find(fragment) != std::string::npos;
-    return n;
 }
 
 int analyticsCount(const nlohmann::json& dump, const std::string& status) {
@@ -70,17 +35,9 @@ nlohmann::json gameData(const e2e::GameRun& run) {
     return nlohmann::json::parse(run.prefs()["GameData"].get<std::string>());
 }
 
-// The shipped level table with changes, written as the data directory's levels.json.
-void writeTable(const e2e::GameRun& run, const std::function<void(nlohmann::json&)>& change) {
-    std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/levels.json");
-    nlohmann::json table = nlohmann::json::parse(in);
-    change(table);
-    std::ofstream(run.dataDir() + "/levels.json") << table.dump(2);
-}
-
 TEST(LevelPlay, LevelOneShowsItsObjectiveAtOnceOkStartsTheClockAndPauseStopsIt) {
     e2e::GameRun run;
-    run.script(toLevel(0) + "dump " + run.path("objective.json") +
+    run.script(e2e::toLevelScript(0) + "dump " + run.path("objective.json") +
                "\n"
                "wait 2\n"
                "dump " +
@@ -138,8 +95,8 @@ TEST(LevelPlay, LevelOneShowsItsObjectiveAtOnceOkStartsTheClockAndPauseStopsIt) 
 
 TEST(LevelPlay, WhenTheTimeRunsOutTheContinueIsOfferedAndDecliningFailsTheLevel) {
     e2e::GameRun run;
-    writeTable(run, [](nlohmann::json& t) { t["levels"][0]["LevelTime"] = 3; });
-    run.script(toLevel(0) +
+    run.writeLevelTable([](nlohmann::json& t) { t["levels"][0]["LevelTime"] = 3; });
+    run.script(e2e::toLevelScript(0) +
                "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
                "until active WatchVideoPanel 6\n"
                "dump " +
@@ -163,35 +120,68 @@ TEST(LevelPlay, WhenTheTimeRunsOutTheContinueIsOfferedAndDecliningFailsTheLevel)
     EXPECT_EQ(gameData(run)["LevelCompletedM0"], 0);
 }
 
-// A FIFO at levels.json is no table: the built-in one is played. A table with a fault stops the
-// level on its panel, and the intro's SKIP is not offered over it.
-TEST(LevelPlay, ANonFileLevelTableIsPassedOverAndAFaultyOneOffersNoSkip) {
+// A FIFO at levels.json is no table, and a table with a fault is not played: in both the built-in
+// one is, and the log says why.
+TEST(LevelPlay, ANonFileOrFaultyLevelTableIsPassedOverForTheBuiltInOne) {
     e2e::GameRun run;
     ASSERT_EQ(::mkfifo((run.dataDir() + "/levels.json").c_str(), 0600), 0);
-    run.script(toLevel(0) + "dump " + run.path("fifo.json") + "\n");
+    run.script(e2e::toLevelScript(0) + "dump " + run.path("fifo.json") + "\n");
     auto r = run.start(kHeadless);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     auto played = run.readJson("fifo.json");
     EXPECT_TRUE(active(played, "Panels/ObjectivePanel"));
-    EXPECT_EQ(logCount(played, "is a FIFO, not a regular file; the built-in table is played"), 1);
+    EXPECT_EQ(e2e::logMentions(played, "is a FIFO, not a regular file; the built-in table is played"), 1);
 
     std::filesystem::remove(run.dataDir() + "/levels.json");
-    writeTable(run, [](nlohmann::json& t) { t["levels"][0]["PlayerPos"] = "Levels/Level01/Nowhere"; });
-    run.script(toGamePlay(0) + "wait 0.2\ndump " + run.path("fault.json") + "\npress SatrtVideoHandler.Skip\n");
+    run.writeLevelTable([](nlohmann::json& t) {
+        t["levels"][0].erase("Spawn");
+        t["levels"][0]["PlayerPos"] = "Levels/Level01/Nowhere";
+    });
+    run.script(e2e::toLevelScript(0) + "dump " + run.path("fault.json") + "\n");
     r = run.start(kHeadless);
-    EXPECT_EQ(r.exitCode, 3) << r.stderrText;
-    EXPECT_NE(r.stderrText.find("no visible, interactable button bound to SatrtVideoHandler.Skip"), std::string::npos)
-        << r.stderrText;
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     auto fault = run.readJson("fault.json");
-    EXPECT_TRUE(active(fault, "Panels/LevelTableFault"));
-    EXPECT_FALSE(active(fault, "IntroCanvas"));
+    EXPECT_TRUE(active(fault, "Panels/ObjectivePanel"));
+    EXPECT_FALSE(fault["objects"].contains("Panels/LevelTableFault"));
+    EXPECT_EQ(e2e::logMentions(fault,
+                               "levels.json: level 1 (Level01) field \"PlayerPos\" names no object "
+                               "\"Levels/Level01/Nowhere\" (in " +
+                                   run.dataDir() + "/levels.json); the built-in table is played"),
+              1);
+}
+
+// A level a designer changed in the data directory alone (its spawn moved into the hall, a
+// monster's loop moved) plays as changed, and its walkthrough still wins it.
+TEST(LevelPlay, ALevelChangedInTheDataDirectoryPlaysAsChangedAndItsWalkthroughStillWinsIt) {
+    e2e::GameRun run;
+    run.openLevels();
+    run.writeLevelTable([](nlohmann::json& t) { t["levels"][3]["Spawn"] = {{"position", {0, -12}}, {"yaw", 0}}; });
+    nlohmann::json patrols =
+        nlohmann::json::parse(e2e::readFile(std::string(BR_SOURCE_DIR) + "/content/data/enemy_patrols.json"));
+    patrols["levels"][3]["enemies"][0]["waypoints"] = {{-32, -46}, {-16, -46}, {-16, -57}, {-32, -57}};
+    std::ofstream(run.dataDir() + "/enemy_patrols.json") << patrols.dump(2);
+    const std::string walkthrough = e2e::readFile(std::string(BR_SOURCE_DIR) + "/playthrough/normal/level04.script");
+    ASSERT_FALSE(walkthrough.empty());
+    run.script(e2e::toGamePlayScript(3) + "wait 0.2\n" + walkthrough + "\n" + run.dump("won.json"));
+    auto r = run.start(kHeadless);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    auto won = run.readJson("won.json");
+    EXPECT_TRUE(active(won, "Panels/LevelCompletePanel"));
+    EXPECT_EQ(e2e::logMentions(won, "Level table read from " + run.dataDir() + "/levels.json"), 1);
+    EXPECT_EQ(e2e::logMentions(won, "read from " + run.dataDir() + "/enemy_patrols.json"), 1);
+    const auto& spawn = won["objects"]["Levels/Level04/PlayerPos"]["position"];
+    EXPECT_NEAR(spawn[0].get<double>(), 0.0, 0.01);
+    EXPECT_NEAR(spawn[2].get<double>(), -12.0, 0.01);
+    const auto& start = won["objects"]["Enemies/Level04/Sausage1Patrol/WP0"]["position"];
+    EXPECT_NEAR(start[0].get<double>(), -32.0, 0.01);
+    EXPECT_NEAR(start[2].get<double>(), -46.0, 0.01);
 }
 
 // A walk cannot happen in a paused game: goto says so at once instead of running out its time-out
 // and blaming the distance. And a stop from outside in the middle of a walk is a clean quit.
 TEST(LevelPlay, GotoInAPausedGameFailsAtOnceAndAStopMidWalkIsACleanQuit) {
     e2e::GameRun run;
-    const std::string inLevel = toLevel(0) +
+    const std::string inLevel = e2e::toLevelScript(0) +
                                 "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
                                 "until active Player 5\n";
     run.script(inLevel + "dump " + run.path("start.json") + "\nbackground\nforeground\ngoto Goals/Gate 60\n");
@@ -210,7 +200,7 @@ TEST(LevelPlay, GotoInAPausedGameFailsAtOnceAndAStopMidWalkIsACleanQuit) {
 
 TEST(LevelPlay, WinningTheFirstLevelUnlocksTheSecondInLevelSelection) {
     e2e::GameRun run;
-    run.script(toLevel(0) +
+    run.script(e2e::toLevelScript(0) +
                "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
                "until active Player 5\n"
                "goto Goals/Gate 60\n"
@@ -258,11 +248,12 @@ TEST(LevelPlay, AWinConditionFiringAgainDuringTheClosingFlightIsIgnored) {
     e2e::GameRun run;
     // The player starts inside the gate's goal, so the level is won at once; the closing flight
     // leaves the game running, and the player walks out of the goal and back in.
-    writeTable(run, [](nlohmann::json& t) {
+    run.writeLevelTable([](nlohmann::json& t) {
+        t["levels"][0].erase("Spawn");
         t["levels"][0]["PlayerPos"] = "Goals/Gate";
         t["levels"][0]["EndCutCam"] = "Cutscenes/Level15End";
     });
-    run.script(toLevel(0) +
+    run.script(e2e::toLevelScript(0) +
                "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
                "until active Level15End 3\n"
                "key s down\n"
@@ -279,7 +270,7 @@ TEST(LevelPlay, AWinConditionFiringAgainDuringTheClosingFlightIsIgnored) {
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     auto won = run.readJson("won.json");
     EXPECT_TRUE(active(won, "Panels/LevelCompletePanel"));
-    EXPECT_EQ(logCount(won, "complete ignored, the level's outcome is complete already"), 1);
+    EXPECT_EQ(e2e::logMentions(won, "complete ignored, the level's outcome is complete already"), 1);
     EXPECT_EQ(analyticsCount(won, "complete"), 1);
     EXPECT_EQ(text(won, "Panels/LevelCompletePanel/Window/CoinRow/CompleteCoinText"), "500");
     EXPECT_EQ(gameData(run)["Coins"], 500);

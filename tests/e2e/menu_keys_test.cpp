@@ -4,26 +4,23 @@
 
 #include <string>
 
-#include "tests/e2e/e2e_support.h"
+#include "tests/support/game_run.h"
 
 namespace {
 
-std::string tapKey(const std::string& key) { return "key " + key + " down\nwait 0.05\nkey " + key + " up\nwait 0.2\n"; }
+using e2e::active;
 
-bool active(const nlohmann::json& dump, const std::string& path) {
-    return dump.at("objects").contains(path) && dump.at("objects").at(path).at("active").get<bool>();
-}
+std::string tapKey(const std::string& key) { return "key " + key + " down\nwait 0.05\nkey " + key + " up\nwait 0.2\n"; }
 
 TEST(MenuKeys, EscapeGoesBackArrowsMoveTheFocusReturnPresses) {
     e2e::GameRun run;
-    auto dump = [&run](const char* name) { return "dump " + run.path(name) + "\n"; };
-    const std::string script = "until scene MainMenu 20\nwait 0.5\n" + tapKey("escape") + dump("exit.json") +
-                               tapKey("escape") + dump("closed.json") + tapKey("down") + dump("first.json") +
-                               tapKey("down") + dump("focus.json") + tapKey("return") + dump("info.json") +
-                               tapKey("escape") + dump("back.json") +
+    const std::string script = "until scene MainMenu 20\nwait 0.5\n" + tapKey("escape") + run.dump("exit.json") +
+                               tapKey("escape") + run.dump("closed.json") + tapKey("down") + run.dump("first.json") +
+                               tapKey("down") + run.dump("focus.json") + tapKey("return") + run.dump("info.json") +
+                               tapKey("escape") + run.dump("back.json") +
                                "press MainMenuHandler.PlayBtn\nuntil scene ModSelection 20\nwait 0.5\n" +
-                               tapKey("escape") + "wait 0.5\n" + dump("menu.json") + "quit\n";
-    auto r = run.script(script).start({"--headless", "--fixed-step", "60", "--ad-fill", "0"});
+                               tapKey("escape") + "wait 0.5\n" + run.dump("menu.json") + "quit\n";
+    auto r = run.script(script).start(e2e::kHeadless);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
 
     auto exit = run.readJson("exit.json");

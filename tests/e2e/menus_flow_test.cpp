@@ -8,18 +8,12 @@
 #include <fstream>
 #include <string>
 
-#include "e2e_support.h"
+#include "tests/support/game_run.h"
 
 namespace {
 
-// No advert fills: these flows are about the menus, and a full-screen advert would cover them.
-const std::vector<std::string> kHeadless{"--headless", "--fixed-step", "60", "--ad-fill", "0"};
-
-bool logHas(const nlohmann::json& dump, const std::string& line) {
-    for (auto& l : dump["log"])
-        if (l.get<std::string>() == line) return true;
-    return false;
-}
+using e2e::kHeadless;
+using e2e::logHas;
 
 int countEvents(const nlohmann::json& dump, const std::string& name) {
     int n = 0;
@@ -28,11 +22,7 @@ int countEvents(const nlohmann::json& dump, const std::string& name) {
     return n;
 }
 
-int clicks(const nlohmann::json& dump) {
-    int n = 0;
-    for (auto& e : dump["sound"]["effects"]) n += e.get<std::string>() == "GenericButtonClick";
-    return n;
-}
+int clicks(const nlohmann::json& dump) { return e2e::effectCount(dump, "GenericButtonClick"); }
 
 // The one object whose path ends with `/name`.
 nlohmann::json objectNamed(const nlohmann::json& dump, const std::string& name) {

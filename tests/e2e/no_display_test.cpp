@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/e2e/e2e_support.h"
+#include "tests/support/game_run.h"
 
 namespace {
 

@@ -7,18 +7,15 @@
 #include <cmath>
 #include <string>
 
-#include "e2e_support.h"
+#include "tests/support/game_run.h"
 
 namespace {
+
+using e2e::active;
 
 // A level's objective read and confirmed.
 std::string toLevel(int index) {
     return e2e::toLevelScript(index) + "wait 0.5\npress ObjectiveHandler.ObjectPannelOKBtnClick\n";
-}
-
-bool active(const nlohmann::json& dump, const std::string& path) {
-    const auto& o = dump["objects"][path];
-    return o.is_object() && o["active"].get<bool>();
 }
 
 // Distance on the ground between two objects of the dump.
@@ -30,14 +27,12 @@ double apart(const nlohmann::json& dump, const std::string& a, const std::string
 
 TEST(OpeningShots, WhatALevelsOpeningShotFramesIsThereWhileItPlays) {
     e2e::GameRun run;
-    run.writePrefs({{"GameData", R"({"LevelCompletedM0":14,"LevelCompletedM1":0,"Coins":0,"TotalScores":0,)"
-                                 R"("PlayerName":"","SetPlayerName":false,"FirstTime":false})"}});
-    auto d = [&run](const char* name) { return "dump " + run.path(name) + "\n"; };
-    auto r = run.script(toLevel(9) + "wait 1\n" + d("level10.json") +
+    run.openLevels(14, 0);
+    auto r = run.script(toLevel(9) + "wait 1\n" + run.dump("level10.json") +
                         "until active Player 10\nwait 0.5\npress UIManager.PauseBtn\npress UIManager.MainMenuBtn\n" +
-                        toLevel(3) + "wait 1\n" + d("level4.json") + "wait 2\n" + d("level4later.json") +
-                        "until active Player 10\nwait 0.2\n" + d("level4play.json") + "quit\n")
-                 .start({"--headless", "--fixed-step", "60", "--ad-fill", "0"});
+                        toLevel(3) + "wait 1\n" + run.dump("level4.json") + "wait 2\n" + run.dump("level4later.json") +
+                        "until active Player 10\nwait 0.2\n" + run.dump("level4play.json") + "quit\n")
+                 .start(e2e::kHeadless);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
 
     const nlohmann::json level10 = run.readJson("level10.json");

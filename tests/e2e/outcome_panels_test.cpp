@@ -8,11 +8,13 @@
 #include <functional>
 #include <string>
 
-#include "e2e_support.h"
+#include "tests/support/game_run.h"
 
 namespace {
 
-const std::vector<std::string> kHeadless{"--headless", "--fixed-step", "60", "--ad-fill", "0"};
+using e2e::effectCount;
+using e2e::kHeadless;
+using e2e::text;
 
 // A level's objective read and confirmed.
 std::string toLevel(int index, int mode = 0) {
@@ -22,23 +24,8 @@ std::string toLevel(int index, int mode = 0) {
 // The shipped level table changed by `change`, as the data directory's levels.json, and every
 // level of both modes open.
 void setUp(const e2e::GameRun& run, const std::function<void(nlohmann::json&)>& change) {
-    std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/levels.json");
-    nlohmann::json table = nlohmann::json::parse(in);
-    change(table["levels"]);
-    std::ofstream(run.dataDir() + "/levels.json") << table.dump();
-    run.writePrefs({{"GameData", R"({"LevelCompletedM0":14,"LevelCompletedM1":14,"Coins":0,"TotalScores":0,)"
-                                 R"("PlayerName":"","SetPlayerName":false,"FirstTime":false})"}});
-}
-
-std::string text(const nlohmann::json& dump, const std::string& path) {
-    const auto& t = dump["texts"][path];
-    return t.is_string() ? t.get<std::string>() : "<none>";
-}
-
-int effectCount(const nlohmann::json& dump, const std::string& clip) {
-    int n = 0;
-    for (const auto& e : dump["sound"]["effects"]) n += e == clip;
-    return n;
+    run.writeLevelTable([&change](nlohmann::json& table) { change(table["levels"]); });
+    run.openLevels();
 }
 
 // The HUD's buttons and the movement controls a player could see in this dump.
@@ -58,6 +45,7 @@ TEST(OutcomePanels, TheFailedPanelSaysWhatWentWrongForTheLevelAndPlaysTheFailedC
     // in 3 s; on level 2 the player starts on its monster.
     setUp(run, [](nlohmann::json& levels) {
         for (int i : {0, 2, 8}) levels[i]["LevelTime"] = 3;
+        levels[1].erase("Spawn");
         levels[1]["PlayerPos"] = "Enemies/Level02/Sausage1";
     });
     struct Case {
@@ -92,13 +80,15 @@ TEST(OutcomePanels, TheFailedPanelSaysWhatWentWrongForTheLevelAndPlaysTheFailedC
 
 TEST(OutcomePanels, NoHudButtonOrControlShowsDuringACatchOrUnderTheFailedPanelWhateverIsPressed) {
     e2e::GameRun run;
-    setUp(run, [](nlohmann::json& levels) { levels[1]["PlayerPos"] = "Enemies/Level02/Sausage1"; });
-    auto d = [&run](const char* name) { return "dump " + run.path(name) + "\n"; };
-    auto r = run.script(toLevel(1) + "until active DeadCam 5\nwait 0.3\n" + d("catch.json") +
-                        "background\nwait 0.2\nforeground\nwait 0.2\n" + d("paused.json") +
-                        "press UIManager.ResumeBtn\nwait 0.2\n" + d("resumed.json") +
-                        "until active LevelFailed 10\nwait 0.2\n" + d("failed.json") +
-                        "background\nwait 0.2\nforeground\nwait 0.2\n" + d("failedBack.json") + "quit\n")
+    setUp(run, [](nlohmann::json& levels) {
+        levels[1].erase("Spawn");
+        levels[1]["PlayerPos"] = "Enemies/Level02/Sausage1";
+    });
+    auto r = run.script(toLevel(1) + "until active DeadCam 5\nwait 0.3\n" + run.dump("catch.json") +
+                        "background\nwait 0.2\nforeground\nwait 0.2\n" + run.dump("paused.json") +
+                        "press UIManager.ResumeBtn\nwait 0.2\n" + run.dump("resumed.json") +
+                        "until active LevelFailed 10\nwait 0.2\n" + run.dump("failed.json") +
+                        "background\nwait 0.2\nforeground\nwait 0.2\n" + run.dump("failedBack.json") + "quit\n")
                  .start(kHeadless);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     for (const char* name : {"catch.json", "paused.json", "resumed.json", "failed.json", "failedBack.json"}) {
@@ -117,20 +107,20 @@ TEST(OutcomePanels, AModesLastLevelWonSaysTheModeIsFinishedAndOffersTheOtherMode
     setUp(run, [](nlohmann::json& levels) {
         auto& last = levels[14];
         last["Win"] = "goal";
+        last.erase("Spawn");
         last["PlayerPos"] = "Goals/Gate";
         last["ThingsToActive"] = {"Goals/Gate"};
         last["Sausages"] = nlohmann::json::array();
         last["EndCutCam"] = nullptr;
     });
-    auto d = [&run](const std::string& name) { return "dump " + run.path(name) + "\n"; };
-    auto r = run.script(toLevel(14, 0) + "until active LevelCompletePanel 10\nwait 0.2\n" + d("normal.json") +
-                        "press UIManager.PlayOtherMode\nuntil scene LevelSelection 10\n" + d("hardLevels.json") +
+    auto r = run.script(toLevel(14, 0) + "until active LevelCompletePanel 10\nwait 0.2\n" + run.dump("normal.json") +
+                        "press UIManager.PlayOtherMode\nuntil scene LevelSelection 10\n" + run.dump("hardLevels.json") +
                         "press LevelHandler.ChangeLevel 14\nuntil scene GamePlay 30\nwait 0.2\n"
                         "press SatrtVideoHandler.Skip\nuntil active ObjectivePanel 5\nwait 0.5\n"
                         "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
                         "until active LevelCompletePanel 10\nwait 0.2\n" +
-                        d("hard.json") + "press UIManager.PlayOtherMode\nuntil scene LevelSelection 10\n" +
-                        d("normalLevels.json") + "quit\n")
+                        run.dump("hard.json") + "press UIManager.PlayOtherMode\nuntil scene LevelSelection 10\n" +
+                        run.dump("normalLevels.json") + "quit\n")
                  .start(kHeadless, 200);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
 

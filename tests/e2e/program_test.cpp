@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "e2e_support.h"
+#include "tests/support/game_run.h"
 
 namespace {
 
@@ -182,7 +182,7 @@ TEST(Program, AFifoOrALinkAtTheLogOrTheQueueIsLeftAloneAndTheGamePlays) {
         else
             std::filesystem::create_symlink(target, planted);
         run.script("until scene MainMenu 20\ndump " + run.path("d.json") + "\n");
-        auto r = run.start({"--headless", "--fixed-step", "60", "--ad-fill", "0"}, 60);
+        auto r = run.start(e2e::kHeadless, 60);
         EXPECT_FALSE(r.timedOut);
         EXPECT_EQ(r.exitCode, 0) << r.stderrText;
         EXPECT_NE(r.stderrText.find(c.says), std::string::npos) << r.stderrText;
@@ -219,7 +219,7 @@ TEST(Program, TheGamesOwnExitEndsTheScriptWithACleanQuit) {
         "press MainMenuHandler.yesBtn\n"
         "wait 2\n"
         "never reached\n");
-    auto r = run.start({"--headless", "--fixed-step", "60", "--ad-fill", "0"});
+    auto r = run.start(e2e::kHeadless);
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_NE(e2e::readFile(run.dataDir() + "/log.txt").find("Application quitting"), std::string::npos);
     EXPECT_TRUE(run.prefs().contains("GameData"));

@@ -9,36 +9,18 @@
 #include <algorithm>
 #include <string>
 
-#include "tests/e2e/e2e_support.h"
-#include "tests/game/monetization_http_server.h"
+#include "tests/support/game_run.h"
+#include "tests/support/loopback_http_server.h"
+
+using testsupport::LoopbackHttpServer;
 
 namespace {
 
-const std::vector<std::string> kHeadless{"--headless", "--fixed-step", "60", "--ad-fill", "0"};
-
-void unlockEverything(e2e::GameRun& run) {
-    nlohmann::json prefs;
-    prefs["GameData"] =
-        R"({"LevelCompletedM0":14,"LevelCompletedM1":14,"Coins":0,"TotalScores":0,"PlayerName":"","SetPlayerName":false,"FirstTime":false})";
-    run.writePrefs(prefs);
-}
-
-// From the main menu to the first frame of play of a normal-mode level.
-std::string toLevel(int index) {
-    return "press MainMenuHandler.PlayBtn\n"
-           "until scene ModSelection 30\n"
-           "press ModHandler.SelectMod 0\n"
-           "until scene LevelSelection 30\n"
-           "press LevelHandler.ChangeLevel " +
-           std::to_string(index) +
-           "\n"
-           "until scene GamePlay 60\n"
-           "press SatrtVideoHandler.Skip\n"
-           "until active ObjectivePanel 10\n"
-           "wait 1.5\n"
-           "press ObjectiveHandler.ObjectPannelOKBtnClick\n"
-           "until active Player 10\n";
-}
+using e2e::active;
+using e2e::kHeadless;
+using e2e::logCount;
+using e2e::logHas;
+using e2e::text;
 
 struct Step {
     const char* spot;     // what goto walks to
@@ -80,23 +62,6 @@ std::string playChain(const std::string& dumpPrefix, const e2e::GameRun& run) {
     return s;
 }
 
-bool logHas(const nlohmann::json& dump, const std::string& line) {
-    for (const auto& l : dump["log"])
-        if (l.get<std::string>() == line) return true;
-    return false;
-}
-
-int logCount(const nlohmann::json& dump, const std::string& line) {
-    int n = 0;
-    for (const auto& l : dump["log"]) n += l.get<std::string>() == line;
-    return n;
-}
-
-bool active(const nlohmann::json& dump, const std::string& path) {
-    const auto& objects = dump["objects"];
-    return objects.contains(path) && objects[path]["active"].get<bool>();
-}
-
 std::vector<bool> friendsOut(const nlohmann::json& dump) {
     std::vector<bool> out;
     for (int i = 0; i < 5; ++i) out.push_back(active(dump, "SausageVan/Friends" + std::to_string(i)));
@@ -130,21 +95,17 @@ bool apart(const nlohmann::json& a, const nlohmann::json& b) {
            at(b, 1) + at(b, 3) <= at(a, 1);
 }
 
-std::string text(const nlohmann::json& dump, const std::string& path) {
-    return dump["texts"].contains(path) ? dump["texts"][path].get<std::string>() : "";
-}
-
 TEST(Rescue, TwoRescueLevelsInOneRunAreWonByFindingThePapersAndTypingTheirCodes) {
     e2e::GameRun run;
-    unlockEverything(run);
-    run.script("until scene MainMenu 15\n" + toLevel(2) + playChain("a_", run) +
+    run.openLevels();
+    run.script(e2e::toPlayScript(2) + playChain("a_", run) +
                "until active LevelCompletePanel 40\n"
                "dump " +
                run.path("won1.json") +
                "\n"
                "press UIManager.MainMenuBtn\n"
                "until scene MainMenu 30\n" +
-               toLevel(4) + playChain("b_", run) +
+               e2e::toPlayScript(4) + playChain("b_", run) +
                "until active LevelCompletePanel 40\n"
                "dump " +
                run.path("won2.json") + "\nquit\n");
@@ -188,8 +149,8 @@ std::string typeAgain(const char* code) {
 // freeing its own friend; the level completes with the fifth friend out, not before.
 TEST(Rescue, AllPapersFirstThenEveryCodeFreesItsOwnFriend) {
     e2e::GameRun run;
-    unlockEverything(run);
-    std::string s = "until scene MainMenu 15\n" + toLevel(2) + "dump " + run.path("start.json") + "\n" +
+    run.openLevels();
+    std::string s = e2e::toPlayScript(2) + "dump " + run.path("start.json") + "\n" +
                     "aim PaperTargets/PillowPaper\nwait 0.1\ndump " + run.path("guided.json") + "\n";
     for (const Step& step : kChain) s += search(step);
     s += "wait 3.5\naim SausageVan\nwait 0.1\ndump " + run.path("found.json") + "\n";
@@ -251,8 +212,8 @@ TEST(Rescue, AllPapersFirstThenEveryCodeFreesItsOwnFriend) {
 // hidden, and a code already used. Both are refused as wrong ones and free nobody.
 TEST(Rescue, BackwardsWithACodeNotFoundAndACodeUsedTwiceRefused) {
     e2e::GameRun run;
-    unlockEverything(run);
-    std::string s = "until scene MainMenu 15\n" + toLevel(2);
+    run.openLevels();
+    std::string s = e2e::toPlayScript(2);
     s += search(kChain[4]) + typeCode("7410") + "wait 0.2\ndump " + run.path("notfound.json") + "\n";
     s += typeAgain("1738") + freeFriend() + "aim PaperTargets/PillowPaper\nwait 0.1\ndump " + run.path("box.json") +
          "\n";
@@ -297,10 +258,10 @@ TEST(Rescue, TheFriendsCountIsClearOfTheRestOfTheHudAtEveryShape) {
         for (const char* fill : {"0", "1"}) {
             SCOPED_TRACE(std::string(window) + " ad-fill " + fill);
             e2e::GameRun run;
-            unlockEverything(run);
-            run.script("until scene MainMenu 15\n" + toLevel(2) + search(kChain[0]) + "wait 3.5\ndump " +
-                       run.path("rescue.json") + "\npress UIManager.PauseBtn\npress UIManager.MainMenuBtn\n" +
-                       "until scene MainMenu 30\n" + toLevel(0) + "dump " + run.path("goal.json") + "\nquit\n");
+            run.openLevels();
+            run.script(e2e::toPlayScript(2) + search(kChain[0]) + "wait 3.5\ndump " + run.path("rescue.json") +
+                       "\npress UIManager.PauseBtn\npress UIManager.MainMenuBtn\n" + "until scene MainMenu 30\n" +
+                       e2e::toPlayScript(0) + "dump " + run.path("goal.json") + "\nquit\n");
             const e2e::RunResult r = run.start({"--headless", "--fixed-step", "60", "--ad-fill", fill, "--ad-latency",
                                                 "0.2", "--window", window, "--ads-config-url", server.url()},
                                                300);
@@ -342,8 +303,8 @@ TEST(Rescue, TheKeypadShadesTheWholeWindowAtEveryShape) {
     for (const char* window : {"2400x1080", "1024x768"}) {
         SCOPED_TRACE(window);
         e2e::GameRun run;
-        unlockEverything(run);
-        run.script("until scene MainMenu 15\n" + toLevel(2) +
+        run.openLevels();
+        run.script(e2e::toPlayScript(2) +
                    "goto Bed 60\n"
                    "press RemovePillow.OnPillowRemoveClick\n"
                    "goto SausageVan 60\n"

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "e2e_support.h"
+#include "tests/support/game_run.h"
 
 namespace {
 namespace fs = std::filesystem;

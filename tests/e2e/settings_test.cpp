@@ -5,32 +5,19 @@
 
 #include <string>
 
-#include "e2e_support.h"
+#include "tests/support/game_run.h"
 
 namespace {
 
-const std::vector<std::string> kHeadless{"--headless", "--fixed-step", "60", "--ad-fill", "0"};
+using e2e::active;
+using e2e::entry;
+using e2e::kHeadless;
+using e2e::text;
+
 // Only stops a hung run: a sanitizer build on a busy machine plays a level slowly.
 constexpr int kRunSeconds = 300;
 
 std::string tapKey(const std::string& key) { return "key " + key + " down\nwait 0.05\nkey " + key + " up\nwait 0.1\n"; }
-
-// What a dump holds under `group` for `path`, or null when the dump does not list it (a hidden
-// text, an object that is gone); a const json's operator[] must not be asked for a missing key.
-nlohmann::json entry(const nlohmann::json& dump, const char* group, const std::string& path) {
-    if (!dump.is_object() || !dump.contains(group) || !dump[group].contains(path)) return nullptr;
-    return dump[group][path];
-}
-
-bool active(const nlohmann::json& dump, const std::string& path) {
-    const auto o = entry(dump, "objects", path);
-    return o.is_object() && o.value("active", false);
-}
-
-std::string text(const nlohmann::json& dump, const std::string& path) {
-    const auto t = entry(dump, "texts", path);
-    return t.is_string() ? t.get<std::string>() : "<none>";
-}
 
 const std::string kMenuCard = "Canvas/SettingPanel/Card/";
 const std::string kPlayCard = "Panels/SettingsPanel/Card/";
@@ -39,7 +26,6 @@ const std::string kLeftHandedOn = "ControlsPage/LEFTHANDEDRow/ToggleBtn/Face/On"
 
 TEST(Settings, ValuesSetInTheMenuAreShownAndInForceAfterTheGameIsStartedAgain) {
     e2e::GameRun run;
-    auto dump = [&run](const char* name) { return "dump " + run.path(name) + "\n"; };
     // The look page by keys: the focus goes to the first tab, along the tabs and down onto the
     // sensitivity slider, which two presses of the right arrow move up by two steps. Then the
     // buttons of the controls and picture pages.
@@ -47,14 +33,14 @@ TEST(Settings, ValuesSetInTheMenuAreShownAndInForceAfterTheGameIsStartedAgain) {
         "until scene MainMenu 20\nwait 0.5\npress MainMenuHandler.OpenSettingsBtn\nwait 0.2\n"
         "press SettingsPanel.ShowTab 1\nwait 0.2\n";
     for (const char* k : {"right", "right", "right", "right", "down", "right", "right"}) first += tapKey(k);
-    first += dump("stepped.json") +
+    first += run.dump("stepped.json") +
              "press SettingsPanel.ShowTab 3\nwait 0.2\n"
              "press SettingsPanel.Toggle 9\n"  // left-handed
              "press SettingsPanel.ShowTab 2\nwait 0.2\n"
              "press SettingsPanel.Toggle 6\n"  // the frame rate shown
              "press SettingsPanel.SetQuality 0\n"
              "wait 0.2\n" +
-             dump("set.json") + "quit\n";
+             run.dump("set.json") + "quit\n";
     auto r = run.script(first).start(kHeadless, kRunSeconds);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     const auto stepped = run.readJson("stepped.json");
@@ -67,19 +53,20 @@ TEST(Settings, ValuesSetInTheMenuAreShownAndInForceAfterTheGameIsStartedAgain) {
 
     // Started again: shown in the menu, and in force in a level, where the pause panel's settings
     // show the same.
-    const std::string second = "until scene MainMenu 20\nwait 1\n" + dump("menu.json") +
+    const std::string second = "until scene MainMenu 20\nwait 1\n" + run.dump("menu.json") +
                                "press MainMenuHandler.OpenSettingsBtn\nwait 0.2\npress SettingsPanel.ShowTab 3\n"
                                "wait 0.2\n" +
-                               dump("menu_settings.json") +
+                               run.dump("menu_settings.json") +
                                "press MainMenuHandler.CloseSettingsBtn\nwait 0.2\n"
                                "press MainMenuHandler.PlayBtn\nuntil scene ModSelection 7\n"
                                "press ModHandler.SelectMod 0\nuntil scene LevelSelection 3\n"
                                "press LevelHandler.ChangeLevel 0\nuntil scene GamePlay 30\nwait 0.2\n"
                                "press SatrtVideoHandler.Skip\nuntil active ObjectivePanel 5\nwait 1\n"
                                "press ObjectiveHandler.ObjectPannelOKBtnClick\nwait 1\n" +
-                               dump("play.json") + "press UIManager.PauseBtn\nwait 0.5\npress SettingsPanel.Open\n" +
-                               "wait 0.2\npress SettingsPanel.ShowTab 1\nwait 0.2\n" + dump("pause_settings.json") +
-                               "press SettingsPanel.Close\nwait 0.2\n" + dump("closed.json") + "quit\n";
+                               run.dump("play.json") +
+                               "press UIManager.PauseBtn\nwait 0.5\npress SettingsPanel.Open\n" +
+                               "wait 0.2\npress SettingsPanel.ShowTab 1\nwait 0.2\n" + run.dump("pause_settings.json") +
+                               "press SettingsPanel.Close\nwait 0.2\n" + run.dump("closed.json") + "quit\n";
     r = run.script(second).start(kHeadless, kRunSeconds);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
 

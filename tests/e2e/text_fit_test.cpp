@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "e2e_support.h"
-#include "tests/game/monetization_http_server.h"
+#include "tests/support/game_run.h"
+#include "tests/support/loopback_http_server.h"
+
+using testsupport::LoopbackHttpServer;
 
 namespace {
 
@@ -107,19 +109,16 @@ class TextFit : public ::testing::TestWithParam<Shape> {};
 TEST_P(TextFit, EveryTextOfEveryScreenFitsItsBoxAndTheWindow) {
     const Shape shape = GetParam();
     e2e::GameRun run;
-    {
-        std::ifstream in(std::string(BR_SOURCE_DIR) + "/content/levels.json");
-        nlohmann::json table = nlohmann::json::parse(in);
+    run.writeLevelTable([](nlohmann::json& table) {
         table["levels"][0]["LevelTime"] = 5;
         table["levels"][14]["Win"] = "goal";
+        table["levels"][14].erase("Spawn");
         table["levels"][14]["PlayerPos"] = "Goals/Gate";
         table["levels"][14]["ThingsToActive"] = {"Goals/Gate"};
         table["levels"][14]["Sausages"] = nlohmann::json::array();
         table["levels"][14]["EndCutCam"] = nullptr;
-        std::ofstream(run.dataDir() + "/levels.json") << table.dump();
-        run.writePrefs({{"GameData", R"({"LevelCompletedM0":14,"LevelCompletedM1":0,"Coins":0,"TotalScores":0,)"
-                                     R"("PlayerName":"","SetPlayerName":false,"FirstTime":false})"}});
-    }
+    });
+    run.openLevels(14, 0);
     const Walk w = walk(run);
     run.script(w.script);
     const std::string noFullScreen =

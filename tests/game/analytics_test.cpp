@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/stored_records.h"
-#include "tests/game/core_fixture.h"
+#include "tests/support/core_world.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/menus/level_handler.h"
 #include "game/menus/main_menu_handler.h"
 #include "game/monetization/ad_settings.h"
-#include "tests/game/game_test_support.h"
+#include "tests/support/game_world.h"
 
 namespace {
 
@@ -35,10 +35,6 @@ public:
         if (!r.ok) std::cout << "press " << binding << ": " << r.error << "\n";
         frames(2);  // a scene change lands at the end of the first, its controllers start in the second
         return r.ok;
-    }
-    bool active(const std::string& path) {
-        auto* go = engine.findPath(path);
-        return go && go->activeInHierarchy();
     }
     int clicks() {
         int n = 0;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/time/tween.h"
-#include "tests/game/core_fixture.h"
+#include "tests/support/core_world.h"
 
 namespace {
 

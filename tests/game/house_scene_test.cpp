@@ -1,7 +1,7 @@
 // The house and yard as the levels use them, built headless at a fixed step with the furniture and
 // doors: big enough for the game's speeds, every room reached through its doorway, walls that stop
 // the player, every spawn point on walkable floor with a way to every search spot, goal and the van.
-#include "content/house_scene.h"
+#include "content/house/house_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "content/house_layout.h"
-#include "content/level_parts.h"
+#include "content/house/house_layout.h"
+#include "content/levels/level_parts.h"
+#include "content/levels/level_table.h"
 #include "engine/controls/first_person_controller.h"
 #include "engine/controls/player_controls.h"
 #include "engine/input/input_system.h"
@@ -19,7 +20,7 @@
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_renderer.h"
-#include "tests/game/game_test_support.h"
+#include "tests/support/game_world.h"
 #include "tests/support/scene_driver.h"
 
 namespace {
@@ -94,7 +95,7 @@ struct DoorCase {
 TEST(HouseScene, EveryRoomIsReachedFromTheYardThroughItsDoorway) {
     HouseWorld w;
     w.unlockStudy();
-    const glm::vec3 yard = house::kLevelSpawns[1].position;
+    const glm::vec3 yard = level::shippedLevelTable().levels[1].spawn->position;
     for (const DoorCase& c : {DoorCase{"living room", house::kLivingRoom, house::kLivingRoomDoor},
                               DoorCase{"bedroom", house::kBedroom, house::kBedroomDoor},
                               DoorCase{"kitchen", house::kKitchen, house::kKitchenDoor},
@@ -146,13 +147,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HouseScene, EverySpawnPointIsOnTheFloorWithAWayToEverySpotALevelAsksFor) {
     HouseWorld w;
     w.unlockStudy();
-    const glm::vec3 spots[] = {house::kBedSpot,       house::kDrawersSpot,   house::kFridgeSpot,
-                               house::kCupBoardSpot,  house::kWoodenBoxSpot, house::kSecondDrawersSpot,
-                               house::kVanKeypadSpot, house::kGateGoal,      house::kShedGoal,
-                               house::kBehindVanGoal, house::kRadioSpot};
-    for (int i = 0; i < house::kLevelCount; ++i) {
+    const level::LevelTable& shipped = level::shippedLevelTable();
+    std::vector<glm::vec3> spots = {house::kBedSpot,       house::kDrawersSpot,   house::kFridgeSpot,
+                                    house::kCupBoardSpot,  house::kWoodenBoxSpot, house::kSecondDrawersSpot,
+                                    house::kVanKeypadSpot, house::kRadioSpot};
+    for (const level::GoalPlace& goal : shipped.goals) spots.push_back(goal.position);
+    for (int i = 0; i < level::kLevelCount; ++i) {
         glm::vec3 on;
-        const glm::vec3 spawn = house::kLevelSpawns[i].position;
+        const glm::vec3 spawn = shipped.levels[static_cast<size_t>(i)].spawn->position;
         ASSERT_TRUE(navMesh().samplePosition(spawn, 0.5f, on)) << "spawn of level " << i + 1;
         for (const glm::vec3& spot : spots) {
             const auto path = navMesh().findPath(spawn, spot);
@@ -167,7 +169,7 @@ TEST(HouseScene, EverySpawnPointIsOnTheFloorWithAWayToEverySpotALevelAsksFor) {
 TEST(HouseScene, ThePlayerWalksFromTheGardenPathIntoTheKitchenAtTheLevelsSpeed) {
     HouseWorld w;
     w.player().getComponent<eng::FirstPersonController>()->walkSpeed = 10.0f;
-    w.teleportPlayer(house::kLevelSpawns[1].position, 0.0f);
+    w.teleportPlayer(level::shippedLevelTable().levels[1].spawn->position, 0.0f);
     auto r = w.drive.run(std::vector<std::string>{"goto", "KitchenLampWest", "20"});
     const glm::vec3 p = w.player().transform().position();
     ASSERT_TRUE(r.ok) << r.error << " at " << p.x << ", " << p.z;

@@ -11,7 +11,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/monetization/ad_settings.h"
-#include "tests/game/game_test_support.h"
+#include "tests/support/game_world.h"
 
 namespace {
 

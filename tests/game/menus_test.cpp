@@ -15,7 +15,7 @@
 #include "game/menus/level_handler.h"
 #include "game/menus/main_menu_handler.h"
 #include "game/menus/mod_handler.h"
-#include "tests/game/core_fixture.h"
+#include "tests/support/core_world.h"
 
 namespace {
 
@@ -78,10 +78,6 @@ public:
         if (!GameManager::instance) boot();
         gm().ChangeScene(name);
         frames(2);
-    }
-    bool active(const std::string& name) {
-        auto* go = engine.findPath(name);
-        return go && go->activeInHierarchy();
     }
     int clicks() {
         int n = 0;

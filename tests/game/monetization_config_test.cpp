@@ -12,11 +12,13 @@
 #include "game/monetization/ads_state_dump.h"
 #include "game/monetization/monetization_data.h"
 #include "game/monetization/server_integration_manager.h"
-#include "tests/game/game_test_support.h"
 #include "tests/game/monetization_fixture.h"
-#include "tests/game/monetization_http_server.h"
+#include "tests/support/game_world.h"
+#include "tests/support/loopback_http_server.h"
 
 using SIM = ServerIntegrationManager;
+
+using testsupport::LoopbackHttpServer;
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "sdk/ad_runtime.h"
 #include "sdk/ad_screen.h"
 #include "sdk/ad_screen_view.h"
-#include "tests/game/game_test_support.h"
+#include "tests/support/game_world.h"
 
 class AdsWorld : public GameWorld {
 public:

@@ -11,23 +11,10 @@
 #include "engine/platform/log.h"
 #include "game/core/game_settings.h"
 #include "sdk/ad_fill.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "br-optional-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchDir() { fs::remove_all(path_); }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 struct Planted {
     const char* name;
@@ -51,7 +38,7 @@ const Planted kPlanted[] = {
 TEST(OptionalFiles, ASettingsFileThatIsNotASmallFileIsReportedAndChangesNothing) {
     for (const auto& c : kPlanted) {
         SCOPED_TRACE(c.name);
-        ScratchDir dir;
+        testsupport::TempDir dir("br-optional");
         const std::string path = dir / "settings.json";
         c.plant(path);
         GameSettings s;
@@ -66,7 +53,7 @@ TEST(OptionalFiles, ASettingsFileThatIsNotASmallFileIsReportedAndChangesNothing)
 TEST(OptionalFiles, AFillFileThatIsNotASmallFileIsLoggedAndTheDefaultsStand) {
     for (const auto& c : kPlanted) {
         SCOPED_TRACE(c.name);
-        ScratchDir dir;
+        testsupport::TempDir dir("br-optional");
         const std::string path = dir / "ads_fill.json";
         c.plant(path);
         eng::Log::clear();

@@ -8,7 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/core/screen_notice.h"
 #include "game/core/stored_records.h"
-#include "tests/game/core_fixture.h"
+#include "tests/support/core_world.h"
 
 namespace {
 

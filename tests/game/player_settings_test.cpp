@@ -18,8 +18,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/player_settings_manager.h"
-#include "tests/game/game_test_support.h"
+#include "game/settings/captions.h"
+#include "game/settings/frame_rate_plate.h"
+#include "game/settings/player_settings_manager.h"
+#include "tests/support/game_world.h"
 
 namespace {
 
@@ -139,7 +141,8 @@ TEST(PlayerSettings, EachSettingTakesHoldOnWhatItChanges) {
         int preset;
         bool shadows;
         float scale;
-    } presets[] = {{0, false, 0.75f}, {1, true, 0.85f}, {2, true, 1.0f}};
+        float windowPixels;
+    } presets[] = {{0, false, 0.75f, 0.75e6f}, {1, true, 0.85f, 0.0f}, {2, true, 1.0f, 0.0f}};
     for (const auto& p : presets) {
         SCOPED_TRACE(p.preset);
         w.settings().set(Setting::Quality, static_cast<float>(p.preset));
@@ -147,16 +150,17 @@ TEST(PlayerSettings, EachSettingTakesHoldOnWhatItChanges) {
         EXPECT_EQ(eng::RenderQuality::current().shadows, p.shadows);
         EXPECT_FLOAT_EQ(eng::RenderQuality::current().renderScale, p.scale);
         EXPECT_FLOAT_EQ(eng::RenderQuality::current().viewPixels, 1.3e6f) << "a phone's view near 1.3 megapixels";
+        EXPECT_FLOAT_EQ(eng::RenderQuality::current().windowPixels, p.windowPixels);
     }
 
-    EXPECT_FALSE(w.manager().frameRatePlate->activeSelf());
+    EXPECT_FALSE(w.manager().frameRate->plate->activeSelf());
     w.settings().set(Setting::ShowFrameRate, 1.0f);
     w.seconds(1.0);
-    EXPECT_TRUE(w.manager().frameRatePlate->activeInHierarchy());
-    EXPECT_EQ(w.manager().frameRateText->text, "60 FPS");
+    EXPECT_TRUE(w.manager().frameRate->plate->activeInHierarchy());
+    EXPECT_EQ(w.manager().frameRate->text->text, "60 FPS");
     w.settings().set(Setting::ShowFrameRate, 0.0f);
     w.frames(1);
-    EXPECT_FALSE(w.manager().frameRatePlate->activeSelf());
+    EXPECT_FALSE(w.manager().frameRate->plate->activeSelf());
 }
 
 TEST(PlayerSettings, TheControlsFollowTheirSizeOpacityAndSideTheActionButtonsSwapToo) {
@@ -186,7 +190,7 @@ TEST(PlayerSettings, ACaptionShowsForALaughAndIsGoneTwoSecondsLater) {
     SettingsWorld w;
     w.start();
     SoundManager* sound = SoundManager::instance();
-    eng::GameObject& plate = *w.manager().captionPlate;
+    eng::GameObject& plate = *w.manager().captions->plate;
     sound->PlayEffect(clip("EvilLaugh"));
     w.frames(1);
     EXPECT_FALSE(plate.activeSelf()) << "captions are off by default";
@@ -199,7 +203,7 @@ TEST(PlayerSettings, ACaptionShowsForALaughAndIsGoneTwoSecondsLater) {
     sound->PlayEffect(clip("EvilLaugh"));
     w.frames(1);
     ASSERT_TRUE(plate.activeInHierarchy());
-    EXPECT_EQ(w.manager().captionText->text, "[a monster laughs]");
+    EXPECT_EQ(w.manager().captions->text->text, "[a monster laughs]");
     const auto& r = plate.getComponent<eng::RectTransform>()->windowRect();
     EXPECT_GT(r.min.y, eng::Screen::height() * 0.6f) << "at the bottom of the screen";
     w.seconds(1.9);
@@ -207,11 +211,11 @@ TEST(PlayerSettings, ACaptionShowsForALaughAndIsGoneTwoSecondsLater) {
     w.seconds(0.2);
     EXPECT_FALSE(plate.activeSelf());
     for (const char* c : {"Door", "IncorectPassword", "death", "MagicSound"})
-        EXPECT_FALSE(PlayerSettingsManager::captionFor(c).empty()) << c;
+        EXPECT_FALSE(Captions::captionFor(c).empty()) << c;
 }
 
 TEST(PlayerSettings, TheFirstLaunchTimesItsFramesToChooseTheQualityLaterLaunchesKeepIt) {
-    const int enough = PlayerSettingsManager::kProbeSkip + PlayerSettingsManager::kProbeFrames + 2;
+    const int enough = QualityProbe::kSkipFrames + QualityProbe::kTimedFrames + 2;
     {
         SettingsWorld w;  // headless: nothing drawn, nothing to time
         w.start();

@@ -3,7 +3,7 @@
 #include "engine/ui/image.h"
 #include "game/core/loading_handler.h"
 #include "game/core/start_loading.h"
-#include "tests/game/core_fixture.h"
+#include "tests/support/core_world.h"
 
 namespace {
 

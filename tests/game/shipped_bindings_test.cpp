@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/ui/button.h"
-#include "tests/game/program_world.h"
+#include "tests/support/program_world.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "game/core/audio_clips_source.h"
 #include "game/core/game_manager.h"
-#include "tests/game/game_test_support.h"
+#include "tests/support/game_world.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 // The exploring pass's own logic: the orders it draws, the game output it reads, the verdict.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,6 +8,7 @@
 
 #include "playthrough/runner/explore_checks.h"
 #include "playthrough/runner/explore_plan.h"
+#include "tests/support/temp_dir.h"
 
 using namespace playthrough;
 
@@ -95,19 +95,17 @@ TEST(ExplorePlan, TheLevelTableGivesEachLevelItsGoalAndItsFaultsAreNamed) {
     EXPECT_EQ(facts[2].win, "rescue");
     EXPECT_FALSE(facts[8].monsters.empty());
 
-    const auto dir = std::filesystem::temp_directory_path() / ("br-explore-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "short.json") << R"({"levels": [{"Win": "goal", "LevelTime": 10}]})";
-    std::ofstream(dir / "broken.json") << "{\"levels\": [";
+    const testsupport::TempDir dir("br-explore");
+    dir.file("short.json", R"({"levels": [{"Win": "goal", "LevelTime": 10}]})");
+    dir.file("broken.json", "{\"levels\": [");
     for (const char* name : {"short.json", "broken.json", "missing.json"}) {
         try {
-            readLevelFacts((dir / name).string());
+            readLevelFacts(dir / name);
             ADD_FAILURE() << name << " was read";
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ExploreChecks, TheGamesFaultLinesAreReadAndTheClosingSummaryIsNotCountedTwice) {
@@ -127,8 +125,8 @@ TEST(ExploreChecks, TheGamesFaultLinesAreReadAndTheClosingSummaryIsNotCountedTwi
 }
 
 TEST(ExploreChecks, AFaultFailsTheRunUnlessItsCheckIsKnownAndAFailureSaysHowToReplay) {
-    const auto dir = std::filesystem::temp_directory_path() / ("br-explore-judge-" + std::to_string(::getpid()));
-    Layout layout{PLAYTHROUGH_SCRIPT_DIR, dir.string()};
+    const testsupport::TempDir dir("br-explore-judge");
+    Layout layout{PLAYTHROUGH_SCRIPT_DIR, dir.path()};
     RunPlan plan = planExploreRun(layout, Mode::Normal, 2, rescueLevel(), 7);
     std::filesystem::create_directories(plan.dir);
     std::ofstream(plan.dir + "/stderr.txt")
@@ -157,7 +155,6 @@ TEST(ExploreChecks, AFaultFailsTheRunUnlessItsCheckIsKnownAndAFailureSaysHowToRe
     // A script that stopped for another reason than the checks is a failure of the run.
     std::ofstream(plan.dir + "/stderr.txt") << "banger-rescue: script line 3: until: timed out after 20 s\n";
     EXPECT_FALSE(judgeExplore(plan, exited, game, "").passed);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

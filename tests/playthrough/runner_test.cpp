@@ -1,40 +1,19 @@
 // The playthrough runner's own logic: composing a run's script with the origin of every line,
 // and judging a run's dumps by the rules of progress and coins.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 
 #include "playthrough/runner/composed_script.h"
 #include "playthrough/runner/run_checks.h"
 #include "playthrough/runner/run_execution.h"
 #include "playthrough/runner/run_plan.h"
+#include "tests/support/temp_dir.h"
 
 using namespace playthrough;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() : path_(std::filesystem::temp_directory_path() / ("br-playthrough-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    std::string file(const std::string& name, const std::string& text) const {
-        std::string p = (path_ / name).string();
-        std::filesystem::create_directories(std::filesystem::path(p).parent_path());
-        std::ofstream(p) << text;
-        return p;
-    }
-    std::string path() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
 TEST(ComposedScript, EveryLineKnowsItsFileAndLineAndDumpsFollowEachCommand) {
-    TempDir dir;
+    testsupport::TempDir dir("br-playthrough");
     const std::string menus = dir.file("menus.script", "# choose\npress LevelHandler.ChangeLevel $LEVEL_INDEX\n\n");
     const std::string level = dir.file("level.script", "goto Goals/Gate 60\nuntil active LevelCompletePanel 10\n");
     ComposedScript s;
@@ -58,7 +37,7 @@ TEST(ComposedScript, EveryLineKnowsItsFileAndLineAndDumpsFollowEachCommand) {
 }
 
 TEST(ComposedScript, AMissingFileOrAnUnknownWordIsNamed) {
-    TempDir dir;
+    testsupport::TempDir dir("br-playthrough");
     ComposedScript s;
     EXPECT_THROW(s.addFile(dir.path() + "/none.script", {}, ""), std::runtime_error);
     const std::string bad = dir.file("bad.script", "wait 1\npress ModHandler.SelectMod $MOOD\n");
@@ -98,7 +77,7 @@ TEST(ComposedScript, AWalkthroughHoldsOnlyWhatAPlayerDoes) {
         EXPECT_EQ(notAPlayersInput(c.line).empty(), c.player) << c.line << ": " << notAPlayersInput(c.line);
 
     // The file and line are named; the runner's own dumps are not held to it.
-    TempDir dir;
+    testsupport::TempDir dir("br-playthrough");
     const std::string cheat = dir.file("cheat.script", "# walk up\ngoto SausageVan 60\nquit\n");
     ComposedScript s;
     try {

@@ -6,11 +6,12 @@
 
 #include <vector>
 
-#include "content/house_layout.h"
-#include "content/house_navigation.h"
+#include "content/house/house_layout.h"
+#include "content/house/house_navigation.h"
+#include "content/levels/level_table.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/navigation_system.h"
-#include "tests/game/program_world.h"
+#include "tests/support/program_world.h"
 
 namespace {
 
@@ -27,10 +28,11 @@ public:
         eng::NavMesh* nav = eng::NavMesh::current();
         EXPECT_NE(nav, nullptr);
         std::vector<std::vector<glm::vec3>> out;
-        for (int i = 0; nav && i < house::kLevelCount; ++i) {
-            const glm::vec3 from = house::kLevelSpawns[i].position;
+        const auto& levels = level::shippedLevelTable().levels;
+        for (size_t i = 0; nav && i < levels.size(); ++i) {
+            const glm::vec3 from = levels[i].spawn->position;
             out.push_back(nav->findPath(from, house::kVanKeypadSpot));
-            out.push_back(nav->findPath(from, house::kLevelSpawns[(i + 1) % house::kLevelCount].position));
+            out.push_back(nav->findPath(from, levels[(i + 1) % levels.size()].spawn->position));
         }
         return out;
     }

@@ -8,8 +8,13 @@
 #include "engine/anim/rig.h"
 #include "engine/platform/log.h"
 #include "engine/scene/engine.h"
+#include "game/characters/character_animators.h"
 
 using namespace eng;
+
+// Most cases run the monster's graph as the game ships it: walking by default, triggers to run and
+// grab, and a bool that knocks it down for as long as it holds (every other transition asks for it
+// to be false).
 
 namespace {
 
@@ -52,25 +57,6 @@ protected:
     Animator* anim = nullptr;
 };
 
-// A figure's graph: walking by default, triggers to run and grab, and a bool that knocks it down
-// for as long as it holds (every other transition asks for it to be false).
-AnimatorController figureController() {
-    AnimatorController c("Figure");
-    c.addParameter("walk", ParameterType::Trigger)
-        .addParameter("run", ParameterType::Trigger)
-        .addParameter("Catch", ParameterType::Trigger)
-        .addParameter("die", ParameterType::Bool, false);
-    c.addState("Walk", Motion::Walk)
-        .addState("Run", Motion::Run)
-        .addState("Catch", Motion::Catch)
-        .addState("Die", Motion::Die);
-    c.addAnyStateTransition("Die", {{"die", true}}, 0.15f);
-    c.addAnyStateTransition("Catch", {{"Catch", true}, {"die", false}}, 0.1f);
-    c.addAnyStateTransition("Run", {{"run", true}, {"die", false}}, 0.2f);
-    c.addAnyStateTransition("Walk", {{"walk", true}, {"die", false}}, 0.25f);
-    return c;
-}
-
 // Angle in degrees between two rotations.
 float angleBetween(glm::quat a, glm::quat b) {
     return glm::degrees(2.0f * std::acos(std::min(1.0f, std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))))));
@@ -79,7 +65,7 @@ float angleBetween(glm::quat a, glm::quat b) {
 }  // namespace
 
 TEST_F(AnimatorTest, TriggerFiresOnceAndIsConsumed) {
-    load(figureController());
+    load(characters::monsterAnimator());
     ASSERT_EQ(anim->currentState(), "Walk");
 
     anim->setTrigger("run");
@@ -107,7 +93,7 @@ TEST_F(AnimatorTest, TriggerFiresOnceAndIsConsumed) {
 }
 
 TEST_F(AnimatorTest, BoolConditionsOpenAndCloseTransitions) {
-    load(figureController());
+    load(characters::monsterAnimator());
     anim->setBool("die", true);
     EXPECT_TRUE(anim->getBool("die"));
     frames(1);
@@ -146,7 +132,7 @@ TEST_F(AnimatorTest, TransitionsFromAStateFireOnlyFromThatState) {
 }
 
 TEST_F(AnimatorTest, DisabledAnimatorFreezesThePose) {
-    load(figureController());
+    load(characters::monsterAnimator());
     frames(20);
     const glm::quat arm = partRotation("Root/Body/LeftArm");
     const float t = anim->stateTime();
@@ -165,7 +151,7 @@ TEST_F(AnimatorTest, DisabledAnimatorFreezesThePose) {
 }
 
 TEST_F(AnimatorTest, PosesBlendWithoutAJumpAndReachTheNewMotion) {
-    load(figureController());
+    load(characters::monsterAnimator());
     frames(13);  // mid-stride
     const glm::quat before = partRotation("Root/Body/RightArm");
 
@@ -182,7 +168,7 @@ TEST_F(AnimatorTest, PosesBlendWithoutAJumpAndReachTheNewMotion) {
 }
 
 TEST_F(AnimatorTest, DeathTipsTheFigureOver) {
-    load(figureController());
+    load(characters::monsterAnimator());
     anim->setBool("die", true);
     frames(90);
     const glm::vec3 up = figure->find("Root")->transform().localRotation() * glm::vec3(0, 1, 0);
@@ -191,7 +177,7 @@ TEST_F(AnimatorTest, DeathTipsTheFigureOver) {
 }
 
 TEST_F(AnimatorTest, UnknownParametersAreReportedOncePerName) {
-    load(figureController());
+    load(characters::monsterAnimator());
     for (int i = 0; i < 5; ++i) anim->setTrigger("jump");
     anim->setBool("walk", true);  // a trigger, not a bool
     int jump = 0, walk = 0;

@@ -7,14 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
 #include "engine/controls/first_person_controller.h"
 #include "engine/controls/player_controls.h"
 #include "engine/render/camera.h"
@@ -22,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "tests/support/png_file.h"
 #include "tests/support/scene_driver.h"
 #include "tests/support/x_display.h"
 
@@ -35,10 +28,9 @@ struct Rgb {
 class LookScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!XDisplay::available()) GTEST_SKIP() << "no X server for GL tests: " << XDisplay::reason();
-        std::string error;
-        win = hiddenWindow(160, 120, error);
-        if (!win) GTEST_SKIP() << "no GL window: " << error;
+        std::string why;
+        win = glTestWindow(160, 120, why);
+        if (!win) GTEST_SKIP() << why;
         e = std::make_unique<Engine>();
         e->setHeadless(false);
         e->addSubsystem<Renderer>(*win, RendererOptions{256});
@@ -77,17 +69,14 @@ protected:
             (std::filesystem::temp_directory_path() / ("look_shot_" + std::to_string(getpid()) + ".png")).string();
         const CommandResult r = drive->run(std::vector<std::string>{"screenshot", path});
         EXPECT_TRUE(r.ok) << r.error;
-        int w = 0, h = 0, n = 0;
-        unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+        const testsupport::Png shot = testsupport::readPng(path);
         std::remove(path.c_str());
-        if (!data) {
+        if (shot.empty()) {
             ADD_FAILURE() << "no PNG at " << path;
             return {};
         }
-        const unsigned char* p = data + (size_t(h / 2) * size_t(w) + size_t(w / 2)) * 4;
-        const Rgb c{p[0], p[1], p[2]};
-        stbi_image_free(data);
-        return c;
+        const auto p = shot.pixel(shot.width / 2, shot.height / 2);
+        return Rgb{p[0], p[1], p[2]};
     }
     std::unique_ptr<Window> win;
     std::unique_ptr<Engine> e;

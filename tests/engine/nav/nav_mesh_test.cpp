@@ -5,7 +5,7 @@
 #include "engine/nav/nav_mesh_modifier.h"
 #include "engine/platform/log.h"
 #include "nav_test_scene.h"
-#include "tests/engine/platform/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace nav_test {
 namespace {
@@ -81,7 +81,7 @@ TEST_F(NavScene, TheSameGeometryReusesItsMeshAndAnyChangeBuildsAnew) {
 // A build kept in a file serves the next run (here: after the process forgot its own builds)
 // with the same mesh; a damaged file or one of other geometry is built anew and written again.
 TEST_F(NavScene, ABuildKeptInAFileServesTheNextRunUnlessTheFileIsDamagedOrOfOtherGeometry) {
-    test::TempDir dir;
+    testsupport::TempDir dir;
     const std::string file = dir / "navigation.bin";
     const glm::vec3 from(-3, 0, 0), to(3, 0, 0);
     load([](eng::Scene& s) { wall(s).transform().setPosition({0.5f, 1.5f, 0.25f}); });
@@ -100,7 +100,7 @@ TEST_F(NavScene, ABuildKeptInAFileServesTheNextRunUnlessTheFileIsDamagedOrOfOthe
     bool reused = true;
     EXPECT_EQ(buildFresh(geometry, reused), expected);
     EXPECT_FALSE(reused) << "no file yet";
-    const std::string good = test::readFile(file);
+    const std::string good = testsupport::readFile(file);
     ASSERT_GT(good.size(), 1000u);
     EXPECT_EQ(buildFresh(geometry, reused), expected);
     EXPECT_TRUE(reused) << "taken from the file";
@@ -124,24 +124,24 @@ TEST_F(NavScene, ABuildKeptInAFileServesTheNextRunUnlessTheFileIsDamagedOrOfOthe
     };
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.what);
-        test::writeFile(file, d.contents);
+        testsupport::writeFile(file, d.contents);
         EXPECT_EQ(buildFresh(geometry, reused), expected);
         EXPECT_FALSE(reused);
-        EXPECT_EQ(test::readFile(file), good) << "written again";
+        EXPECT_EQ(testsupport::readFile(file), good) << "written again";
     }
 
     eng::NavMeshGeometry moved = geometry;
     for (glm::vec3& v : moved.vertices) v.x += v.x > 0.0f && v.x < 1.0f ? 0.2f : 0.0f;  // the wall moves
     EXPECT_FALSE(buildFresh(moved, reused).empty());
     EXPECT_FALSE(reused) << "other geometry";
-    EXPECT_NE(test::readFile(file), good);
+    EXPECT_NE(testsupport::readFile(file), good);
 }
 
 // A build shipped with the program serves a load before the kept file and without voxelising;
 // one of other geometry or settings, or damaged, is passed over for the file or a fresh build.
 // Every way gives the same paths.
 TEST_F(NavScene, AShippedBuildServesALoadUnlessItIsOfOtherGeometryOrDamaged) {
-    test::TempDir dir;
+    testsupport::TempDir dir;
     const glm::vec3 from(-3, 0, 0), to(3, 0, 0);
     load([](eng::Scene& s) { wall(s).transform().setPosition({0.5f, 1.5f, 0.25f}); });
     const eng::NavMeshGeometry geometry = eng::NavMesh::collect(*engine.scenes().activeScene());
@@ -152,7 +152,7 @@ TEST_F(NavScene, AShippedBuildServesALoadUnlessItIsOfOtherGeometryOrDamaged) {
     auto bakeOf = [&](const eng::NavMeshGeometry& g, const eng::NavMeshSettings& s, const std::string& name) {
         eng::NavMesh::forgetBuilds();
         EXPECT_NE(eng::NavMesh::build(g, s, nullptr, {.shipped = {}, .file = dir / name}), nullptr);
-        return test::readFile(dir / name);
+        return testsupport::readFile(dir / name);
     };
     const std::string good = bakeOf(geometry, settings, "good.bin");
     eng::NavMeshGeometry moved = geometry;
@@ -183,7 +183,7 @@ TEST_F(NavScene, AShippedBuildServesALoadUnlessItIsOfOtherGeometryOrDamaged) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(file);
-        if (c.fileKept) test::writeFile(file, good);
+        if (c.fileKept) testsupport::writeFile(file, good);
         eng::NavMesh::forgetBuilds();
         eng::Log::clear();
         const eng::NavMeshBuildCounts before = eng::NavMesh::buildCounts();
@@ -197,7 +197,7 @@ TEST_F(NavScene, AShippedBuildServesALoadUnlessItIsOfOtherGeometryOrDamaged) {
         EXPECT_EQ(m->findPath(from, to), expected);
         EXPECT_EQ(std::filesystem::exists(file), c.expect != Shipped || c.fileKept) << "kept only when built here";
         if (c.expect == Voxelised) {
-            EXPECT_EQ(test::readFile(file), good) << "this build kept";
+            EXPECT_EQ(testsupport::readFile(file), good) << "this build kept";
         }
         bool passedOver = false;
         for (const std::string& line : eng::Log::lines())

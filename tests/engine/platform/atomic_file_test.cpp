@@ -10,24 +10,24 @@
 #include <thread>
 #include <vector>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 TEST(AtomicFile, NamesPlantedBesideTheFileNeitherRedirectNorBlockTheWrite) {
-    test::TempDir dir, outside;
+    testsupport::TempDir dir, outside;
     const std::string path = dir / "prefs.json";
     const std::string victim = outside / "victim.txt";
-    test::writeFile(victim, "not yours");
+    testsupport::writeFile(victim, "not yours");
     // What a fixed temporary name would meet: a link to a file elsewhere, and a directory.
     fs::create_symlink(victim, path + ".tmp");
     fs::create_directory(path + ".tmp-000000");
 
     std::string error;
     ASSERT_TRUE(eng::writeFileAtomically(path, "new contents", error)) << error;
-    EXPECT_EQ(test::readFile(path), "new contents");
-    EXPECT_EQ(test::readFile(victim), "not yours");
+    EXPECT_EQ(testsupport::readFile(path), "new contents");
+    EXPECT_EQ(testsupport::readFile(victim), "not yours");
     EXPECT_TRUE(fs::is_symlink(path + ".tmp"));
 
     std::set<std::string> names;
@@ -37,7 +37,7 @@ TEST(AtomicFile, NamesPlantedBesideTheFileNeitherRedirectNorBlockTheWrite) {
 }
 
 TEST(AtomicFile, TwoWritersNeverLetAReaderSeeAnythingButOneWholeVersion) {
-    test::TempDir dir;
+    testsupport::TempDir dir;
     const std::string path = dir / "prefs.json";
     const std::string a(4096, 'a'), b(8192, 'b');
     std::string error;
@@ -54,7 +54,7 @@ TEST(AtomicFile, TwoWritersNeverLetAReaderSeeAnythingButOneWholeVersion) {
     int reads = 0, torn = 0;
     std::thread reader([&] {
         while (writing) {
-            std::string seen = test::readFile(path);
+            std::string seen = testsupport::readFile(path);
             ++reads;
             if (seen != a && seen != b) ++torn;
         }
@@ -69,20 +69,20 @@ TEST(AtomicFile, TwoWritersNeverLetAReaderSeeAnythingButOneWholeVersion) {
 }
 
 TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndNamesTheStep) {
-    test::TempDir dir;
+    testsupport::TempDir dir;
     std::string error;
     EXPECT_FALSE(eng::writeFileAtomically(dir / "missing/prefs.json", "x", error));
     EXPECT_NE(error.find("cannot create a temporary file"), std::string::npos) << error;
 }
 
 TEST(AtomicFile, LeftoversOfAKilledWriterAreRemovedAndNothingElse) {
-    test::TempDir dir;
+    testsupport::TempDir dir;
     const std::string path = dir / "prefs.json";
-    test::writeFile(path, "kept");
-    test::writeFile(path + ".tmp-a1B2c3", "half a sa");
-    test::writeFile(path + ".tmp-Zz9Yy8", "");
-    test::writeFile(path + ".tmp-short", "not ours");
-    test::writeFile(dir / "other.json.tmp-a1B2c3", "not ours");
+    testsupport::writeFile(path, "kept");
+    testsupport::writeFile(path + ".tmp-a1B2c3", "half a sa");
+    testsupport::writeFile(path + ".tmp-Zz9Yy8", "");
+    testsupport::writeFile(path + ".tmp-short", "not ours");
+    testsupport::writeFile(dir / "other.json.tmp-a1B2c3", "not ours");
     fs::create_directory(path + ".tmp-dir123");
     EXPECT_EQ(eng::removeStaleTemporaryFiles(path), 2);
     std::set<std::string> names;
@@ -132,14 +132,14 @@ std::set<std::string> namesIn(const std::string& dir) {
 // A power cut just after a save must find the old file or the new one whole: the contents are on
 // disk before the rename, and the rename is on disk (the directory flushed) before the save is done.
 TEST(AtomicFile, ASaveIsDoneOnlyOnceTheContentsThenTheDirectoryAreOnDisk) {
-    test::TempDir dir;
+    testsupport::TempDir dir;
     const std::string path = dir / "prefs.json";
     RecordedCalls rec;
     std::string error;
     ASSERT_TRUE(eng::writeFileAtomically(path, "new", error, rec.calls())) << error;
     EXPECT_EQ(rec.made, (std::vector<std::string>{"write file", "fsync file", "close file", "rename", "fsync directory",
                                                   "close directory"}));
-    EXPECT_EQ(test::readFile(path), "new");
+    EXPECT_EQ(testsupport::readFile(path), "new");
 }
 
 TEST(AtomicFile, AFailedStepKeepsTheOldFileLeavesNoTemporaryFileAndIsNamed) {
@@ -150,22 +150,22 @@ TEST(AtomicFile, AFailedStepKeepsTheOldFileLeavesNoTemporaryFileAndIsNamed) {
     for (const Case& c : {Case{"write file", "cannot write"}, Case{"fsync file", "cannot flush"},
                           Case{"rename", "cannot rename over"}}) {
         SCOPED_TRACE(c.failing);
-        test::TempDir dir;
+        testsupport::TempDir dir;
         const std::string path = dir / "prefs.json";
-        test::writeFile(path, "old");
+        testsupport::writeFile(path, "old");
         RecordedCalls rec;
         rec.failing = c.failing;
         std::string error;
         EXPECT_FALSE(eng::writeFileAtomically(path, "new", error, rec.calls()));
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
-        EXPECT_EQ(test::readFile(path), "old");
+        EXPECT_EQ(testsupport::readFile(path), "old");
         EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"prefs.json"}) << "no temporary file is left";
         EXPECT_EQ(std::count(rec.made.begin(), rec.made.end(), "rename"), c.failing == std::string("rename"))
             << "nothing is renamed over the old file after a failed step";
     }
     // A real refusal of the rename: a directory stands at the path.
-    test::TempDir dir;
+    testsupport::TempDir dir;
     fs::create_directories(dir / "prefs.json/inside");
     std::string error;
     EXPECT_FALSE(eng::writeFileAtomically(dir / "prefs.json", "new", error));

@@ -4,12 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 TEST(DataDirLock, OneHolderAtATimeAndReleasedWithItsHolder) {
-    test::TempDir dir;
+    testsupport::TempDir dir;
     std::string error;
     {
         auto first = eng::DataDirLock::acquire(dir.path(), error);
@@ -35,13 +35,13 @@ TEST(DataDirLock, OneHolderAtATimeAndReleasedWithItsHolder) {
 }
 
 TEST(DataDirLock, ALinkPlantedAsTheLockFileIsRefusedNotFollowed) {
-    test::TempDir dir, outside;
-    test::writeFile(outside / "target", "keep");
+    testsupport::TempDir dir, outside;
+    testsupport::writeFile(outside / "target", "keep");
     std::filesystem::create_symlink(outside / "target", dir / "lock");
     std::string error;
     EXPECT_FALSE(eng::DataDirLock::acquire(dir.path(), error));
     EXPECT_NE(error.find("cannot open the lock file"), std::string::npos) << error;
-    EXPECT_EQ(test::readFile(outside / "target"), "keep");
+    EXPECT_EQ(testsupport::readFile(outside / "target"), "keep");
 }
 
 }  // namespace

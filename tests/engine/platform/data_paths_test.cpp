@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -37,7 +37,7 @@ TEST(DataPaths, ChoosesOptionThenXdgThenHome) {
 }
 
 TEST(DataPaths, CreatesTheDirectoryWithItsParentsAndNamesTheFiles) {
-    test::TempDir tmp;
+    testsupport::TempDir tmp;
     std::string error;
     auto paths = DataPaths::open({"", tmp / "xdg", ""}, error);
     ASSERT_TRUE(paths) << error;
@@ -60,8 +60,8 @@ TEST(DataPaths, CreatesTheDirectoryWithItsParentsAndNamesTheFiles) {
 }
 
 TEST(DataPaths, ClearErrorWhenTheDirectoryCannotBeUsed) {
-    test::TempDir tmp;
-    test::writeFile(tmp / "a-file", "x");
+    testsupport::TempDir tmp;
+    testsupport::writeFile(tmp / "a-file", "x");
     std::string error;
     EXPECT_FALSE(DataPaths::open({tmp / "a-file", "", ""}, error));
     EXPECT_NE(error.find(tmp / "a-file"), std::string::npos) << error;

@@ -12,13 +12,40 @@
 
 #include "engine/platform/log.h"
 #include "engine/platform/main_thread_executor.h"
-#include "loopback_server.h"
+#include "tests/support/loopback_http_server.h"
 
 namespace {
 using eng::HttpClient;
 using eng::HttpOptions;
 using eng::HttpResult;
 using Clock = std::chrono::steady_clock;
+
+using Server = testsupport::LoopbackHttpServer;
+
+constexpr size_t kBigBody = 2 * 1024 * 1024;
+
+// The behaviours the client is tried against, one a path.
+Server::Reply byPath(const Server::Request& r) {
+    if (r.path == "/ok") return {Server::answer("200 OK", "hello from the loopback server")};
+    if (r.path == "/missing") return {Server::answer("404 Not Found", "no such page")};
+    if (r.path == "/redirect") return {Server::answer("302 Found", "", "Location: /ok\r\n")};
+    if (r.path == "/loop") return {Server::answer("302 Found", "", "Location: /loop\r\n")};
+    if (r.path == "/to-file") return {Server::answer("302 Found", "", "Location: file:///etc/passwd\r\n")};
+    // Something else listening on the port: no status line at all.
+    if (r.path == "/not-http") return {"SSH-2.0-something else\r\n"};
+    if (r.path == "/big-declared") return {Server::answer("200 OK", std::string(kBigBody, 'x'))};
+    // No length announced: only counting what arrives can stop it.
+    if (r.path == "/big-streamed") return {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(kBigBody, 'x')};
+    if (r.path == "/echo") {
+        std::string type;
+        if (auto p = r.head.find("Content-Type: "); p != std::string::npos)
+            type = r.head.substr(p + 14, r.head.find("\r\n", p) - p - 14);
+        return {Server::answer("200 OK", type + "|" + r.body)};
+    }
+    // Accepts and never answers.
+    if (r.path == "/silent") return {"", true};
+    return {Server::answer("500 Internal Server Error", "unknown test path")};
+}
 
 HttpOptions quick() {
     HttpOptions o;
@@ -45,7 +72,7 @@ TEST(HttpClient, AnswersFromTheServer) {
         {"/big-declared", false, 0, "", "larger than 1048576 bytes"},
         {"/big-streamed", false, 0, "", "larger than 1048576 bytes"},
     };
-    test::LoopbackServer server;
+    Server server(byPath);
     HttpClient client;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -95,7 +122,7 @@ TEST(HttpClient, PreloadedFromAWorkerTheLibraryServesTheNextTransfer) {
 }
 
 TEST(HttpClient, ServerThatNeverAnswersTimesOut) {
-    test::LoopbackServer server;
+    Server server(byPath);
     HttpClient client;
     HttpOptions o;
     o.connectTimeoutSeconds = 1;
@@ -127,7 +154,7 @@ TEST(HttpClient, UnusableTimeOutsFallBackToTheDefaultsNotToNoLimit) {
 }
 
 TEST(HttpClient, OnlyWebAddressesAreFetched) {
-    test::LoopbackServer server;
+    Server server(byPath);
     HttpClient client;
     const std::string port = std::to_string(server.port());
     const std::string urls[] = {
@@ -150,7 +177,7 @@ TEST(HttpClient, OnlyWebAddressesAreFetched) {
 }
 
 TEST(HttpClient, PostSendsBodyAndType) {
-    test::LoopbackServer server;
+    Server server(byPath);
     HttpClient client;
     HttpResult r = client.post(server.url("/echo"), "{\"events\":[1,2]}", "application/json", quick());
     EXPECT_TRUE(r.ok) << r.error;
@@ -163,7 +190,7 @@ TEST(HttpClient, PostSendsBodyAndType) {
 }
 
 TEST(HttpClient, AsyncCallbackRunsOnTheDrainingThread) {
-    test::LoopbackServer server;
+    Server server(byPath);
     eng::MainThreadExecutor executor;
     HttpClient client;
     bool called = false;
@@ -200,7 +227,7 @@ TEST(HttpClient, AsyncCallbackRunsOnTheDrainingThread) {
 }
 
 TEST(HttpClient, DestroyingTheClientCancelsRequestsInFlight) {
-    test::LoopbackServer server;
+    Server server(byPath);
     eng::MainThreadExecutor executor;
     bool called = false;
     auto start = Clock::now();
@@ -219,7 +246,7 @@ TEST(HttpClient, DestroyingTheClientCancelsRequestsInFlight) {
 }
 
 TEST(HttpClient, ACallbackPostedButNotYetDrainedDoesNotRunOnceTheClientIsGone) {
-    test::LoopbackServer server;
+    Server server(byPath);
     eng::MainThreadExecutor executor;
     bool called = false;
     {
@@ -235,7 +262,7 @@ TEST(HttpClient, ACallbackPostedButNotYetDrainedDoesNotRunOnceTheClientIsGone) {
 }
 
 TEST(HttpClient, AStopFlagEndsABlockingRequestAtOnceNotAtItsTimeOut) {
-    test::LoopbackServer server;
+    Server server(byPath);
     HttpClient client;
     std::atomic<bool> stop{false};
     HttpOptions o;

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "engine/platform/prefs_store.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -43,7 +43,7 @@ void store(eng::PrefsStore& s, const Values& v) {
 }
 
 TEST(PrefsStoreKill, WriterKilledAtRandomMomentsLeavesOldOrNewValues) {
-    test::TempDir dir;
+    testsupport::TempDir dir;
     const std::string path = dir / "prefs.json";
     const Values a = valueSet('a'), b = valueSet('b');
 
@@ -85,7 +85,7 @@ TEST(PrefsStoreKill, WriterKilledAtRandomMomentsLeavesOldOrNewValues) {
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended on its own";
 
-        const std::string text = test::readFile(path);
+        const std::string text = testsupport::readFile(path);
         auto doc = nlohmann::json::parse(text, nullptr, false);
         ASSERT_FALSE(doc.is_discarded()) << "kill " << i << " left a file that does not parse:\n" << text;
         Values found = doc.get<Values>();

@@ -13,13 +13,13 @@
 #include <set>
 
 #include "engine/platform/log.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 namespace fs = std::filesystem;
 using eng::PrefsStore;
 
-std::vector<std::string> damagedCopies(const test::TempDir& dir) {
+std::vector<std::string> damagedCopies(const testsupport::TempDir& dir) {
     std::vector<std::string> out;
     for (auto& e : fs::directory_iterator(dir.path()))
         if (e.path().filename().string().rfind("prefs.json.damaged-", 0) == 0) out.push_back(e.path().string());
@@ -28,7 +28,7 @@ std::vector<std::string> damagedCopies(const test::TempDir& dir) {
 }
 
 TEST(PrefsStore, RoundTripThroughTheFile) {
-    test::TempDir dir;
+    testsupport::TempDir dir;
     const std::string path = dir / "prefs.json";
     const std::string gameData =
         R"({"LevelCompletedM0":3,"LevelCompletedM1":0,"Coins":750,"TotalScores":0,"PlayerName":"","SetPlayerName":false,"FirstTime":false})";
@@ -46,7 +46,7 @@ TEST(PrefsStore, RoundTripThroughTheFile) {
         EXPECT_FALSE(store.dirty());
     }
     // The file is one JSON object whose values are strings, as a player seeding it would write.
-    auto doc = nlohmann::json::parse(test::readFile(path));
+    auto doc = nlohmann::json::parse(testsupport::readFile(path));
     ASSERT_TRUE(doc.is_object());
     EXPECT_EQ(doc["GameData"], gameData);
     EXPECT_EQ(doc["volume"], "-12");
@@ -66,7 +66,7 @@ TEST(PrefsStore, RoundTripThroughTheFile) {
 }
 
 TEST(PrefsStore, DeletionsAreSavedAndUnchangedValuesAreNotDirty) {
-    test::TempDir dir;
+    testsupport::TempDir dir;
     const std::string path = dir / "prefs.json";
     PrefsStore store;
     store.open(path);
@@ -93,7 +93,7 @@ TEST(PrefsStore, DeletionsAreSavedAndUnchangedValuesAreNotDirty) {
 }
 
 TEST(PrefsStore, NothingIsWrittenUntilSomethingChanges) {
-    test::TempDir dir;
+    testsupport::TempDir dir;
     PrefsStore store;
     store.open(dir / "prefs.json");
     EXPECT_TRUE(store.flushIfDirty());
@@ -133,9 +133,9 @@ TEST(PrefsStore, DamagedFileIsKeptAsideLoggedAndTheStoreStartsEmpty) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TempDir dir;
+        testsupport::TempDir dir;
         const std::string path = dir / "prefs.json";
-        test::writeFile(path, c.contents);
+        testsupport::writeFile(path, c.contents);
         eng::Log::clear();
 
         PrefsStore store;
@@ -145,7 +145,7 @@ TEST(PrefsStore, DamagedFileIsKeptAsideLoggedAndTheStoreStartsEmpty) {
 
         auto copies = damagedCopies(dir);
         ASSERT_EQ(copies.size(), 1u);
-        EXPECT_EQ(test::readFile(copies[0]), c.contents);  // kept byte for byte
+        EXPECT_EQ(testsupport::readFile(copies[0]), c.contents);  // kept byte for byte
         EXPECT_TRUE(eng::Log::contains("Prefs: " + path + " "));
         EXPECT_TRUE(eng::Log::contains(c.logged));
         EXPECT_TRUE(eng::Log::contains("kept as " + fs::path(copies[0]).filename().string()));
@@ -160,22 +160,22 @@ TEST(PrefsStore, DamagedFileIsKeptAsideLoggedAndTheStoreStartsEmpty) {
 }
 
 TEST(PrefsStore, ASecondDamagedFileNeverOverwritesTheFirst) {
-    test::TempDir dir;
+    testsupport::TempDir dir;
     const std::string path = dir / "prefs.json";
     PrefsStore store;
-    test::writeFile(path, "first damage");
+    testsupport::writeFile(path, "first damage");
     EXPECT_FALSE(store.open(path));
-    test::writeFile(path, "second damage");  // within the same second: same time stamp
+    testsupport::writeFile(path, "second damage");  // within the same second: same time stamp
     EXPECT_FALSE(store.open(path));
 
     auto copies = damagedCopies(dir);
     ASSERT_EQ(copies.size(), 2u);
-    std::set<std::string> contents{test::readFile(copies[0]), test::readFile(copies[1])};
+    std::set<std::string> contents{testsupport::readFile(copies[0]), testsupport::readFile(copies[1])};
     EXPECT_EQ(contents, (std::set<std::string>{"first damage", "second damage"}));
 }
 
 TEST(PrefsStore, FailedWriteKeepsTheValuesAndSavesThemLater) {
-    test::TempDir dir;
+    testsupport::TempDir dir;
     const std::string sub = dir / "not-yet";
     const std::string path = sub + "/prefs.json";
     eng::Log::clear();
@@ -204,7 +204,7 @@ TEST(PrefsStore, FailedWriteKeepsTheValuesAndSavesThemLater) {
 }
 
 TEST(PrefsStore, RetriesAfterAFailureWaitForTheRetryDelay) {
-    test::TempDir dir;
+    testsupport::TempDir dir;
     const std::string sub = dir / "later";
     PrefsStore store;
     store.setRetryDelay(std::chrono::hours(1));
@@ -227,7 +227,7 @@ TEST(PrefsStore, SaveWithoutAnOpenFileFailsAndKeepsValues) {
 }
 
 TEST(PrefsStore, TextThatIsNotUtf8IsSavedWithItsBadBytesReplaced) {
-    test::TempDir dir;
+    testsupport::TempDir dir;
     const std::string path = dir / "prefs.json";
     eng::Log::clear();
     PrefsStore store;
@@ -247,7 +247,7 @@ TEST(PrefsStore, TextThatIsNotUtf8IsSavedWithItsBadBytesReplaced) {
 }
 
 TEST(PrefsStore, AMemberThatIsNotAStringCostsOnlyItself) {
-    test::TempDir dir;
+    testsupport::TempDir dir;
     const std::string path = dir / "prefs.json";
     const std::string progress = R"({"LevelCompletedM0":4,"Coins":900,"FirstTime":false})";
     const std::string contents = nlohmann::json{
@@ -256,7 +256,7 @@ TEST(PrefsStore, AMemberThatIsNotAStringCostsOnlyItself) {
         {"volume", 7},
         {"nested", {{"a", 1}}},
         {"AnalyticsData", "{}"}}.dump();
-    test::writeFile(path, contents);
+    testsupport::writeFile(path, contents);
     eng::Log::clear();
 
     PrefsStore store;
@@ -269,10 +269,10 @@ TEST(PrefsStore, AMemberThatIsNotAStringCostsOnlyItself) {
         EXPECT_TRUE(eng::Log::contains(fragment)) << fragment;
 
     // The file stays in place for the next save, and a copy keeps the strays for a person.
-    EXPECT_EQ(test::readFile(path), contents);
+    EXPECT_EQ(testsupport::readFile(path), contents);
     auto copies = damagedCopies(dir);
     ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(test::readFile(copies[0]), contents);
+    EXPECT_EQ(testsupport::readFile(copies[0]), contents);
     EXPECT_TRUE(eng::Log::contains("a copy of the file is kept as " + fs::path(copies[0]).filename().string()));
 
     store.setString("GameData", "{}");
@@ -296,7 +296,7 @@ TEST(PrefsStore, SomethingOtherThanAFileIsDamagedAndNeverBlocksTheStart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TempDir dir;
+        testsupport::TempDir dir;
         const std::string path = dir / "prefs.json";
         c.plant(path);
         eng::Log::clear();
@@ -331,10 +331,10 @@ private:
 };
 
 TEST(PrefsStore, AFileThatCannotBeReadStaysWhereItIsAndIsNeverSavedOver) {
-    test::TempDir dir;
+    testsupport::TempDir dir;
     const std::string path = dir / "prefs.json";
     const std::string contents = R"({"GameData":"{\"Coins\":750}"})";
-    test::writeFile(path, contents);
+    testsupport::writeFile(path, contents);
     eng::Log::clear();
 
     PrefsStore store;
@@ -352,7 +352,7 @@ TEST(PrefsStore, AFileThatCannotBeReadStaysWhereItIsAndIsNeverSavedOver) {
     EXPECT_FALSE(store.save());
     EXPECT_FALSE(store.flushIfDirty());
     EXPECT_TRUE(store.dirty());
-    EXPECT_EQ(test::readFile(path), contents) << "the player's progress is still on disk";
+    EXPECT_EQ(testsupport::readFile(path), contents) << "the player's progress is still on disk";
     EXPECT_NE(store.saveProblem().find("could not be read"), std::string::npos) << store.saveProblem();
 
     // The next run reads it normally.
@@ -363,7 +363,7 @@ TEST(PrefsStore, AFileThatCannotBeReadStaysWhereItIsAndIsNeverSavedOver) {
 }
 
 TEST(PrefsStore, SaveProblemNamesTheLastFailureUntilASaveWorks) {
-    test::TempDir dir;
+    testsupport::TempDir dir;
     const std::string sub = dir / "gone";
     PrefsStore store;
     store.open(sub + "/prefs.json");

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -23,11 +23,11 @@ struct Case {
 TEST(RegularFile, ReadsOnlySmallRegularFilesAndNeverWaits) {
     const Case cases[] = {
         {"missing", [](const std::string&) {}, FileReadStatus::Missing, "", ""},
-        {"regular", [](const std::string& p) { test::writeFile(p, "{\"a\":1}"); }, FileReadStatus::Read, "",
+        {"regular", [](const std::string& p) { testsupport::writeFile(p, "{\"a\":1}"); }, FileReadStatus::Read, "",
          "{\"a\":1}"},
-        {"exactly the cap", [](const std::string& p) { test::writeFile(p, std::string(16, 'x')); },
+        {"exactly the cap", [](const std::string& p) { testsupport::writeFile(p, std::string(16, 'x')); },
          FileReadStatus::Read, "", "xxxxxxxxxxxxxxxx"},
-        {"over the cap", [](const std::string& p) { test::writeFile(p, std::string(17, 'x')); },
+        {"over the cap", [](const std::string& p) { testsupport::writeFile(p, std::string(17, 'x')); },
          FileReadStatus::TooLarge, "is too large (more than 16 bytes)", ""},
         {"FIFO without a writer", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
          FileReadStatus::NotRegular, "is a FIFO, not a regular file", ""},
@@ -37,14 +37,14 @@ TEST(RegularFile, ReadsOnlySmallRegularFilesAndNeverWaits) {
          FileReadStatus::NotRegular, "is a character device", ""},
         {"link to a regular file",
          [](const std::string& p) {
-             test::writeFile(p + ".real", "linked");
+             testsupport::writeFile(p + ".real", "linked");
              fs::create_symlink(p + ".real", p);
          },
          FileReadStatus::Read, "", "linked"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TempDir dir;
+        testsupport::TempDir dir;
         const std::string path = dir / "file";
         c.plant(path);
         eng::FileReadResult r = eng::readRegularFile(path, 16);
@@ -66,16 +66,16 @@ TEST(RegularFile, OpensOnlyARegularFileForWritingAndFollowsNoLink) {
     };
     const auto linkTo = [](const char* target) {
         return [target](const std::string& p) {
-            if (target[0] != '/') test::writeFile(p + ".real", target);
+            if (target[0] != '/') testsupport::writeFile(p + ".real", target);
             fs::create_symlink(target[0] == '/' ? std::string(target) : p + ".real", p);
         };
     };
     const WriteCase cases[] = {
         {"missing", [](const std::string&) {}, eng::WriteMode::Truncate, "", "new"},
-        {"regular, emptied", [](const std::string& p) { test::writeFile(p, "old"); }, eng::WriteMode::Truncate, "",
-         "new"},
-        {"regular, appended to", [](const std::string& p) { test::writeFile(p, "old"); }, eng::WriteMode::Append, "",
-         "oldnew"},
+        {"regular, emptied", [](const std::string& p) { testsupport::writeFile(p, "old"); }, eng::WriteMode::Truncate,
+         "", "new"},
+        {"regular, appended to", [](const std::string& p) { testsupport::writeFile(p, "old"); }, eng::WriteMode::Append,
+         "", "oldnew"},
         {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, eng::WriteMode::Append,
          "is a FIFO, not a regular file", nullptr},
         {"directory", [](const std::string& p) { fs::create_directory(p); }, eng::WriteMode::Truncate,
@@ -88,7 +88,7 @@ TEST(RegularFile, OpensOnlyARegularFileForWritingAndFollowsNoLink) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TempDir dir;
+        testsupport::TempDir dir;
         const std::string path = dir / "file";
         c.plant(path);
         std::string error;
@@ -98,7 +98,7 @@ TEST(RegularFile, OpensOnlyARegularFileForWritingAndFollowsNoLink) {
             ASSERT_NE(f, nullptr) << error;
             std::fputs("new", f);
             std::fclose(f);
-            EXPECT_EQ(test::readFile(path), c.after);
+            EXPECT_EQ(testsupport::readFile(path), c.after);
             EXPECT_FALSE(notRegular);
             continue;
         }
@@ -107,7 +107,7 @@ TEST(RegularFile, OpensOnlyARegularFileForWritingAndFollowsNoLink) {
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_TRUE(notRegular);
         if (fs::exists(path + ".real")) {
-            EXPECT_EQ(test::readFile(path + ".real"), "precious") << "the target is kept";
+            EXPECT_EQ(testsupport::readFile(path + ".real"), "precious") << "the target is kept";
         }
         EXPECT_FALSE(fs::exists(path + ".nowhere")) << "nothing is created at a link's end";
     }

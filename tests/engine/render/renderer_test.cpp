@@ -1,5 +1,7 @@
 // Draws real frames through OpenGL under an X server (Xvfb with mesa's software rasteriser when
 // no display is present) and checks pixels of the result.
+#include "engine/render/renderer.h"
+
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -7,14 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <thread>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
 
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
@@ -24,13 +18,13 @@
 #include "engine/render/point_light.h"
 #include "engine/render/render_quality.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/renderer.h"
 #include "engine/render/screenshot_command.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/ui_frame.h"
 #include "engine/render/window.h"
 #include "engine/scene/screen.h"
 #include "scene_helpers.h"
+#include "tests/support/png_file.h"
 #include "tests/support/scene_driver.h"
 #include "tests/support/x_display.h"
 
@@ -61,10 +55,9 @@ Rgb pixelAt(const CpuImage& img, glm::vec3 world) {
 class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!test::XDisplay::available()) GTEST_SKIP() << "no X server for GL tests: " << test::XDisplay::reason();
-        std::string error;
-        win = test::hiddenWindow(320, 240, error);
-        if (!win) GTEST_SKIP() << "no GL window: " << error;
+        std::string why;
+        win = test::glTestWindow(320, 240, why);
+        if (!win) GTEST_SKIP() << why;
         e = std::make_unique<Engine>();
         e->setHeadless(false);
         renderer = &e->addSubsystem<Renderer>(*win, RendererOptions{512});
@@ -804,16 +797,14 @@ TEST_F(RendererTest, ScreenshotWritesThePngOfTheLastFrame) {
         (std::filesystem::temp_directory_path() / ("render_shot_" + std::to_string(getpid()) + ".png")).string();
     CommandResult r = (*cmd)({path}, host);  // before any frame: draws one first
     ASSERT_TRUE(r.ok) << r.error;
-    int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(w, 320);
-    EXPECT_EQ(h, 240);
-    const unsigned char* centre = data + (size_t(120) * 320 + 160) * 4;
+    const testsupport::Png shot = testsupport::readPng(path);
+    std::remove(path.c_str());
+    ASSERT_FALSE(shot.empty());
+    EXPECT_EQ(shot.width, 320);
+    EXPECT_EQ(shot.height, 240);
+    const auto centre = shot.pixel(160, 120);
     EXPECT_GT(centre[0], 60);
     EXPECT_LT(centre[1], 10);
-    stbi_image_free(data);
-    std::remove(path.c_str());
 
     EXPECT_FALSE((*cmd)({}, host).ok);
     r = (*cmd)({"/nonexistent-dir/x.png"}, host);

@@ -4,7 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/rig.h"
-#include "tests/game/game_test_support.h"
+#include "tests/support/game_world.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/characters/character_animators.h"
 #include "game/characters/enemy_script.h"
 #include "tests/game/characters/characters_fixture.h"
-#include "tests/game/core_fixture.h"
+#include "tests/support/core_world.h"
 
 namespace {
 

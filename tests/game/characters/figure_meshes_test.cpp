@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "content/character_models.h"
+#include "content/characters/character_models.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/engine.h"
 

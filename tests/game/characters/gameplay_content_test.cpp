@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "content/house_layout.h"
-#include "content/level_table.h"
+#include "content/house/house_layout.h"
+#include "content/levels/level_table.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/render/camera.h"
 #include "game/characters/companion_ai.h"
@@ -38,7 +38,13 @@ std::vector<glm::vec3> mustStand(int index, const std::string& win) {
     using namespace house;
     if (win == "rescue") return {kBedSpot, kDrawersSpot, kFridgeSpot, kCupBoardSpot, kWoodenBoxSpot, kVanKeypadSpot};
     if (win == "use") return {index == 1 ? kRadioSpot : kFuseBoxSpot};
-    if (win == "goal") return {index == 0 ? kGateGoal : index == 3 ? kShedGoal : kBehindVanGoal};
+    if (win == "goal") {
+        // The goal the level wakes.
+        const level::LevelEntry& entry = level::shippedLevelTable().levels[static_cast<size_t>(index)];
+        for (const level::GoalPlace& g : level::shippedLevelTable().goals)
+            for (const std::string& thing : entry.paths.thingsToActive.value_or(std::vector<std::string>{}))
+                if (thing == "Goals/" + g.name) return {g.position};
+    }
     return {};  // kill and van levels are played from wherever the player can see the target
 }
 
@@ -120,7 +126,7 @@ TEST(GamePlayCharacters, PatrolsKeepClearOfTheSpotsEachLevelSendsThePlayerTo) {
         const std::string win = entry["Win"].get<std::string>();
         std::vector<glm::vec3> spots = mustStand(i, win);
         if (win == "rescue") spots.push_back(friendSpot);
-        spots.push_back(w.object(entry["PlayerPos"].get<std::string>())->transform().position());
+        spots.push_back(w.object(level::spawnPath(i))->transform().position());
         for (const auto& pathJson : entry["Sausages"]) {
             const EnemyScript& e = w.enemy(pathJson.get<std::string>());
             std::vector<glm::vec3> walked;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/house_layout.h"
+#include "content/house/house_layout.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"

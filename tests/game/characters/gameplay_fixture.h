@@ -8,30 +8,23 @@
 
 #include "content/game_scenes.h"
 #include "engine/controls/first_person_controller.h"
-#include "engine/input/input_system.h"
 #include "engine/nav/nav_mesh_agent.h"
-#include "engine/nav/navigation_system.h"
-#include "engine/physics/physics_world.h"
 #include "engine/scene/screen.h"
-#include "engine/ui/ui_system.h"
 #include "game/characters/enemy_script.h"
 #include "game/core/game_manager.h"
 #include "game/level/game_play_handler.h"
 #include "game/level/ui_manager.h"
 #include "game/monetization/ad_settings.h"
 #include "tests/game/characters/characters_fixture.h"
-#include "tests/game/core_fixture.h"
-#include "tests/support/scene_driver.h"
+#include "tests/support/core_world.h"
+#include "tests/support/program_services.h"
 
 class GamePlayWorld : public CharacterWorld {
 public:
     GamePlayWorld() {
         AdMediation::adSettings().fillOverride = 0.0;
         eng::Screen::setSize(1920, 1080);
-        engine.addSubsystem<eng::UiSystem>();
-        engine.addSubsystem<eng::InputSystem>();
-        engine.addSubsystem<eng::PhysicsWorld>();
-        engine.addSubsystem<eng::NavigationSystem>();
+        testsupport::addProgramServices(engine);
         registerGameScenes(engine.scenes());
         scene("Boot", [this](eng::Scene& s) { addPersistentCore(s, sink); });
         load("Boot");
@@ -63,10 +56,6 @@ public:
         ASSERT_TRUE(ok.ok) << ok.error;
     }
     eng::GameObject* object(const std::string& path) { return engine.findPath(path); }
-    bool active(const std::string& path) {
-        eng::GameObject* go = object(path);
-        return go && go->activeInHierarchy();
-    }
     EnemyScript& enemy(const std::string& path) { return *object(path)->getComponent<EnemyScript>(); }
     eng::GameObject& player() { return *GamePlayHandler::instance->Player; }
     // Puts the monster on the floor `metres` in front of the player.
@@ -74,12 +63,6 @@ public:
         const eng::Transform& p = player().transform();
         e.gameObject().getComponent<eng::NavMeshAgent>()->warp(p.position() + p.forward() * metres);
     }
-    int effectCount(const std::string& name) {
-        int n = 0;
-        for (const auto& e : effects()) n += e == name;
-        return n;
-    }
 
     RecordingSink sink;
-    testsupport::SceneDriver drive{engine};
 };

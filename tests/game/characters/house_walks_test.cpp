@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "content/house_layout.h"
+#include "content/house/house_layout.h"
 #include "engine/controls/player_controls.h"
 #include "engine/nav/nav_mesh.h"
 #include "tests/game/characters/gameplay_fixture.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "content/character_models.h"
+#include "content/characters/character_models.h"
 #include "engine/render/detail_levels.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/engine.h"

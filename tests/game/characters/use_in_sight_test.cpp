@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "content/house_layout.h"
+#include "content/house/house_layout.h"
 #include "engine/controls/player_controls.h"
 #include "engine/physics/box_collider.h"
 #include "engine/ui/button.h"

@@ -10,7 +10,7 @@
 #include "game/characters/companion_ai.h"
 #include "game/characters/fly.h"
 #include "game/characters/waypoint_ai.h"
-#include "tests/game/game_test_support.h"
+#include "tests/support/game_world.h"
 
 namespace {
 

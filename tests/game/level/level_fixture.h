@@ -4,29 +4,25 @@
 // components and the clip catalogue, and the shared objects the puzzle builder would provide
 // (the locked doors). Buttons are pressed through the UI's own press command.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "content/clip_catalogue.h"
-#include "content/house_steps.h"
-#include "content/level_parts.h"
-#include "content/level_table.h"
+#include "content/house/house_steps.h"
+#include "content/levels/level_parts.h"
+#include "content/levels/level_table.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/scene/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/audio_clips_source.h"
 #include "game/level/game_play_handler.h"
 #include "game/level/objective_handler.h"
 #include "game/level/time_handler.h"
 #include "game/level/ui_manager.h"
-#include "tests/game/core_fixture.h"
-#include "tests/support/scene_driver.h"
+#include "tests/support/core_world.h"
+#include "tests/support/temp_dir.h"
 
 inline constexpr int kTestSausages = 3;
 
@@ -35,17 +31,10 @@ inline constexpr int kTestSausages = 3;
 // directory is this process's own: CTest runs every test case as a process of its own, many at
 // once, and a table another case is rewriting (or has spoilt on purpose) must never be read here.
 inline void useTestLevelTable() {
-    struct OwnDirectory {
-        std::string path = testing::TempDir() + "/level_tests_data." + std::to_string(::getpid());
-        ~OwnDirectory() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    };
-    static const OwnDirectory own;
+    static const testsupport::TempDir own("br-level-tests");
     static const std::string dir = [] {
         std::string error;
-        auto paths = eng::DataPaths::open(eng::DataPaths::Sources{own.path, "", ""}, error);
+        auto paths = eng::DataPaths::open(eng::DataPaths::Sources{own.path(), "", ""}, error);
         EXPECT_TRUE(paths) << error;
         eng::DataPaths::setCurrent(*paths);
         return paths->directory();
@@ -62,30 +51,37 @@ inline void useTestLevelTable() {
 
 class LevelWorld : public GameWorld {
 public:
-    LevelWorld() {
+    // Without `otherGroups` the built-in table's monsters and usable things are not there, so
+    // that only the data directory's table can be played.
+    explicit LevelWorld(bool otherGroups = true) {
         useTestLevelTable();
         eng::Screen::setSize(1920, 1080);
         engine.addSubsystem<eng::UiSystem>();
-        auto& keeper = engine.scenes().persistentScene().create("Catalogue");
-        fillClipCatalogue(keeper.addComponent<AudioClipsSource>());
+        addClipCatalogue();
         scene("Boot", [this](eng::Scene& s) { addPersistentCore(s, sink); });
-        engine.scenes().registerScene("GamePlay", [](eng::SceneRecipe& r) {
-            r.step("floor", [](eng::Scene& s) {
+        engine.scenes().registerScene("GamePlay", [otherGroups](eng::SceneRecipe& r) {
+            r.step("floor", [otherGroups](eng::Scene& s) {
                 auto& door = s.create("LockedDoor");
                 door.setTag("LockedDoor");
                 s.create("VanLockedDoor");
-                // Stand-ins for the other groups' level objects the table wakes (usable things,
-                // target vans): "Root/Name", inactive.
+                // Stand-ins for the other groups' level objects the built-in table names (usable
+                // things, target vans, monsters), inactive, so that it can be played too.
                 const nlohmann::json table = nlohmann::json::parse(level::builtInLevelTable());
-                for (const auto& entry : table["levels"]) {
-                    if (!entry.contains("ThingsToActive") || entry["ThingsToActive"].is_null()) continue;
-                    for (const auto& path : entry["ThingsToActive"]) {
-                        const std::string p = path.get<std::string>();
-                        if (p.rfind("Goals/", 0) == 0 || s.findPath(p)) continue;
-                        const std::string root = p.substr(0, p.find('/'));
-                        eng::GameObject* r = s.root(root) ? s.root(root) : &s.create(root);
-                        s.create(p.substr(p.find('/') + 1), r).setActive(false);
+                auto standIn = [&s, otherGroups](const std::string& p) {
+                    if (!otherGroups || p.rfind("Goals/", 0) == 0 || s.findPath(p)) return;
+                    eng::GameObject* at = nullptr;
+                    for (size_t from = 0, slash = 0; slash != std::string::npos; from = slash + 1) {
+                        slash = p.find('/', from);
+                        const std::string name = p.substr(from, slash == std::string::npos ? slash : slash - from);
+                        eng::GameObject* next = at ? at->find(name) : s.root(name);
+                        at = next ? next : &s.create(name, at);
                     }
+                    at->setActive(false);
+                };
+                for (const auto& entry : table["levels"]) {
+                    for (const auto& path : entry["Sausages"]) standIn(path.get<std::string>());
+                    if (!entry.contains("ThingsToActive") || entry["ThingsToActive"].is_null()) continue;
+                    for (const auto& path : entry["ThingsToActive"]) standIn(path.get<std::string>());
                 }
                 auto& sausages = s.create("TestSausages");
                 for (int i = 1; i <= 15; ++i) {
@@ -120,10 +116,6 @@ public:
         ASSERT_TRUE(pressed.ok) << pressed.error;
         seconds(0.4);
     }
-    bool active(const std::string& path) {
-        eng::GameObject* go = engine.findPath(path);
-        return go && go->activeInHierarchy();
-    }
     // The progress record as the preference store holds it.
     nlohmann::json saved() {
         return nlohmann::json::parse(eng::PrefsStore::instance().getString("GameData", "null"), nullptr, false);
@@ -136,5 +128,4 @@ public:
     float timeScale() { return engine.time().timeScale; }
 
     RecordingSink sink;
-    testsupport::SceneDriver drive{engine};
 };

@@ -3,7 +3,8 @@
 // delay, and the kill count that completes a level exactly once.
 #include <gtest/gtest.h>
 
-#include "content/house_layout.h"
+#include "content/house/house_layout.h"
+#include "content/levels/level_table.h"
 #include "engine/controls/first_person_controller.h"
 #include "engine/platform/log.h"
 #include "engine/scene/transform.h"
@@ -32,7 +33,7 @@ TEST(LevelSetUp, TheObjectiveComesFirstAndOkPlacesThePlayerAtTheLevelsSpawnPoint
     for (int k = 0; k < kTestSausages; ++k) EXPECT_TRUE(w.active("TestSausages/Level07/Sausage" + std::to_string(k)));
     EXPECT_FALSE(w.active("TestSausages/Level08/Sausage0"));
     const glm::vec3 at = w.engine.findPath("Player")->transform().position();
-    EXPECT_LT(glm::distance(at, house::kLevelSpawns[6].position), 0.05f);
+    EXPECT_LT(glm::distance(at, level::shippedLevelTable().levels[6].spawn->position), 0.05f);
 }
 
 struct IndexCase {

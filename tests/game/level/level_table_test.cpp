@@ -1,6 +1,7 @@
 // The level table: the shipped one is complete and fair to read; a fault in an entry stops the
-// reading with a line that names the level and the field.
-#include "content/level_table.h"
+// reading with a line that names the entry and the field; a designer's table with a fault is
+// passed over for the built-in one.
+#include "content/levels/level_table.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "content/levels/level_places.h"
 #include "engine/anim/timeline.h"
 #include "tests/game/level/level_fixture.h"
 
@@ -48,10 +50,13 @@ TEST(LevelTable, TheShippedTableHasFifteenDistinctLevelsAndEveryWayOfWinningTwic
     ASSERT_TRUE(entries) << error;
     ASSERT_EQ(entries->size(), 15u);
     std::map<level::WinCondition, int> ways;
-    std::set<std::string> spawns, objectives;
+    std::set<std::string> objectives;
+    std::set<std::pair<float, float>> spawns;
     for (const auto& e : *entries) {
         ++ways[e.win];
-        spawns.insert(e.level.PlayerPos->name());
+        ASSERT_TRUE(e.spawn) << e.name;
+        spawns.insert({e.spawn->position.x, e.spawn->position.z});
+        EXPECT_EQ(e.level.PlayerPos.get(), scene.resolve(e.paths.playerPos));
         objectives.insert(e.level.ObjectiveText);
         EXPECT_GE(e.level.LevelTime, 120.0f) << e.name;
     }
@@ -83,16 +88,51 @@ TEST(LevelTable, EveryLevelWonByKillsListsItsEnemiesAndTheLastLevelHasTheMost) {
     EXPECT_TRUE(t["levels"][0]["Sausages"].empty()) << "the first level teaches walking, unhunted";
 }
 
-TEST(LevelTable, AFaultStopsTheReadingWithALineNamingTheLevelAndTheField) {
+// The rules the levels set the shared objects by, as the game is played: the study opens from
+// the sixth level, the van's padlock goes from the eighth, the gun comes with the ninth.
+TEST(LevelTable, TheShippedRulesUnlockTheHouseAndHandOutTheGunsInTurn) {
+    const auto& levels = level::shippedLevelTable().levels;
+    ASSERT_EQ(levels.size(), 15u);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        SCOPED_TRACE(levels[i].name);
+        const Levels& l = levels[i].level;
+        EXPECT_EQ(l.StudyLocked, i < 5);
+        EXPECT_EQ(l.VanDoorLocked, i < 7);
+        EXPECT_EQ(l.YardEffects, i < 4 || i > 6);
+        EXPECT_EQ(l.SecondVan, i < 13);
+        EXPECT_EQ(l.Gun.button, (i >= 8 && i <= 12) || i == 14);
+        EXPECT_EQ(l.Gun.drawn, i == 8 || i == 9 || i == 11 || i == 12 || i == 14);
+        EXPECT_EQ(l.Gun.weapon, i >= 10 ? Weapon::Rocket : Weapon::Rifle);
+        EXPECT_EQ(levels[i].guide, i == 0);
+    }
+}
+
+TEST(LevelTable, AFaultStopsTheReadingWithALineNamingTheEntryAndTheField) {
     const struct {
         const char* what;
         std::function<void(json&)> spoil;
         const char* line;
     } cases[] = {
-        {"no spawn point", [](json& t) { t["levels"][3].erase("PlayerPos"); },
-         "levels.json: level 4 (Level04) field \"PlayerPos\" is missing"},
-        {"a path to nothing", [](json& t) { t["levels"][6]["PlayerPos"] = "Nowhere/Spawn"; },
+        {"no spawn point", [](json& t) { t["levels"][3].erase("Spawn"); },
+         "levels.json: level 4 (Level04) field \"Spawn\" is missing"},
+        {"two spawn points", [](json& t) { t["levels"][3]["PlayerPos"] = "Goals/Shed"; },
+         "levels.json: level 4 (Level04) fields \"Spawn\" and \"PlayerPos\" both say where the player starts: keep "
+         "one"},
+        {"a start at nothing",
+         [](json& t) {
+             t["levels"][6].erase("Spawn");
+             t["levels"][6]["PlayerPos"] = "Nowhere/Spawn";
+         },
          "levels.json: level 7 (Level07) field \"PlayerPos\" names no object \"Nowhere/Spawn\""},
+        {"a facing as text", [](json& t) { t["levels"][1]["Spawn"]["yaw"] = "north"; },
+         "levels.json: level 2 (Level02) field \"Spawn.yaw\" must be an angle in degrees from -360 to 360"},
+        {"a spawn in three numbers",
+         [](json& t) {
+             t["levels"][1]["Spawn"]["position"] = {1, 0, 2};
+         },
+         "levels.json: level 2 (Level02) field \"Spawn.position\" must be [x, z] in metres"},
+        {"a misspelt spawn field", [](json& t) { t["levels"][1]["Spawn"]["pos"] = 1; },
+         "levels.json: level 2 (Level02) field \"Spawn\" has a field \"pos\" that spawn points do not have"},
         {"an enemy that is not there", [](json& t) { t["levels"][8]["Sausages"] = {"Nowhere/Sausage"}; },
          "levels.json: level 9 (Level09) field \"Sausages\" names no object \"Nowhere/Sausage\""},
         {"no enemy list", [](json& t) { t["levels"][1].erase("Sausages"); },
@@ -103,14 +143,37 @@ TEST(LevelTable, AFaultStopsTheReadingWithALineNamingTheLevelAndTheField) {
          "levels.json: level 1 (Level01) field \"LevelTime\" must be a number of seconds above 0 and at most 3600"},
         {"a misspelt field", [](json& t) { t["levels"][5]["ObjectivText"] = "x"; },
          "levels.json: level 6 (Level06) has a field \"ObjectivText\" that levels do not have"},
+        {"a lock as text", [](json& t) { t["levels"][2]["StudyLocked"] = "yes"; },
+         "levels.json: level 3 (Level03) field \"StudyLocked\" must be true or false"},
+        {"an unknown weapon", [](json& t) { t["levels"][9]["Gun"]["weapon"] = "bow"; },
+         "levels.json: level 10 (Level10) field \"Gun.weapon\" must be rifle or rocket (not \"bow\")"},
+        {"a drawn gun without its button", [](json& t) { t["levels"][9]["Gun"]["button"] = false; },
+         "levels.json: level 10 (Level10) field \"Gun.drawn\" needs \"button\": a drawn gun must be one the player "
+         "can holster"},
         {"a cutscene without a timeline", [](json& t) { t["levels"][2]["EndCutCam"] = "Levels/Level03"; },
          "levels.json: level 3 (Level03) field \"EndCutCam\" names \"Levels/Level03\", which carries no cutscene "
          "timeline"},
+        {"a cutscene the table does not make", [](json& t) { t["levels"][2]["EndCutCam"] = "Cutscenes/Level03Later"; },
+         "levels.json: level 3 (Level03) field \"EndCutCam\" names no object \"Cutscenes/Level03Later\""},
+        {"a goal the table does not place", [](json& t) { t["goals"].erase(1); },
+         "levels.json: level 4 (Level04) field \"ThingsToActive\" names no object \"Goals/Shed\""},
+        {"a goal without room", [](json& t) { t["goals"][1]["radius"] = 0; },
+         "levels.json: goal 2 (Shed) field \"radius\" must be a number of metres above 0 and at most 20"},
+        {"a goal named twice", [](json& t) { t["goals"][2]["name"] = "Gate"; },
+         "levels.json: goal 3 (Gate) field \"name\" is used twice"},
+        {"a flight of one pose", [](json& t) { t["cutscenes"][0]["poses"] = {t["cutscenes"][0]["poses"][0]}; },
+         "levels.json: cutscene 1 (Level04Start) field \"poses\" must list at least two camera poses"},
+        {"a pose turned by a word", [](json& t) { t["cutscenes"][1]["poses"][1]["rotation"] = "down"; },
+         "levels.json: cutscene 2 (Level10Start) field \"poses[2].rotation\" must be [x, y, z] in degrees"},
+        {"stand-ins of no level", [](json& t) { t["cutscenes"][0]["standIns"] = "Level99"; },
+         "levels.json: cutscene 1 (Level04Start) field \"standIns\" names no level \"Level99\""},
         {"an unknown way to win", [](json& t) { t["levels"][4]["Win"] = "dance"; },
          "levels.json: level 5 (Level05) field \"Win\" must be one of rescue, kill, goal, van, use (not \"dance\")"},
         {"not an object", [](json& t) { t["levels"][10] = 7; }, "levels.json: level 11 is not an object"},
         {"a level short", [](json& t) { t["levels"].erase(14); }, "levels.json: 14 levels, the game has 15"},
         {"no list", [](json& t) { t.erase("levels"); }, "levels.json: a \"levels\" list is missing"},
+        {"a misspelt section", [](json& t) { t["goal"] = json::array(); },
+         "levels.json: has a field \"goal\" that the table does not have"},
     };
     for (const auto& c : cases) {
         json t = shipped();
@@ -126,20 +189,90 @@ TEST(LevelTable, AFaultStopsTheReadingWithALineNamingTheLevelAndTheField) {
     EXPECT_EQ(error, "levels.json: not valid JSON");
 }
 
-TEST(LevelTable, ATableWithAFaultBuildsNoLevelAndShowsTheLineWithTheWayHome) {
+// Spawn points and goals are checked against the yard and the walls: a body stands clear of a
+// wall piece only where that piece reaches between its feet and its head.
+TEST(LevelTable, SpawnPointsAndGoalsMustStandInTheYardAndClearOfTheWalls) {
+    const level::FloorCheck floor({-60.0f, -60.0f}, {60.0f, 60.0f},
+                                  {{"HallWest", {-3.1f, 0.0f, -32.0f}, {-2.9f, 3.2f, 0.0f}},
+                                   {"OverTheDoor", {-0.9f, 2.2f, -0.1f}, {0.9f, 3.2f, 0.1f}}},
+                                  nullptr);
+    const struct {
+        const char* what;
+        std::function<void(json&)> move;
+        const char* line;  // empty: the table passes
+    } cases[] = {
+        {"as shipped", [](json&) {}, ""},
+        {"a spawn beyond the fence",
+         [](json& t) {
+             t["levels"][1]["Spawn"]["position"] = {0, 70};
+         },
+         "levels.json: level 2 (Level02) field \"Spawn\" position [0, 70] is outside the yard (x from -60 to 60, z "
+         "from -60 to 60)"},
+        {"a spawn in a wall",
+         [](json& t) {
+             t["levels"][4]["Spawn"]["position"] = {-3.2, -10};
+         },
+         "levels.json: level 5 (Level05) field \"Spawn\" position [-3.2, -10] is inside wall HallWest"},
+        {"a spawn under a lintel",
+         [](json& t) {
+             t["levels"][4]["Spawn"]["position"] = {0, 0};
+         },
+         ""},
+        {"a goal beyond the fence",
+         [](json& t) {
+             t["goals"][0]["position"] = {0, 61};
+         },
+         "levels.json: goal 1 (Gate) field \"position\" [0, 61] is outside the yard (x from -60 to 60, z from -60 to "
+         "60)"},
+    };
+    for (const auto& c : cases) {
+        json t = shipped();
+        c.move(t);
+        std::string error;
+        auto table = level::parseLevelTable(t.dump(), error);
+        ASSERT_TRUE(table) << error;
+        EXPECT_EQ(level::checkPlaces(*table, floor, error), std::string(c.line).empty()) << c.what;
+        if (*c.line) {
+            EXPECT_EQ(error, c.line) << c.what;
+        }
+    }
+}
+
+// A designer's table with a fault never stops the game: the built-in one is played, and the log
+// names the fault and the file.
+TEST(LevelTable, ADesignersTableWithAFaultIsPassedOverForTheBuiltInOne) {
     LevelWorld w;
+    const std::string file = eng::DataPaths::current()->directory() + "/levels.json";
     json t = shipped();
-    t["levels"][0]["PlayerPos"] = "Levels/Level01/Nowhere";
-    std::ofstream(eng::DataPaths::current()->directory() + "/levels.json") << t.dump();
+    t["levels"][6]["Spawn"]["position"] = {0, 75};
+    std::ofstream(file) << t.dump();
+    w.play(6);
+    EXPECT_TRUE(w.active("Panels/ObjectivePanel"));
+    EXPECT_EQ(w.engine.findPath("Panels/LevelTableFault"), nullptr);
+    EXPECT_EQ(w.countLog("levels.json: level 7 (Level07) field \"Spawn\" position [0, 75] is outside the yard (x "
+                         "from -60 to 60, z from -60 to 60) (in " +
+                         file + "); the built-in table is played"),
+              1);
+    const glm::vec3 spawn = w.engine.findPath(level::spawnPath(6))->transform().position();
+    EXPECT_EQ(spawn, level::shippedLevelTable().levels[6].spawn->position);
+}
+
+// When not even the built-in table can be played (here its monsters are not in the scene), no
+// level is built: the card shows the built-in table's fault with the way home.
+TEST(LevelTable, WhenNoTableCanBePlayedTheCardShowsTheFaultWithTheWayHome) {
+    LevelWorld w(false);
     w.play(0);
     w.frames(2);
     EXPECT_TRUE(w.active("Panels/LevelTableFault"));
     EXPECT_FALSE(w.active("Panels/ObjectivePanel"));
-    EXPECT_EQ(w.countLog("levels.json: level 1 (Level01) field \"PlayerPos\" names no object"), 1);
+    EXPECT_EQ(w.countLog("levels.json: level 2 (Level02) field \"ThingsToActive\" names no object "
+                         "\"Interactables/Radio\""),
+              2)
+        << "once for the designer's table passed over, once for the built-in one";
     EXPECT_TRUE(w.drive.press("UIManager.MainMenuBtn").ok);
 }
 
-// Only a table someone wrote stops a level; whatever else stands at levels.json is passed over
+// Only a table someone wrote is worth a look; whatever else stands at levels.json is passed over
 // with a line in the log, and the built-in table is played.
 TEST(LevelTable, SomethingOtherThanAReadableFileAtLevelsJsonLeavesTheBuiltInTable) {
     LevelWorld w;
@@ -169,7 +302,7 @@ TEST(LevelTable, SomethingOtherThanAReadableFileAtLevelsJsonLeavesTheBuiltInTabl
     std::filesystem::remove_all(file);
     std::ofstream(file) << "{\"levels\": []}";
     std::string source;
-    EXPECT_EQ(level::levelTableText(source), "{\"levels\": []}") << "a file someone wrote is played, faults and all";
+    EXPECT_EQ(level::levelTableText(source), "{\"levels\": []}") << "a file someone wrote is read, faults and all";
     EXPECT_EQ(source, file);
 }
 

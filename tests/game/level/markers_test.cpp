@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "content/house_layout.h"
+#include "content/house/house_layout.h"
+#include "content/levels/level_table.h"
 #include "engine/controls/first_person_controller.h"
 #include "engine/render/camera.h"
 #include "engine/scene/transform.h"
@@ -90,7 +91,7 @@ TEST(Markers, DisablingHidesAtOnceAndReachingTheTargetHidesForGood) {
     w.frames(1);
     EXPECT_TRUE(marker->IsIndicatorOffTheScreen);
     EXPECT_FALSE(w.indicator().activeInHierarchy());
-    w.player().transform().setPosition(house::kLevelSpawns[0].position);
+    w.player().transform().setPosition(level::shippedLevelTable().levels[0].spawn->position);
     w.frames(3);
     EXPECT_FALSE(w.indicator().activeInHierarchy());
 }

@@ -62,9 +62,9 @@ struct Van {
     // Types the code and presses OK; true when the code was taken.
     bool enter(const std::string& code) {
         type(code);
-        const int before = w.countEffect("Door");
+        const int before = w.effectCount("Door");
         lock->OKbtn();
-        return w.countEffect("Door") > before;
+        return w.effectCount("Door") > before;
     }
     // Types the code; when it is taken, frees its friend and waits out the rescue shot.
     bool enterAndFree(const std::string& code) {
@@ -259,7 +259,7 @@ TEST(Keypad, AWrongCodeSoundsAndShakesTheKeypadForASecond) {
     Van v;
     eng::Transform& window = v.w.object("MainPanel/HUD/PinPanel/Frame/Window").transform();
     v.enter("1111");
-    EXPECT_EQ(v.w.countEffect("IncorectPassword"), 1);
+    EXPECT_EQ(v.w.effectCount("IncorectPassword"), 1);
     v.w.seconds(0.2);
     EXPECT_GT(degreesFrom(window, glm::vec3(0.0f)), 0.5f);
     v.w.seconds(1.0);
@@ -312,7 +312,7 @@ TEST_P(Rescue, FreesTheFriendWhoseCodeOpenedTheDoorsOnce) {
     w.seconds(2.5);
     ASSERT_FALSE(w.completed());
     setChain(row.found);
-    const int magicBefore = w.countEffect("MagicSound");
+    const int magicBefore = w.effectCount("MagicSound");
     w.ui->ConversionBtn->gameObject().setActive(true);
     v.lock->HotDog->setActive(true);
 
@@ -322,7 +322,7 @@ TEST_P(Rescue, FreesTheFriendWhoseCodeOpenedTheDoorsOnce) {
         EXPECT_EQ(w.countLog("Friend azad nhi hua"), 1);
         for (int i = 0; i < 5; ++i) EXPECT_EQ(v.lock->Friends[i]->activeSelf(), row.freedBefore[i]) << i;
         EXPECT_TRUE(w.gph->PlayerCamera->activeSelf());
-        EXPECT_EQ(w.countEffect("MagicSound"), magicBefore);
+        EXPECT_EQ(w.effectCount("MagicSound"), magicBefore);
         return;
     }
     for (int i = 0; i < 5; ++i) EXPECT_EQ(v.lock->Friends[i]->activeSelf(), row.freedBefore[i] || i == row.freed) << i;
@@ -335,7 +335,7 @@ TEST_P(Rescue, FreesTheFriendWhoseCodeOpenedTheDoorsOnce) {
     EXPECT_FALSE(w.gph->PlayerCamera->activeSelf());
     EXPECT_TRUE(v.lock->OnPlayerFreeCam->gameObject().activeSelf());
     EXPECT_TRUE(v.lock->ParticleOnFree->isPlaying());
-    EXPECT_EQ(w.countEffect("MagicSound"), magicBefore + 1);
+    EXPECT_EQ(w.effectCount("MagicSound"), magicBefore + 1);
     EXPECT_FALSE(v.lock->HotDog->activeSelf());
     EXPECT_FALSE(v.lock->ParticleRevolver->gameObject().activeSelf());
 

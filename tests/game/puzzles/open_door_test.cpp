@@ -37,7 +37,7 @@ TEST(Door, ALockedDoorShowsTheKeyPictureEveryTimeAndNeverMoves) {
         EXPECT_FALSE(d.hintShown());
         EXPECT_NEAR(d.angle(), 0.0f, 1e-4f);
     }
-    EXPECT_EQ(d.w.countEffect("Door"), 0);
+    EXPECT_EQ(d.w.effectCount("Door"), 0);
 }
 
 TEST(Door, UntaggedItOpensOnTheFirstEntryAndStaysOpen) {
@@ -45,7 +45,7 @@ TEST(Door, UntaggedItOpensOnTheFirstEntryAndStaysOpen) {
     d.door->gameObject().setTag("Untagged");  // what the level set-up does from the sixth level on
     d.door->onTriggerEnter(*d.w.player);
     EXPECT_FALSE(d.hintShown());
-    EXPECT_EQ(d.w.countEffect("Door"), 1);
+    EXPECT_EQ(d.w.effectCount("Door"), 1);
     d.w.seconds(0.25);
     EXPECT_GT(d.angle(), 10.0f);
     d.w.seconds(0.3);
@@ -61,7 +61,7 @@ TEST(Door, NobodyButThePlayerOpensADoor) {
     d.door->onTriggerEnter(*d.w.stranger);
     d.w.seconds(0.6);
     EXPECT_NEAR(d.angle(), 0.0f, 1e-4f);
-    EXPECT_EQ(d.w.countEffect("Door"), 0);
+    EXPECT_EQ(d.w.effectCount("Door"), 0);
     d.door->gameObject().setTag("LockedDoor");
     d.door->onTriggerEnter(*d.w.stranger);
     EXPECT_FALSE(d.hintShown());

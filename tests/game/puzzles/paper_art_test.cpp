@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/puzzle_paper_art.h"
+#include "content/puzzles/puzzle_paper_art.h"
 
 using namespace puzzles;
 

@@ -163,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, GunByLevel,
 TEST(Shooting, AHolsteredGunClicksEmptyAtNothing) {
     Hands h(2);
     h.pm->ShootButtonClick();
-    EXPECT_EQ(h.w.countEffect("emptyBullets"), 1);
-    EXPECT_EQ(h.w.countEffect("ShootM4"), 0);
+    EXPECT_EQ(h.w.effectCount("emptyBullets"), 1);
+    EXPECT_EQ(h.w.effectCount("ShootM4"), 0);
     EXPECT_EQ(h.w.countLog("Not Anything in Sight"), 1);
     EXPECT_TRUE(h.copies("Tracer").empty());
 }
@@ -175,8 +175,8 @@ TEST(Shooting, ADrawnGunFiresAtAWallAndTheRoundLandsThereWithItsImpact) {
     h.inSight(&wall, 12.0f);
     ASSERT_EQ(h.pm->Pickable.get(), nullptr);
     h.pm->ShootButtonClick();
-    EXPECT_EQ(h.w.countEffect("ShootM4"), 1) << "every shot is heard";
-    EXPECT_EQ(h.w.countEffect("emptyBullets"), 0);
+    EXPECT_EQ(h.w.effectCount("ShootM4"), 1) << "every shot is heard";
+    EXPECT_EQ(h.w.effectCount("emptyBullets"), 0);
     EXPECT_TRUE(h.flash->isPlaying());
     EXPECT_EQ(h.w.countLog("Shot: rifle at Wall"), 1);
     ASSERT_EQ(h.copies("Tracer").size(), 1u);
@@ -195,7 +195,7 @@ TEST(Shooting, ADrawnGunFiresAtAWallAndTheRoundLandsThereWithItsImpact) {
 TEST(Shooting, AShotIntoTheOpenFliesOutOfSightAndLeavesNothing) {
     Hands h(9);
     h.pm->ShootButtonClick();
-    EXPECT_EQ(h.w.countEffect("ShootM4"), 1);
+    EXPECT_EQ(h.w.effectCount("ShootM4"), 1);
     EXPECT_EQ(h.w.countLog("Not Anything in Sight"), 1);
     ASSERT_EQ(h.copies("Tracer").size(), 1u);
     const float speed = h.copies("Tracer")[0]->getComponent<ShotFlight>()->speed;
@@ -221,7 +221,7 @@ TEST_P(ShootingAnEnemy, KillsItWithTheLevelsWeapon) {
     h.inSight(&sausage);
     ASSERT_EQ(h.pm->Pickable.get(), &sausage);
     h.pm->ShootButtonClick();
-    EXPECT_EQ(h.w.countEffect(row.sound), 1);
+    EXPECT_EQ(h.w.effectCount(row.sound), 1);
     EXPECT_EQ(h.flash->isPlaying(), row.flash);
     EXPECT_EQ(sausage.tag(), "Untagged");
     EXPECT_EQ(h.w.gph->DeadSausageCount, 1);
@@ -242,7 +242,7 @@ TEST(Shooting, TheVanCompletesTheLevelAtOnceAndAUsableThingIsShotAtButNotUsed) {
     auto& radio = h.target("Radio", "Pickable");
     h.inSight(&radio);
     h.pm->ShootButtonClick();
-    EXPECT_EQ(h.w.countEffect("ShootM4"), 1);
+    EXPECT_EQ(h.w.effectCount("ShootM4"), 1);
     h.w.frames(5);
     EXPECT_EQ(h.copies("Impact").size(), 1u);
     EXPECT_FALSE(h.w.completed());

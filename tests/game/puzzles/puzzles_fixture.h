@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "content/clip_catalogue.h"
+#include "content/levels/level_table.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
@@ -20,7 +20,7 @@
 #include "game/level/markers.h"
 #include "game/level/ui_manager.h"
 #include "game/puzzles/search_spots.h"
-#include "tests/game/core_fixture.h"
+#include "tests/support/core_world.h"
 
 // How far, in degrees, a transform's local rotation is from the given Euler angles.
 inline float degreesFrom(const eng::Transform& t, glm::vec3 euler) {
@@ -55,8 +55,7 @@ public:
     explicit PuzzleWorld(int levelIndex = 2) {
         ResetSearchChain();
         engine.addSubsystem<eng::PhysicsWorld>();
-        auto& keeper = engine.scenes().persistentScene().create("Catalogue");
-        fillClipCatalogue(keeper.addComponent<AudioClipsSource>());
+        addClipCatalogue();
         scene("Level", [this](eng::Scene& s) { build(s); });
         load("Level");
         GameManager::instance->LevelSelected = levelIndex;
@@ -67,18 +66,6 @@ public:
         eng::GameObject* go = engine.findPath(path);
         if (!go) throw std::runtime_error("no object " + path);
         return *go;
-    }
-    // Effects played so far, by catalogue name.
-    std::vector<std::string> effects() {
-        std::vector<std::string> out;
-        for (const auto& r : recorder().requests())
-            if (!r.loop) out.push_back(r.clip);
-        return out;
-    }
-    int countEffect(const std::string& clip) {
-        int n = 0;
-        for (auto& e : effects()) n += e == clip;
-        return n;
     }
     bool markerOn(const eng::Ref<eng::GameObject>& target) { return target->getComponent<Markers>()->enabled(); }
     bool controlsShown() { return gph->controlsCanvas()->enabled(); }
@@ -148,7 +135,8 @@ private:
         auto& levels = s.create("Levels");
         for (int i = 0; i < 15; ++i) {
             auto& root = child(s, levels, "Level" + std::to_string(i + 1), false);
-            Levels entry;
+            // The shipped entry's rules (its gun, its locks), with this scene's objects.
+            Levels entry = level::shippedLevelTable().levels[static_cast<size_t>(i)].level;
             entry.LevelHandler = &root;
             entry.PlayerPos = &child(s, root, "PlayerPos");
             gph->levels.push_back(entry);

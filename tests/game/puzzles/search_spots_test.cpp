@@ -243,7 +243,7 @@ TEST(Chain, AnOpenedSpotStaysOpenAndIsNotOfferedAgain) {
     h.enter(Drawer, *h.w.player);
     EXPECT_FALSE(h.offered(Drawer));
     h.open(Drawer);  // a second press, however it comes, does nothing
-    EXPECT_EQ(h.w.countEffect("Drawl"), 1);
+    EXPECT_EQ(h.w.effectCount("Drawl"), 1);
     EXPECT_EQ(chain(), kD);
 }
 

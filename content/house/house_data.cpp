@@ -3,30 +3,11 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/platform/data_paths.h"
+#include "content/levels/data_file.h"
 #include "engine/platform/log.h"
-#include "engine/platform/regular_file.h"
 
 namespace house {
 namespace {
-
-constexpr size_t kMaxFileBytes = 1 << 20;
-
-// The data directory's `name`, when a designer put a readable file there; else empty, with a log
-// line when something else stands there.
-std::string designerFile(const std::string& name, const std::string& builtIn, std::string& source) {
-    const eng::DataPaths* paths = eng::DataPaths::current();
-    if (!paths) return {};
-    const std::string file = paths->directory() + "/" + name;
-    eng::FileReadResult read = eng::readRegularFile(file, kMaxFileBytes);
-    if (read.status == eng::FileReadStatus::Read) {
-        source = file;
-        return std::move(read.text);
-    }
-    if (read.status != eng::FileReadStatus::Missing)
-        eng::log(name + ": " + file + " " + read.error + "; " + builtIn + " is built");
-    return {};
-}
 
 HouseData readBuiltIn() {
     std::string error;
@@ -55,8 +36,9 @@ const HouseData& loadHouseData() {
     std::string error;
 
     std::string source;
-    const std::string houseText = designerFile("house.json", "the built-in house", source);
-    if (!houseText.empty()) {
+    const std::string houseText =
+        content::dataFileText("house.json", builtInHouseText(), builtIn.houseSource, source, "is built");
+    if (source != builtIn.houseSource) {
         if (std::optional<HousePlan> house = readHousePlan(houseText, error)) {
             data->house = std::move(*house);
             data->houseSource = source;
@@ -65,13 +47,14 @@ const HouseData& loadHouseData() {
         }
     }
 
-    const std::string yardText = designerFile("yard.json", "the built-in yard", source);
-    const std::string& yardToRead = yardText.empty() ? builtInYardText() : yardText;
-    std::optional<YardPlan> yard = readYardPlan(yardToRead, data->house, error);
+    const std::string yardText =
+        content::dataFileText("yard.json", builtInYardText(), builtIn.yardSource, source, "is built");
+    const bool designersYard = source != builtIn.yardSource;
+    std::optional<YardPlan> yard = readYardPlan(yardText, data->house, error);
     if (yard) {
         data->yard = std::move(*yard);
-        data->yardSource = yardText.empty() ? builtIn.yardSource : source;
-    } else if (!yardText.empty()) {
+        data->yardSource = source;
+    } else if (designersYard) {
         eng::log(error + " (in " + source + "); the built-in yard is built");
         yard = readYardPlan(builtInYardText(), data->house, error);
         if (yard) data->yard = std::move(*yard);

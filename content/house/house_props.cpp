@@ -489,6 +489,7 @@ FurnitureTable loadFurniture(const eng::Scene& house, std::string* from) {
         eng::log(error + " (in " + source + "); the built-in furniture is used");
         return builtInFurniture();
     }
+    eng::log("furniture.json: the furniture of " + source + " is built");
     if (from) *from = source;
     return std::move(*read);
 }

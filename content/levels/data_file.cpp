@@ -9,7 +9,7 @@ namespace content {
 constexpr size_t kMaxDataFileBytes = 1 << 20;
 
 std::string dataFileText(const std::string& name, const std::string& builtIn, const std::string& builtInNoun,
-                         std::string& source) {
+                         std::string& source, const std::string& usedVerb) {
     if (const eng::DataPaths* paths = eng::DataPaths::current()) {
         const std::string file = paths->directory() + "/" + name;
         eng::FileReadResult read = eng::readRegularFile(file, kMaxDataFileBytes);
@@ -18,7 +18,7 @@ std::string dataFileText(const std::string& name, const std::string& builtIn, co
             return std::move(read.text);
         }
         if (read.status != eng::FileReadStatus::Missing)
-            eng::log(name + ": " + file + " " + read.error + "; " + builtInNoun + " is played");
+            eng::log(name + ": " + file + " " + read.error + "; " + builtInNoun + " " + usedVerb);
     }
     source = builtInNoun;
     return builtIn;

@@ -129,7 +129,8 @@ void helpArrow(eng::Scene& s, eng::GameObject& levelRoot) {
     auto& help = s.create("Help", &levelRoot);
     auto& arrow = s.create("Arrow", &help);
     // Just inside the front door, over the way out, where the first level's player sees it.
-    arrow.transform().setPosition(house::kFrontDoor.center + glm::vec3(0.0f, 2.5f, -1.2f));
+    const glm::vec3 frontDoor = house::houseData().house.door(house::kFrontDoorName)->doorway.center;
+    arrow.transform().setPosition(frontDoor + glm::vec3(0.0f, 2.5f, -1.2f));
     const eng::Material orange = glow({1.0f, 0.55f, 0.12f, 1.0f}, {0.8f, 0.35f, 0.05f});
     house::meshObject(s, arrow, "Head", MeshBuilder::cone(0.45f, 0.7f, 16), orange, {0.0f, 0.0f, 0.0f},
                       {180.0f, 0.0f, 0.0f});
@@ -287,7 +288,8 @@ void buildLevels(eng::Scene& s) {
             spawn.transform().setEulerAngles({0.0f, entry->spawn->yaw, 0.0f});
         }
         if (entry && entry->guide) {
-            footprints(s, root, spawn.transform().position(), house::kFrontDoor.center + glm::vec3(0, 0, -1.0f));
+            footprints(s, root, spawn.transform().position(),
+                       house::houseData().house.door(house::kFrontDoorName)->doorway.center + glm::vec3(0, 0, -1.0f));
             helpArrow(s, root);
         }
         root.setActive(false);

@@ -44,8 +44,13 @@ TEST(MovedFurniture, LevelThreeIsWonWithTheBedInTheKitchen) {
     EXPECT_EQ(paper["active"], true) << "the pillow's paper did not come up";
     EXPECT_NEAR(paper["position"][0].get<double>(), 8.0, 1.0);
     EXPECT_NEAR(paper["position"][2].get<double>(), -11.0, 1.5);
+    int furnitureLines = 0;
     for (const json& line : pillowDump["log"])
-        EXPECT_EQ(line.get<std::string>().find("furniture.json"), std::string::npos) << line;
+        if (line.get<std::string>().find("furniture.json") != std::string::npos) {
+            ++furnitureLines;
+            EXPECT_NE(line.get<std::string>().find("is built"), std::string::npos) << line;
+        }
+    EXPECT_EQ(furnitureLines, 1) << "the designer's furniture is named once, as the file built";
 
     const json final = run.readJson("final.json");
     EXPECT_EQ(final["objects"]["Panels/LevelCompletePanel"]["active"], true);

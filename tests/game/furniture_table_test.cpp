@@ -142,6 +142,8 @@ TEST(FurnitureTable, AFileWithOneFaultIsNamedInTheLogAndTheBuiltInFurnitureIsBui
          "Yard (not \"Attic\")"},
         {"missing name", [](json& d) { d["furniture"][3].erase("name"); },
          "furniture.json: furniture 4: field \"name\" is missing"},
+        {"a path for a name", [](json& d) { pieceNamed(d, "Sofa")["name"] = "Sofa/Left"; },
+         "furniture.json: furniture Sofa/Left: field \"name\" must not hold a \"/\""},
         {"missing yaw", [](json& d) { pieceNamed(d, "Sofa").erase("yaw"); },
          "furniture.json: furniture Sofa: field \"yaw\" is missing"},
         {"yaw not a number", [](json& d) { pieceNamed(d, "Sofa")["yaw"] = "north"; },
@@ -150,8 +152,8 @@ TEST(FurnitureTable, AFileWithOneFaultIsNamedInTheLogAndTheBuiltInFurnitureIsBui
          [](json& d) {
              pieceNamed(d, "Armchair0")["colours"] = {{1.0, 2.0, 0.0}};
          },
-         "furniture.json: furniture Armchair0: field \"colours\" must be a list of 1 colours, each [r, g, b] from 0 "
-         "to 1"},
+         "furniture.json: furniture Armchair0: field \"colours\" must be a list of one colour, each [r, g, b] from "
+         "0 to 1"},
         {"name twice", [](json& d) { pieceNamed(d, "Sofa")["name"] = "Drawers"; },
          "furniture.json: furniture Drawers: the name is taken by entry 1 already"},
         {"spot twice", [](json& d) { pieceNamed(d, "Drawers2")["spot"]["kind"] = "drawer"; },
@@ -222,7 +224,8 @@ TEST(FurnitureTable, ABedMovedToTheKitchenIsBuiltThereWithItsSpot) {
     writeFurniture(doc.dump(1));
     HouseWorld w;
     removeFurniture();
-    EXPECT_FALSE(eng::Log::contains("furniture.json")) << "the moved bed was refused";
+    EXPECT_EQ(w.countLog("furniture.json"), 1) << "no more than the line that says which file is built";
+    EXPECT_EQ(w.countLog("furniture.json: the furniture of " + fileInDataDir() + " is built"), 1);
     eng::GameObject* built = w.scene().findPath("Furniture/Bed");
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(built->transform().position(), glm::vec3(8.0f, 0.0f, -11.0f));

@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 #include <emscripten/threading.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 
 #include "app/frame_loop_inline.h"
 #include "engine/platform/prefs_store.h"
+#include "engine/render/render_quality.h"
 
 namespace app {
 namespace {
@@ -109,10 +111,29 @@ void frameDrawn(WebLoop& l) {
         scene.c_str());
 }
 
+// The canvas at the share of the device's pixels the picture asks for (RenderQuality's
+// windowPixels), through the pixel ratio the page gives the window (web/library_page.js). A new
+// share is told as the page's resize, which the window follows; the browser stretches the canvas
+// over the page.
+void fitCanvas() {
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) return;
+    const double ratio = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
+    const float share = eng::RenderQuality::current().windowShare(int(cssWidth * ratio), int(cssHeight * ratio));
+    EM_ASM(
+        {
+            if (Math.abs($0 - (Module.canvasPixelShare || 1)) < 0.005) return;
+            Module.canvasPixelShare = $0;
+            window.dispatchEvent(new Event("resize"));
+        },
+        share);
+}
+
 // One animation frame of the page.
 void tick() {
     WebLoop& l = loop();
     if (l.ended) return;
+    fitCanvas();
     try {
         std::unique_lock lock(l.mutex);
         if (l.mainTask) {

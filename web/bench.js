@@ -4,9 +4,11 @@
 //   start      navigation to the first drawn frame (the first screen), median of 5 loads
 //   level      a tap on level 1's button to the level's first frame, median of 3
 //   fps        frames a second in level 15 over 5 s, at 1280x720 and 2400x1080 (800x360 at 3x),
-//              with the picture preset the game chose on its first frames; with --desktop BUILD
-//              the desktop build beside it at the same sizes (under Xvfb)
-// Chromium draws with its software WebGL (SwiftShader).
+//              each picture preset stored beforehand, with --desktop BUILD the desktop build
+//              beside it at the same size and preset (under Xvfb); then the phone-shaped page
+//              with the preset the game chooses on a first launch
+// Chromium draws with its software WebGL (SwiftShader), a frame each display frame as a player's
+// page does (a page drawing faster than that only queues frames the browser never shows).
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -61,12 +63,12 @@ async function levelTimes(browser, url) {
   for (let i = 0; i < 3; ++i) {
     const p = await page(browser, DESKTOP, gameUrl(url, ["--ad-fill", "0"]));
     await waitForDump(p, "the main menu", (d) => d.scene === "MainMenu", 40000);
-    await press(p, "MainMenuHandler.PlayBtn", 1, false);
+    await press(p, "MainMenuHandler.PlayBtn", false);
     await waitForDump(p, "the mode selection", (d) => d.scene === "ModSelection", 20000);
-    await press(p, "ModHandler.SelectMod(0)", 1, false);
+    await press(p, "ModHandler.SelectMod(0)", false);
     await waitForDump(p, "the level selection", (d) => d.scene === "LevelSelection", 20000);
     const tapped = await p.evaluate(() => performance.now());
-    await press(p, "LevelHandler.ChangeLevel(0)", 1, false);
+    await press(p, "LevelHandler.ChangeLevel(0)", false);
     await waitForDump(p, "the level", (d) => d.scene === "GamePlay", 30000);
     const shown = await logTime(p, "scene shown: GamePlay");
     times.push(shown - tapped);
@@ -75,9 +77,10 @@ async function levelTimes(browser, url) {
   console.log("level: a tap on level 1 to its first frame " + (median(times) / 1000).toFixed(2) + " s (median of 3)");
 }
 
-// Level 15 unlocked in a fresh data directory, and a script into it that dumps before and after
-// five seconds of play; the same script runs the desktop build beside it.
-function fpsRun(dir) {
+// Level 15 unlocked in a fresh data directory (with picture preset `quality`, or none: the game
+// chooses), and a script into it that dumps before and after five seconds of play; the same script
+// runs the desktop build beside it.
+function fpsRun(dir, quality) {
   const read = (p) => fs.readFileSync(path.join(ROOT, "playthrough", p), "utf8");
   const level = read("normal/level15.script").split("\n");
   const script = [read("menus/launch.script"), read("menus/to_level_selection.script"), read("menus/choose_level.script"),
@@ -87,6 +90,7 @@ function fpsRun(dir) {
   const prefs = JSON.stringify({
     GameData: JSON.stringify({ LevelCompletedM0: 14, LevelCompletedM1: 0, Coins: 250, TotalScores: 0,
                                PlayerName: "", SetPlayerName: false, FirstTime: false }),
+    ...(quality ? { picture_quality_key: quality } : {}),
   });
   return { [dir + "/fps.script"]: script, [dir + "/data/prefs.json"]: prefs };
 }
@@ -94,25 +98,29 @@ function fpsRun(dir) {
 function rate(a, b) {
   return (b.realFrames - a.realFrames) / (b.gameTime - a.gameTime);
 }
-const presetOf = (log) => (log.find((l) => l.includes("picture quality")) || "no preset chosen");
+const chosenPreset = (log) => {
+  const line = log.find((l) => l.includes("picture quality"));
+  return line ? line.replace(/^Settings: /, "") : "no preset chosen";
+};
 
-// Paced: a frame each display frame, as a player's page runs; not paced (--no-vsync): a frame as
-// soon as the last is done, as the desktop build runs beside it.
-async function webFps(browser, url, shape, label, paced) {
+async function webFps(browser, url, shape, label, quality) {
   const dir = "/tmp/bench";
   const args = ["--ad-fill", "0", "--data-dir", dir + "/data", "--script", dir + "/fps.script"];
-  if (!paced) args.push("--no-vsync");
-  const p = await page(browser, shape, gameUrl(url, args), fpsRun(dir));
+  const p = await page(browser, shape, gameUrl(url, args), fpsRun(dir, quality));
   await p.waitForFunction(() => window.brExitCode !== undefined, null, { timeout: 180000, polling: 500 });
   const [a, b] = await p.evaluate((dir) => ["a", "b"].map((n) => JSON.parse(FS.readFile(dir + "/" + n + ".json",
     { encoding: "utf8" }))), dir);
-  console.log("fps: web" + (paced ? " (display-paced)" : "") + ", level 15 at " + label + " " + rate(a, b).toFixed(1) + " frames a second (" + presetOf(b.log) + ")");
+  const canvas = await p.evaluate(() => Module.canvas.width + "x" + Module.canvas.height);
+  const fps = rate(a, b);
+  console.log("fps: web, level 15 at " + label + ", " + (quality || chosenPreset(b.log)) + ": " + fps.toFixed(1) +
+              " frames a second (canvas " + canvas + ")");
   await p.context().close();
+  return fps;
 }
 
-function desktopFps(game, w, h) {
+function desktopFps(game, w, h, quality) {
   const dir = fs.mkdtempSync("/tmp/br-bench-");
-  for (const [p, text] of Object.entries(fpsRun(dir))) {
+  for (const [p, text] of Object.entries(fpsRun(dir, quality))) {
     fs.mkdirSync(path.dirname(p), { recursive: true });
     fs.writeFileSync(p, text);
   }
@@ -121,13 +129,14 @@ function desktopFps(game, w, h) {
                         { encoding: "utf8", timeout: 180000 });
   if (run.status !== 0) {
     console.log("fps: desktop at " + w + "x" + h + " failed: " + (run.stderr || "").trim().split("\n").pop());
-    return;
+    return null;
   }
   const a = JSON.parse(fs.readFileSync(dir + "/a.json", "utf8"));
   const b = JSON.parse(fs.readFileSync(dir + "/b.json", "utf8"));
-  console.log("fps: desktop, level 15 at " + w + "x" + h + " " + rate(a, b).toFixed(1) + " frames a second (" +
-              presetOf(b.log) + ")");
+  const fps = rate(a, b);
+  console.log("fps: desktop, level 15 at " + w + "x" + h + ", " + quality + ": " + fps.toFixed(1) + " frames a second");
   fs.rmSync(dir, { recursive: true, force: true });
+  return fps;
 }
 
 (async () => {
@@ -137,13 +146,15 @@ function desktopFps(game, w, h) {
   try {
     await startTimes(browser, server.url);
     await levelTimes(browser, server.url);
-    const phone = "2400x1080 (800x360 at 3x, touch)";
-    await webFps(browser, server.url, DESKTOP, "1280x720", false);
-    if (desktopGame) desktopFps(desktopGame, 1280, 720);
-    await webFps(browser, server.url, PHONE, phone, false);
-    if (desktopGame) desktopFps(desktopGame, 2400, 1080);
-    await webFps(browser, server.url, DESKTOP, "1280x720", true);
-    await webFps(browser, server.url, PHONE, phone, true);
+    const sizes = [[DESKTOP, "1280x720", 1280, 720], [PHONE, "2400x1080 (800x360 at 3x, touch)", 2400, 1080]];
+    for (const [shape, label, w, h] of sizes)
+      for (const quality of ["High", "Medium", "Low"]) {
+        const web = await webFps(browser, server.url, shape, label, quality);
+        const desktop = desktopGame ? desktopFps(desktopGame, w, h, quality) : null;
+        if (desktop) console.log("fps: web / desktop at " + w + "x" + h + ", " + quality + ": " +
+                                 ((100 * web) / desktop).toFixed(0) + " %");
+      }
+    await webFps(browser, server.url, PHONE, sizes[1][1] + ", first launch", null);
   } finally {
     await browser.close();
     server.stop();

@@ -137,8 +137,9 @@ void readLook(const json& entry, const FurnitureKindLook& look, FurniturePiece& 
         refuse("colours");
     } else {
         const json& list = member(entry, "colours", "");
-        const std::string what = field("colours") + " must be a list of " + std::to_string(look.colours) +
-                                 " colours, each [r, g, b] from 0 to 1";
+        const std::string what = field("colours") + " must be a list of " +
+                                 (look.colours == 1 ? "one colour" : std::to_string(look.colours) + " colours") +
+                                 ", each [r, g, b] from 0 to 1";
         if (!list.is_array() || list.size() != static_cast<size_t>(look.colours)) throw Fault{what};
         for (const json& c : list) {
             const auto rgb = numbers(c, 3, what, 0.0, 1.0);
@@ -164,6 +165,8 @@ FurniturePiece readPiece(const json& entry, const HouseData& where) {
     onlyFields(entry, kPieceFields, "");
     FurniturePiece out;
     out.name = text(entry, "name", "");
+    // The name is the piece's object's, found by its path under "Furniture".
+    if (out.name.find('/') != std::string::npos) throw Fault{field("name") + " must not hold a \"/\""};
     out.kind = text(entry, "kind", "");
     const FurnitureKindLook& look = kindLook(out.kind);
     out.room = text(entry, "room", "");

@@ -13,4 +13,10 @@ glm::ivec2 RenderQuality::viewSize(int width, int height) const {
     return {std::max(1, int(std::lround(float(width) * scale))), std::max(1, int(std::lround(float(height) * scale)))};
 }
 
+float RenderQuality::windowShare(int width, int height) const {
+    const double pixels = double(width) * double(height);
+    if (windowPixels <= 0.0f || pixels <= double(windowPixels)) return 1.0f;
+    return float(std::sqrt(double(windowPixels) / pixels));
+}
+
 }  // namespace eng

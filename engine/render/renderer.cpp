@@ -182,11 +182,9 @@ void Renderer::drawFrame(unsigned target, int fw, int fh) {
         g.particlePass(f, stats_);
         lap(Particles);
         if (sceneTarget != target) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-            glBlitFramebuffer(0, 0, sw, sh, 0, 0, fw, fh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
             glBindFramebuffer(GL_FRAMEBUFFER, target);
             glViewport(0, 0, fw, fh);
+            g.stretchView(g.sceneColor, fw, fh);
         }
     }
     g.uiPass(fw, fh, stats_);

@@ -28,10 +28,10 @@ Renderer::Gl::~Gl() {
     glDeleteFramebuffers(1, &stillShadowFbo);
     glDeleteTextures(1, &stillShadowTexture);
     glDeleteFramebuffers(1, &frameFbo);
-    glDeleteRenderbuffers(1, &frameColor);
+    glDeleteTextures(1, &frameColor);
     glDeleteRenderbuffers(1, &frameDepth);
     glDeleteFramebuffers(1, &sceneFbo);
-    glDeleteRenderbuffers(1, &sceneColor);
+    glDeleteTextures(1, &sceneColor);
     glDeleteRenderbuffers(1, &sceneDepth);
 }
 
@@ -133,15 +133,21 @@ bool Renderer::Gl::ensureTarget(GLuint& fbo, GLuint& color, GLuint& depthBuffer,
     if (fbo && w == fw && h == fh) return true;
     if (!fbo) {
         glGenFramebuffers(1, &fbo);
-        glGenRenderbuffers(1, &color);
+        glGenTextures(1, &color);
         glGenRenderbuffers(1, &depthBuffer);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    // The colour is a texture, so a smaller view can be drawn stretched over the window.
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         error = "the frame buffer of " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete";

@@ -239,6 +239,10 @@ struct Renderer::Gl {
     void setSunShadowAndFog(GlProgram& program, const FrameView& f);
     void particlePass(const FrameView& f, Renderer::Stats& stats);
     void uiPass(int width, int height, Renderer::Stats& stats);
+    // The 3D view drawn smaller (its colour `texture`) stretched over the bound target of
+    // `width`×`height`: a textured draw, which a software rasteriser shades far faster than it
+    // runs a filtered framebuffer blit.
+    void stretchView(GLuint texture, int width, int height);
     void present();
     void bindShadowMaps(const FrameView& f);
     void drawShadowCasters(GLuint fbo, int size, const std::vector<const DrawItem*>& casters, Renderer::Stats& stats);

@@ -48,6 +48,30 @@ void Renderer::Gl::uiPass(int width, int height, Renderer::Stats& stats) {
     glDisable(GL_BLEND);
 }
 
+void Renderer::Gl::stretchView(GLuint texture, int width, int height) {
+    const float w = float(width), h = float(height);
+    const glm::vec4 white(1.0f);
+    // The view's texture has its first row at the bottom; the UI's pixels count from the top.
+    const UiVertex v[6] = {{{0, 0}, {0, 1}, white}, {{w, 0}, {1, 1}, white}, {{w, h}, {1, 0}, white},
+                           {{0, 0}, {0, 1}, white}, {{w, h}, {1, 0}, white}, {{0, h}, {0, 0}, white}};
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
+    ui.use();
+    ui.set("uScreenSize", glm::vec2(w, h));
+    ui.set("uTexture", 0);
+    ui.set("uMode", 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
 // Leaves the default framebuffer bound; the app presents the back buffer with Window::swap().
 void Renderer::Gl::present() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
 

@@ -159,10 +159,9 @@ bool Renderer::Gl::warmUp(int fw, int fh) {
                 glDrawArrays(GL_TRIANGLES, 0, 3);
             }
             if (target != 0) {  // the smaller view stretched over the window
-                glDisable(GL_BLEND);
-                glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
-                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-                glBlitFramebuffer(0, 0, 1, 1, 0, 0, 2, 2, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                glViewport(0, 0, 2, 2);
+                stretchView(sceneColor, 2, 2);
             }
             break;
         }

@@ -62,11 +62,11 @@ std::optional<float> parse(Setting s, const std::string& stored) {
 PictureQuality PictureQuality::of(int preset) {
     switch (preset) {
         case Low:
-            return {false, 0.75f};
+            return {false, 0.75f, kLowWindowPixels};
         case Medium:
-            return {true, 0.85f};
+            return {true, 0.85f, 0.0f};
         default:
-            return {true, 1.0f};
+            return {true, 1.0f, 0.0f};
     }
 }
 

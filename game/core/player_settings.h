@@ -34,12 +34,16 @@ struct SettingInfo {
 
 // The picture presets: shadows and the share of the window's width and height the 3D view is
 // drawn at. A window of more than kViewPixels (a phone's 2400×1080) first takes the scale that
-// brings it down to that many, then the preset's share (eng::RenderQuality).
+// brings it down to that many, then the preset's share (eng::RenderQuality). Low also draws the
+// whole window at no more than kLowWindowPixels where the platform can (the browser's canvas):
+// a phone without a GPU to speak of then still draws 30 frames a second.
 struct PictureQuality {
     static constexpr int Low = 0, Medium = 1, High = 2;
     static constexpr float kViewPixels = 1.3e6f;
+    static constexpr float kLowWindowPixels = 0.75e6f;
     bool shadows;
     float renderScale;
+    float windowPixels;  // 0: the window at its full size
     static PictureQuality of(int preset);
     static const char* name(int preset);  // "Low", "Medium", "High"
     // The preset a machine gets from its measured frame time (milliseconds) on first launch.

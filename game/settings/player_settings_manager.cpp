@@ -72,7 +72,7 @@ void PlayerSettingsManager::applyAll() {
         sound->EffectsVolume(settings.get(Setting::EffectsVolume) / 100.0f);
     }
     const PictureQuality q = PictureQuality::of(settings.whole(Setting::Quality));
-    eng::RenderQuality::current() = {q.shadows, q.renderScale, PictureQuality::kViewPixels};
+    eng::RenderQuality::current() = {q.shadows, q.renderScale, PictureQuality::kViewPixels, q.windowPixels};
     if (scene) applyControls(*scene);
 }
 

@@ -142,6 +142,8 @@ TEST(FurnitureTable, AFileWithOneFaultIsNamedInTheLogAndTheBuiltInFurnitureIsBui
          "Yard (not \"Attic\")"},
         {"missing name", [](json& d) { d["furniture"][3].erase("name"); },
          "furniture.json: furniture 4: field \"name\" is missing"},
+        {"a path for a name", [](json& d) { pieceNamed(d, "Sofa")["name"] = "Sofa/Left"; },
+         "furniture.json: furniture Sofa/Left: field \"name\" must not hold a \"/\""},
         {"missing yaw", [](json& d) { pieceNamed(d, "Sofa").erase("yaw"); },
          "furniture.json: furniture Sofa: field \"yaw\" is missing"},
         {"yaw not a number", [](json& d) { pieceNamed(d, "Sofa")["yaw"] = "north"; },
@@ -150,8 +152,8 @@ TEST(FurnitureTable, AFileWithOneFaultIsNamedInTheLogAndTheBuiltInFurnitureIsBui
          [](json& d) {
              pieceNamed(d, "Armchair0")["colours"] = {{1.0, 2.0, 0.0}};
          },
-         "furniture.json: furniture Armchair0: field \"colours\" must be a list of 1 colours, each [r, g, b] from 0 "
-         "to 1"},
+         "furniture.json: furniture Armchair0: field \"colours\" must be a list of one colour, each [r, g, b] from "
+         "0 to 1"},
         {"name twice", [](json& d) { pieceNamed(d, "Sofa")["name"] = "Drawers"; },
          "furniture.json: furniture Drawers: the name is taken by entry 1 already"},
         {"spot twice", [](json& d) { pieceNamed(d, "Drawers2")["spot"]["kind"] = "drawer"; },
@@ -213,6 +215,27 @@ TEST(FurnitureTable, AFileWithOneFaultIsNamedInTheLogAndTheBuiltInFurnitureIsBui
     removeFurniture();
 }
 
+// A designer's house whose bedroom has another name: the built-in furniture is built in it all the
+// same, and the log says which piece does not fit.
+TEST(FurnitureTable, TheBuiltInFurnitureInADesignersHouseSaysWhatOfItDoesNotFit) {
+    removeFurniture();
+    json plan = json::parse(house::builtInHouseText());
+    for (json& room : plan["Rooms"])
+        if (room["Name"] == "Bedroom") room["Name"] = "Bedchamber";
+    const std::string houseFile = dataDir() + "/house.json";
+    std::ofstream(houseFile) << plan.dump(1);
+    GameWorld world;
+    eng::Scene house("House");
+    house::buildShell(house);
+    const house::FurnitureTable table = house::loadFurniture(house);
+    std::filesystem::remove(houseFile);
+    EXPECT_EQ(world.countLog("furniture.json: furniture Bed: field \"room\" must be one of LivingRoom, Bedchamber, "
+                             "Kitchen, Study, Hall, Yard (not \"Bedroom\") (the built-in furniture, in the house of " +
+                             houseFile + ")"),
+              1);
+    EXPECT_EQ(table.pieces.size(), house::builtInFurniture().pieces.size());
+}
+
 TEST(FurnitureTable, ABedMovedToTheKitchenIsBuiltThereWithItsSpot) {
     json doc = shipped();
     json& bed = pieceNamed(doc, "Bed");
@@ -222,7 +245,8 @@ TEST(FurnitureTable, ABedMovedToTheKitchenIsBuiltThereWithItsSpot) {
     writeFurniture(doc.dump(1));
     HouseWorld w;
     removeFurniture();
-    EXPECT_FALSE(eng::Log::contains("furniture.json")) << "the moved bed was refused";
+    EXPECT_EQ(w.countLog("furniture.json"), 1) << "no more than the line that says which file is built";
+    EXPECT_EQ(w.countLog("furniture.json: the furniture of " + fileInDataDir() + " is built"), 1);
     eng::GameObject* built = w.scene().findPath("Furniture/Bed");
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(built->transform().position(), glm::vec3(8.0f, 0.0f, -11.0f));

@@ -141,7 +141,8 @@ TEST(PlayerSettings, EachSettingTakesHoldOnWhatItChanges) {
         int preset;
         bool shadows;
         float scale;
-    } presets[] = {{0, false, 0.75f}, {1, true, 0.85f}, {2, true, 1.0f}};
+        float windowPixels;
+    } presets[] = {{0, false, 0.75f, 0.75e6f}, {1, true, 0.85f, 0.0f}, {2, true, 1.0f, 0.0f}};
     for (const auto& p : presets) {
         SCOPED_TRACE(p.preset);
         w.settings().set(Setting::Quality, static_cast<float>(p.preset));
@@ -149,6 +150,7 @@ TEST(PlayerSettings, EachSettingTakesHoldOnWhatItChanges) {
         EXPECT_EQ(eng::RenderQuality::current().shadows, p.shadows);
         EXPECT_FLOAT_EQ(eng::RenderQuality::current().renderScale, p.scale);
         EXPECT_FLOAT_EQ(eng::RenderQuality::current().viewPixels, 1.3e6f) << "a phone's view near 1.3 megapixels";
+        EXPECT_FLOAT_EQ(eng::RenderQuality::current().windowPixels, p.windowPixels);
     }
 
     EXPECT_FALSE(w.manager().frameRate->plate->activeSelf());

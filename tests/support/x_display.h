@@ -24,4 +24,17 @@ inline std::unique_ptr<Window> hiddenWindow(int w, int h, std::string& error) {
     return Window::open(o, error);
 }
 
+// A hidden GL window for a GL test, or nullptr with `why` saying what is missing (no X server, no
+// window), for the test's skip message.
+inline std::unique_ptr<Window> glTestWindow(int w, int h, std::string& why) {
+    if (!XDisplay::available()) {
+        why = "no X server for GL tests: " + XDisplay::reason();
+        return nullptr;
+    }
+    std::string error;
+    auto win = hiddenWindow(w, h, error);
+    if (!win) why = "no GL window: " + error;
+    return win;
+}
+
 }  // namespace eng::test

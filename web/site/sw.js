@@ -3,8 +3,8 @@
 // writes it), which replaces the old copy.
 "use strict";
 const VERSION = "@BUILD_VERSION@";
-const FILES = ["./", "index.html", "shell.js", "manifest.webmanifest", "icon.svg", "banger-rescue.js",
-               "banger-rescue.wasm", "banger-rescue.data", "banger-rescue.worker.js"];
+const FILES = ["./", "index.html", "shell.js", "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png",
+               "banger-rescue.js", "banger-rescue.wasm", "banger-rescue.data", "banger-rescue.worker.js"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(VERSION).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

@@ -2,6 +2,7 @@
 // and headless Chromium with software WebGL, driven by playwright-core.
 "use strict";
 const { spawn } = require("child_process");
+const os = require("os");
 const path = require("path");
 const { chromium } = require("playwright-core");
 
@@ -12,6 +13,14 @@ const CHROMIUM_ARGS = [
   "--ignore-gpu-blocklist",
   "--autoplay-policy=no-user-gesture-required",
 ];
+
+// The waits are set for an idle machine of four cores or more; they grow with fewer cores and with
+// a machine already busy (a build beside the tests), where the page runs several times slower.
+// BR_WEB_TIME_SCALE sets the factor outright.
+const cores = os.availableParallelism ? os.availableParallelism() : os.cpus().length;
+const TIME_SCALE = Number(process.env.BR_WEB_TIME_SCALE) ||
+  Math.min(8, Math.max(1, 4 / cores) * Math.max(1, (os.loadavg()[0] + 1) / cores));
+const waitMs = (ms) => Math.round(ms * TIME_SCALE);
 
 // Starts web/serve.py on a free port; resolves to { url, stop }.
 function serve(site) {
@@ -29,12 +38,21 @@ function serve(site) {
   });
 }
 
-function launch() {
-  return chromium.launch({
+async function launch() {
+  const browser = await chromium.launch({
     executablePath: process.env.BR_CHROMIUM || "/usr/bin/chromium",
     headless: true,
     args: CHROMIUM_ARGS,
+    timeout: waitMs(30000),
   });
+  // Every page's own waits (loading, clicks) stretched as the tests' are.
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (options) => {
+    const context = await newContext(options);
+    context.setDefaultTimeout(waitMs(30000));
+    return context;
+  };
+  return browser;
 }
 
 // The page's address with the game's command line in it.
@@ -44,7 +62,7 @@ function gameUrl(base, args) {
 
 // Waits for the game to end (its Module.onGameExit); resolves to the exit code.
 async function exitCode(page, timeoutMs) {
-  await page.waitForFunction(() => window.brExitCode !== undefined, null, { timeout: timeoutMs, polling: 200 });
+  await page.waitForFunction(() => window.brExitCode !== undefined, null, { timeout: waitMs(timeoutMs), polling: 200 });
   return page.evaluate(() => window.brExitCode);
 }
 
@@ -72,4 +90,4 @@ function readPageFiles(page, dirs) {
   }, dirs);
 }
 
-module.exports = { serve, launch, gameUrl, exitCode, readPageFiles };
+module.exports = { serve, launch, gameUrl, exitCode, readPageFiles, waitMs, TIME_SCALE };

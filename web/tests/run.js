@@ -6,7 +6,7 @@
 const { spawnSync } = require("child_process");
 const fs = require("fs");
 const path = require("path");
-const { serve } = require("./browser");
+const { serve, waitMs, TIME_SCALE } = require("./browser");
 const { playOnAPhone, progressSurvivesAReload, desktopShape } = require("./touch");
 const { playsAgainOffline } = require("./offline");
 
@@ -36,7 +36,7 @@ function playthroughs(url) {
   const run = spawnSync(
     path.join(desktop, "playthrough", "playthrough-runner"),
     ["--game", path.join(__dirname, "browser-game.js"), "--scripts", path.join(root, "playthrough"), "--out", out,
-     "--mode", "normal", "--no-long", "--jobs", "2", "--timeout", "300", "1", "3"],
+     "--mode", "normal", "--no-long", "--jobs", "2", "--timeout", String(Math.ceil(waitMs(300000) / 1000)), "1", "3"],
     { env: { ...process.env, BR_WEB_URL: url }, encoding: "utf8" });
   const lines = (run.stdout || "").split("\n");
   for (const line of lines) {
@@ -58,6 +58,7 @@ function playthroughs(url) {
 
 async function main() {
   fs.mkdirSync(shots, { recursive: true });
+  if (TIME_SCALE > 1) console.log("waits " + TIME_SCALE.toFixed(1) + " times as long on this machine");
   const server = await serve(site);
   try {
     playthroughs(server.url);

@@ -3,13 +3,20 @@
 "use strict";
 const fs = require("fs");
 const path = require("path");
-const { launch, gameUrl, exitCode } = require("./browser");
+const { launch, gameUrl, exitCode, waitMs } = require("./browser");
 
 const ROOT = path.resolve(__dirname, "..", "..");
 const PHONE = { viewport: { width: 800, height: 360 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const DESKTOP = { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 };
 // No advert covers the screen mid-test: the taps go where the test means them to.
 const ARGS = ["--ad-fill", "0"];
+// A data directory holding only the picture preset `quality`, for a page's command line.
+async function withPreset(page, quality) {
+  const dir = "/tmp/shape";
+  await page.addInitScript((files) => { window.brTest = { files }; },
+                           { [dir + "/data/prefs.json"]: JSON.stringify({ picture_quality_key: quality }) });
+  return ARGS.concat("--data-dir", dir + "/data");
+}
 
 // The game's state dump as it is between two frames.
 async function dump(page) {
@@ -21,7 +28,7 @@ async function dump(page) {
 }
 
 async function waitForDump(page, what, test, timeoutMs) {
-  const end = Date.now() + timeoutMs;
+  const end = Date.now() + waitMs(timeoutMs);
   let last = null;
   for (;;) {
     try {
@@ -36,6 +43,10 @@ async function waitForDump(page, what, test, timeoutMs) {
   }
 }
 
+// Canvas pixels a CSS pixel of the page: the device's pixel ratio, less where the picture draws the
+// canvas smaller than the device's pixels.
+const canvasRatio = (page) => page.evaluate(() => canvas.width / canvas.getBoundingClientRect().width);
+
 // The centre of the first pressable button whose binding matches, in CSS pixels of the page.
 function buttonCentre(d, binding, dpr) {
   const b = d.buttons.find((x) => x.pressable && (binding instanceof RegExp ? binding.test(x.binding) : x.binding === binding));
@@ -44,9 +55,9 @@ function buttonCentre(d, binding, dpr) {
   return r ? { x: (r[0] + r[2] / 2) / dpr, y: (r[1] + r[3] / 2) / dpr } : null;
 }
 
-async function press(page, binding, dpr, touch, timeoutMs = 20000) {
-  const d = await waitForDump(page, "a button " + binding, (d) => buttonCentre(d, binding, dpr), timeoutMs);
-  const c = buttonCentre(d, binding, dpr);
+async function press(page, binding, touch, timeoutMs = 20000) {
+  const d = await waitForDump(page, "a button " + binding, (d) => buttonCentre(d, binding, 1), timeoutMs);
+  const c = buttonCentre(d, binding, await canvasRatio(page));
   if (touch) await page.touchscreen.tap(c.x, c.y);
   else await page.mouse.click(c.x, c.y);
 }
@@ -82,16 +93,16 @@ function heading(d) {
   return Math.atan2(g[0] - p[0], g[2] - p[2]);
 }
 
-async function intoLevel(page, dpr, touch, index) {
+async function intoLevel(page, touch, index) {
   await waitForDump(page, "the main menu", (d) => d.scene === "MainMenu", 40000);
-  await press(page, "MainMenuHandler.PlayBtn", dpr, touch);
+  await press(page, "MainMenuHandler.PlayBtn", touch);
   await waitForDump(page, "the mode selection", (d) => d.scene === "ModSelection", 20000);
-  await press(page, "ModHandler.SelectMod(0)", dpr, touch);
+  await press(page, "ModHandler.SelectMod(0)", touch);
   await waitForDump(page, "the level selection", (d) => d.scene === "LevelSelection", 20000);
-  await press(page, "LevelHandler.ChangeLevel(" + index + ")", dpr, touch);
+  await press(page, "LevelHandler.ChangeLevel(" + index + ")", touch);
   await waitForDump(page, "the level", (d) => d.scene === "GamePlay", 30000);
-  await press(page, "SatrtVideoHandler.Skip", dpr, touch);
-  await press(page, "ObjectiveHandler.ObjectPannelOKBtnClick", dpr, touch, 20000);
+  await press(page, "SatrtVideoHandler.Skip", touch);
+  await press(page, "ObjectiveHandler.ObjectPannelOKBtnClick", touch, 20000);
   return waitForDump(page, "the player", (d) => d.objects.Player && d.objects.Player.active &&
                      d.rects["PlayerControls/ControlsCanvas/Joystick"], 20000);
 }
@@ -114,27 +125,32 @@ async function withPage(shape, fn) {
   }
 }
 
+// Played at the Low picture, which draws the phone's canvas at fewer pixels than the device has:
+// every tap and drag must still land where the finger is.
 async function playOnAPhone(url, shots) {
   return withPage(PHONE, async (page, errors) => {
     const problems = [];
-    await page.goto(gameUrl(url, ARGS));
+    await page.goto(gameUrl(url, await withPreset(page, "Low")));
     await waitForDump(page, "the main menu", (d) => d.scene === "MainMenu", 40000);
     const size = await page.evaluate(() => [canvas.width, canvas.height, crossOriginIsolated]);
-    if (size[0] !== 2400 || size[1] !== 1080) problems.push("the canvas is " + size[0] + "x" + size[1] + ", not 2400x1080");
+    const [w, h] = size;
+    if (w * h > 0.75e6 || w * h < 0.7e6 || Math.abs(w / h - 2400 / 1080) > 0.01)
+      problems.push("at Low the canvas is " + w + "x" + h + ", not 2400x1080 brought to 0.75 megapixels");
     if (!size[2]) problems.push("the page is not cross-origin isolated");
     await page.waitForTimeout(500);
     await page.screenshot({ path: path.join(shots, "phone-menu.png") });
-    const start = await intoLevel(page, 3, true, 0);
+    const start = await intoLevel(page, true, 0);
     const cdp = await page.context().newCDPSession(page);
     // Walk: the joystick pushed up for a second and a half.
-    const stick = widgetCentre(start, "PlayerControls/ControlsCanvas/Joystick", 3);
+    const ratio = await canvasRatio(page);
+    const stick = widgetCentre(start, "PlayerControls/ControlsCanvas/Joystick", ratio);
     await drag(page, cdp, stick, { x: 0, y: -40 }, 1500);
     const walked = await dump(page);
     const a = position(start, "Player"), b = position(walked, "Player");
     const moved = Math.hypot(b[0] - a[0], b[2] - a[2]);
     if (moved < 0.5) problems.push("the joystick moved the player " + moved.toFixed(2) + " m");
     // Look: a drag across the right half turns the player.
-    const pad = widgetCentre(walked, "PlayerControls/ControlsCanvas/LookPad", 3);
+    const pad = widgetCentre(walked, "PlayerControls/ControlsCanvas/LookPad", ratio);
     await drag(page, cdp, pad, { x: 120, y: 0 }, 200);
     await page.waitForTimeout(200);
     const looked = await dump(page);
@@ -145,7 +161,7 @@ async function playOnAPhone(url, shots) {
     return problems.concat(errors);
   });
 }
-playOnAPhone.title = "on a phone (800x360 at 3x, touch): PLAY through the menus into level 1, walk and look";
+playOnAPhone.title = "on a phone (800x360 at 3x, touch, Low picture): PLAY through the menus into level 1, walk and look";
 
 // A level won in the page's own storage (IndexedDB) is still won when the page loads again.
 async function progressSurvivesAReload(url) {
@@ -176,13 +192,13 @@ progressSurvivesAReload.title = "a level won in the page is still won after the 
 async function desktopShape(url, shots) {
   return withPage(DESKTOP, async (page, errors) => {
     const problems = [];
-    await page.goto(gameUrl(url, ARGS));
+    await page.goto(gameUrl(url, await withPreset(page, "High")));
     await waitForDump(page, "the main menu", (d) => d.scene === "MainMenu", 40000);
     const size = await page.evaluate(() => [canvas.width, canvas.height]);
-    if (size[0] !== 1280 || size[1] !== 720) problems.push("the canvas is " + size.join("x") + ", not 1280x720");
+    if (size[0] !== 1280 || size[1] !== 720) problems.push("at High the canvas is " + size.join("x") + ", not 1280x720");
     await page.waitForTimeout(500);
     await page.screenshot({ path: path.join(shots, "desktop-menu.png") });
-    await press(page, "MainMenuHandler.PlayBtn", 1, false);
+    await press(page, "MainMenuHandler.PlayBtn", false);
     await waitForDump(page, "the mode selection after a click on PLAY", (d) => d.scene === "ModSelection", 20000);
     // Escape is the back key: from the mode selection back to the main menu.
     await page.keyboard.press("Escape");
@@ -190,6 +206,6 @@ async function desktopShape(url, shots) {
     return problems.concat(errors);
   });
 }
-desktopShape.title = "on a desktop (1280x720, mouse): PLAY clicked, Escape goes back";
+desktopShape.title = "on a desktop (1280x720, mouse, High picture): PLAY clicked, Escape goes back";
 
 module.exports = { playOnAPhone, progressSurvivesAReload, desktopShape, PHONE, DESKTOP, waitForDump, press, intoLevel };

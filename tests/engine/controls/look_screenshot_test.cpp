@@ -28,10 +28,9 @@ struct Rgb {
 class LookScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!XDisplay::available()) GTEST_SKIP() << "no X server for GL tests: " << XDisplay::reason();
-        std::string error;
-        win = hiddenWindow(160, 120, error);
-        if (!win) GTEST_SKIP() << "no GL window: " << error;
+        std::string why;
+        win = glTestWindow(160, 120, why);
+        if (!win) GTEST_SKIP() << why;
         e = std::make_unique<Engine>();
         e->setHeadless(false);
         e->addSubsystem<Renderer>(*win, RendererOptions{256});

@@ -17,11 +17,10 @@ namespace {
 // Three boxes side by side whose vertex tint times base colour is the same grey: 0.5 × 1,
 // 1 × 0.5 and 4 × 0.125 (a tint above one keeps its full range). They draw alike, lit alike.
 TEST(GpuMesh, VertexTintsInAndBeyondTheUnitRangeDrawAsMade) {
-    if (!test::XDisplay::available()) GTEST_SKIP() << "no X server for GL tests: " << test::XDisplay::reason();
     Log::setEchoToStderr(false);
-    std::string error;
-    auto win = test::hiddenWindow(320, 240, error);
-    if (!win) GTEST_SKIP() << "no GL window: " << error;
+    std::string why;
+    auto win = test::glTestWindow(320, 240, why);
+    if (!win) GTEST_SKIP() << why;
     CpuImage img;
     std::vector<glm::vec3> at;
     {

@@ -27,12 +27,35 @@ TEST(RenderQuality, TheViewTakesThePresetsShareOfAWindowKeptUnderThePixelLimit) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.scale));
-        const RenderQuality q{true, c.scale, c.limit};
+        const RenderQuality q{true, c.scale, c.limit, 0.0f};
         const glm::ivec2 view = q.viewSize(c.width, c.height);
         EXPECT_EQ(view.x, c.viewWidth);
         EXPECT_EQ(view.y, c.viewHeight);
         if (c.limit > 0.0f) {
             EXPECT_LE(double(view.x) * view.y, c.limit * 1.002);
+        }
+    }
+}
+
+TEST(RenderQuality, AWindowPastItsPixelLimitIsDrawnAtTheShareThatBringsItThere) {
+    const struct {
+        float limit;
+        int width, height;
+        float share;
+    } cases[] = {
+        {0.75e6f, 2400, 1080, 0.5379f},  // a phone's canvas: about 1291x581
+        {0.75e6f, 1080, 2400, 0.5379f},  // upright
+        {0.75e6f, 1000, 750, 1.0f},      // at the limit: whole
+        {0.75e6f, 800, 360, 1.0f},       // under it
+        {0.0f, 2400, 1080, 1.0f},        // no limit
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const RenderQuality q{false, 0.75f, 1.3e6f, c.limit};
+        const float share = q.windowShare(c.width, c.height);
+        EXPECT_NEAR(share, c.share, 1e-4f);
+        if (c.limit > 0.0f) {
+            EXPECT_LE(double(c.width) * share * c.height * share, c.limit * 1.0001);
         }
     }
 }

@@ -55,10 +55,9 @@ Rgb pixelAt(const CpuImage& img, glm::vec3 world) {
 class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!test::XDisplay::available()) GTEST_SKIP() << "no X server for GL tests: " << test::XDisplay::reason();
-        std::string error;
-        win = test::hiddenWindow(320, 240, error);
-        if (!win) GTEST_SKIP() << "no GL window: " << error;
+        std::string why;
+        win = test::glTestWindow(320, 240, why);
+        if (!win) GTEST_SKIP() << why;
         e = std::make_unique<Engine>();
         e->setHeadless(false);
         renderer = &e->addSubsystem<Renderer>(*win, RendererOptions{512});

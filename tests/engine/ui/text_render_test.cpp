@@ -22,11 +22,10 @@ bool isBackground(const CpuImage& img, int x, int y) {
 }
 
 TEST(TextRendering, GlyphsLightThePixelsWhereTheTextStandsAndNowhereElse) {
-    if (!test::XDisplay::available()) GTEST_SKIP() << "no X server for GL tests: " << test::XDisplay::reason();
     Log::setEchoToStderr(false);
-    std::string error;
-    auto win = test::hiddenWindow(480, 270, error);
-    if (!win) GTEST_SKIP() << "no GL window: " << error;
+    std::string why;
+    auto win = test::glTestWindow(480, 270, why);
+    if (!win) GTEST_SKIP() << why;
     {
         Engine e;
         e.setHeadless(false);

@@ -215,6 +215,27 @@ TEST(FurnitureTable, AFileWithOneFaultIsNamedInTheLogAndTheBuiltInFurnitureIsBui
     removeFurniture();
 }
 
+// A designer's house whose bedroom has another name: the built-in furniture is built in it all the
+// same, and the log says which piece does not fit.
+TEST(FurnitureTable, TheBuiltInFurnitureInADesignersHouseSaysWhatOfItDoesNotFit) {
+    removeFurniture();
+    json plan = json::parse(house::builtInHouseText());
+    for (json& room : plan["Rooms"])
+        if (room["Name"] == "Bedroom") room["Name"] = "Bedchamber";
+    const std::string houseFile = dataDir() + "/house.json";
+    std::ofstream(houseFile) << plan.dump(1);
+    GameWorld world;
+    eng::Scene house("House");
+    house::buildShell(house);
+    const house::FurnitureTable table = house::loadFurniture(house);
+    std::filesystem::remove(houseFile);
+    EXPECT_EQ(world.countLog("furniture.json: furniture Bed: field \"room\" must be one of LivingRoom, Bedchamber, "
+                             "Kitchen, Study, Hall, Yard (not \"Bedroom\") (the built-in furniture, in the house of " +
+                             houseFile + ")"),
+              1);
+    EXPECT_EQ(table.pieces.size(), house::builtInFurniture().pieces.size());
+}
+
 TEST(FurnitureTable, ABedMovedToTheKitchenIsBuiltThereWithItsSpot) {
     json doc = shipped();
     json& bed = pieceNamed(doc, "Bed");

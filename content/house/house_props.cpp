@@ -470,15 +470,18 @@ void buildPieces(eng::Scene& s, eng::GameObject& root, const FurnitureTable& tab
 }
 
 // The first fault of `text` in the house as it is built: reading it against the house's rooms and
-// yard, then its pieces' solids (built aside, as their builders make them) against the walls.
+// yard, then its pieces' solids (built aside, as their builders make them) against the walls and the
+// yard's fence, trees and shed.
 std::string faultIn(const std::string& text, const eng::Scene& house, std::optional<FurnitureTable>& read) {
     std::string error;
     read = readFurnitureTable(text, houseData(), error);
     if (!read) return error;
+    // The yard is built after the furniture: it is built aside too.
     eng::Scene aside("furniture check");
     MeshBatch unused;
     buildPieces(aside, aside.create("Furniture"), *read, unused);
-    return checkFurnitureAgainstWalls(*read, *aside.root("Furniture"), house);
+    buildYard(aside);
+    return checkFurnitureAgainstWalls(*read, *aside.root("Furniture"), house, aside);
 }
 
 // The built-in furniture, checked first when the house is a designer's: it is built all the same

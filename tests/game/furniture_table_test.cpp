@@ -84,7 +84,7 @@ TEST(FurnitureTable, TheShippedFilePassesEveryCheckInTheHouseItFurnishes) {
     ASSERT_TRUE(house::readFurnitureTable(house::builtInFurnitureText(), house::builtInHouseData(), error)) << error;
     HouseWorld w;
     EXPECT_EQ(w.table().pieces.size(), house::builtInFurniture().pieces.size());
-    EXPECT_EQ(house::checkFurnitureAgainstWalls(w.table(), *w.scene().root("Furniture"), w.scene()), "");
+    EXPECT_EQ(house::checkFurnitureAgainstWalls(w.table(), *w.scene().root("Furniture"), w.scene(), w.scene()), "");
     ASSERT_NE(eng::NavMesh::current(), nullptr);
     EXPECT_EQ(house::checkFurnitureReach(w.table(), *eng::NavMesh::current(), kHall), "");
     EXPECT_FALSE(eng::Log::contains("furniture.json"));
@@ -181,6 +181,11 @@ TEST(FurnitureTable, AFileWithOneFaultIsNamedInTheLogAndTheBuiltInFurnitureIsBui
              pieceNamed(d, "Bed")["position"] = {-23.3, 0, -24.5};
          },
          "furniture.json: furniture Bed: stands inside wall WestWall"},
+        {"in the shed",
+         [](json& d) {
+             pieceNamed(d, "WoodenBox")["position"] = {0.5, 0, -52};
+         },
+         "furniture.json: furniture WoodenBox: stands inside the yard's Shed"},
         {"trigger through a wall",
          [](json& d) {
              pieceNamed(d, "Bed")["spot"]["trigger"]["centre"] = {0, 1, -1.0};

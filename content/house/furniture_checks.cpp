@@ -71,20 +71,19 @@ struct Wall {
     Box box;
 };
 
-std::vector<Wall> wallsOf(const eng::Scene& house) {
-    std::vector<Wall> walls;
-    const eng::GameObject* root = house.findPath("House/Walls");
-    if (!root) return walls;
+// The solid boxes under `path` of `scene`, each named `prefix` + its object's name. A wall, a fence
+// is built in pieces numbered after its name: the number is left out.
+void solidsUnder(const eng::Scene& scene, const char* path, const std::string& prefix, std::vector<Wall>& out) {
+    const eng::GameObject* root = scene.findPath(path);
+    if (!root) return;
     std::vector<eng::BoxCollider*> boxes;
     root->getComponentsInChildren(boxes, true);
     for (const eng::BoxCollider* c : boxes) {
         if (c->isTrigger) continue;
-        // A wall is built in pieces around its openings, numbered after the wall's name.
         std::string name = c->gameObject().name();
         while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back()))) name.pop_back();
-        walls.push_back({name.empty() ? c->gameObject().name() : name, worldBox(*c)});
+        out.push_back({prefix + (name.empty() ? c->gameObject().name() : name), worldBox(*c)});
     }
-    return walls;
 }
 
 const Wall* wallThrough(const std::vector<Wall>& walls, const Box& box) {
@@ -106,24 +105,26 @@ bool endsInside(const Box& box, glm::vec3 end) {
 }  // namespace
 
 std::string checkFurnitureAgainstWalls(const FurnitureTable& table, const eng::GameObject& built,
-                                       const eng::Scene& house) {
-    const std::vector<Wall> walls = wallsOf(house);
+                                       const eng::Scene& house, const eng::Scene& yard) {
+    std::vector<Wall> walls;
+    solidsUnder(house, "House/Walls", "wall ", walls);
+    // The yard's ground is what the pieces stand on; its fence, trees and shed are in the way.
+    std::vector<Wall> solids = walls;
+    solidsUnder(yard, "Yard/Fence", "the yard's ", solids);
     for (const FurniturePiece& p : table.pieces) {
         if (const eng::GameObject* go = built.find(p.name)) {
-            std::vector<eng::BoxCollider*> solids;
-            go->getComponentsInChildren(solids, true);
-            for (const eng::BoxCollider* c : solids)
+            std::vector<eng::BoxCollider*> boxes;
+            go->getComponentsInChildren(boxes, true);
+            for (const eng::BoxCollider* c : boxes)
                 if (!c->isTrigger)
-                    if (const Wall* w = wallThrough(walls, worldBox(*c)))
-                        return fault(p, "stands inside wall " + w->name);
+                    if (const Wall* w = wallThrough(solids, worldBox(*c))) return fault(p, "stands inside " + w->name);
         }
         if (p.spot)
             if (const Wall* w = wallThrough(walls, worldBox(p, p.spot->trigger)))
-                return fault(p, "trigger box reaches through wall " + w->name);
+                return fault(p, "trigger box reaches through " + w->name);
         if (p.usable)
             if (const Wall* w = wallThrough(walls, worldBox(p, p.usable->trigger)))
-                return fault(
-                    p, std::string("the ") + usableName(p.usable->kind) + "'s box reaches through wall " + w->name);
+                return fault(p, std::string("the ") + usableName(p.usable->kind) + "'s box reaches through " + w->name);
     }
     return "";
 }

@@ -240,29 +240,6 @@ const PlanRoom* HousePlan::room(std::string_view name) const {
     return nullptr;
 }
 
-const PlanWall* HousePlan::wallCrossedBy(glm::vec2 min, glm::vec2 max) const {
-    const float half = kWallThickness * 0.5f;
-    for (const PlanWall& w : walls) {
-        // The footprint on the wall's own axes: along it, and across its line.
-        const float lo = w.alongX ? min.x : min.y, hi = w.alongX ? max.x : max.y;
-        const float acrossLo = w.alongX ? min.y : min.x, acrossHi = w.alongX ? max.y : max.x;
-        if (acrossHi <= w.line - half || acrossLo >= w.line + half) continue;
-        // The solid stretches between the openings (a window's sill is solid below it, but a
-        // footprint reaching into a window is still through the wall).
-        float at = w.from;
-        std::vector<PlanOpening> holes = w.openings;
-        std::sort(holes.begin(), holes.end(), [](const auto& a, const auto& b) { return a.center < b.center; });
-        auto crosses = [&](float a, float b) { return b > a && hi > a && lo < b; };
-        for (const PlanOpening& h : holes) {
-            const float a = h.center - h.width * 0.5f, b = h.center + h.width * 0.5f;
-            if (crosses(at, h.window ? b : a)) return &w;
-            at = b;
-        }
-        if (crosses(at, w.to)) return &w;
-    }
-    return nullptr;
-}
-
 std::optional<HousePlan> readHousePlan(const std::string& jsonText, std::string& error) {
     const json doc = json::parse(jsonText, nullptr, false);
     if (doc.is_discarded()) {

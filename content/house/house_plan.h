@@ -82,9 +82,6 @@ struct HousePlan {
 
     const PlanDoor* door(std::string_view name) const;
     const PlanRoom* room(std::string_view name) const;
-    // The wall whose solid part (its openings left out) the floor footprint min..max crosses, or
-    // null; for checks that say which wall a thing reaches through.
-    const PlanWall* wallCrossedBy(glm::vec2 min, glm::vec2 max) const;
 };
 
 // The plan of `jsonText`, or nothing with `error` set to the line naming the first fault

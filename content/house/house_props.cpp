@@ -469,25 +469,45 @@ void buildPieces(eng::Scene& s, eng::GameObject& root, const FurnitureTable& tab
             }
 }
 
+// The first fault of `text` in the house as it is built: reading it against the house's rooms and
+// yard, then its pieces' solids (built aside, as their builders make them) against the walls and the
+// yard's fence, trees and shed.
+std::string faultIn(const std::string& text, const eng::Scene& house, std::optional<FurnitureTable>& read) {
+    std::string error;
+    read = readFurnitureTable(text, houseData(), error);
+    if (!read) return error;
+    // The yard is built after the furniture: it is built aside too.
+    eng::Scene aside("furniture check");
+    MeshBatch unused;
+    buildPieces(aside, aside.create("Furniture"), *read, unused);
+    buildYard(aside);
+    return checkFurnitureAgainstWalls(*read, *aside.root("Furniture"), house, aside);
+}
+
+// The built-in furniture, checked first when the house is a designer's: it is built all the same
+// (there is nothing else), but the log says what of it does not fit.
+const FurnitureTable& builtInFor(const eng::Scene& house) {
+    const HouseData& data = houseData();
+    if (data.houseSource != builtInHouseData().houseSource || data.yardSource != builtInHouseData().yardSource) {
+        std::optional<FurnitureTable> unused;
+        const std::string fault = faultIn(builtInFurnitureText(), house, unused);
+        if (!fault.empty()) eng::log(fault + " (the built-in furniture, in the house of " + data.houseSource + ")");
+    }
+    return builtInFurniture();
+}
+
 }  // namespace
 
 FurnitureTable loadFurniture(const eng::Scene& house, std::string* from) {
     const std::string builtIn = "the built-in furniture";
     std::string source;
     const std::string text = content::dataFileText("furniture.json", builtInFurnitureText(), builtIn, source);
-    if (source == builtIn) return builtInFurniture();
-    std::string error;
-    std::optional<FurnitureTable> read = readFurnitureTable(text, houseData(), error);
-    if (read) {
-        // The pieces' solids come from their builders: build them aside to check them.
-        eng::Scene aside("furniture check");
-        MeshBatch unused;
-        buildPieces(aside, aside.create("Furniture"), *read, unused);
-        error = checkFurnitureAgainstWalls(*read, *aside.root("Furniture"), house);
-    }
+    if (source == builtIn) return builtInFor(house);
+    std::optional<FurnitureTable> read;
+    const std::string error = faultIn(text, house, read);
     if (!error.empty()) {
         eng::log(error + " (in " + source + "); the built-in furniture is used");
-        return builtInFurniture();
+        return builtInFor(house);
     }
     eng::log("furniture.json: the furniture of " + source + " is built");
     if (from) *from = source;

@@ -80,11 +80,6 @@ std::string PlanEntry::choice(const char* field, std::initializer_list<const cha
     fail(field, "must be one of " + all + " (not " + v.dump() + ")");
 }
 
-std::string PlanEntry::choice(const char* field, std::initializer_list<const char*> choices,
-                              const std::string& fallback) const {
-    return has(field) ? choice(field, choices) : fallback;
-}
-
 bool PlanEntry::flag(const char* field, bool fallback) const {
     const json* v = member(field);
     if (!v) return fallback;

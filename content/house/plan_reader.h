@@ -29,8 +29,6 @@ public:
     std::string text(const char* field, const std::string& fallback) const;
     // One of `choices`, as written.
     std::string choice(const char* field, std::initializer_list<const char*> choices) const;
-    std::string choice(const char* field, std::initializer_list<const char*> choices,
-                       const std::string& fallback) const;
     bool flag(const char* field, bool fallback) const;
     // [x, z] on the ground, each within lo..hi.
     glm::vec2 point(const char* field, float lo, float hi) const;

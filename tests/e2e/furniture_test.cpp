@@ -1,8 +1,9 @@
 // The furniture moved in the data directory only: level 3 is played by its own playthrough script
 // with the bed in the kitchen. The bed stands there, its pillow's paper comes up there, and the
-// level is won; the plan of the level draws the bed where it now stands.
+// level is won. A plan drawn with a furniture file that is passed over says why.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -12,16 +13,21 @@ namespace {
 
 using nlohmann::json;
 
-// The shipped furniture with the bed moved to the kitchen, facing the room's north wall.
-void moveTheBedToTheKitchen(const e2e::GameRun& run) {
+// The shipped furniture with the bed changed by `change`, as the data directory's furniture.json.
+void writeFurniture(const e2e::GameRun& run, const std::function<void(json&)>& change) {
     json doc = json::parse(e2e::readFile(std::string(BR_SOURCE_DIR) + "/content/data/furniture.json"));
     for (json& piece : doc["furniture"])
-        if (piece["name"] == "Bed") {
-            piece["room"] = "Kitchen";
-            piece["position"] = {8, 0, -11};
-            piece["yaw"] = 0;
-        }
+        if (piece["name"] == "Bed") change(piece);
     std::ofstream(run.dataDir() + "/furniture.json", std::ios::binary | std::ios::trunc) << doc.dump(1);
+}
+
+// Moved to the kitchen, its head to the room's north wall.
+void moveTheBedToTheKitchen(const e2e::GameRun& run) {
+    writeFurniture(run, [](json& bed) {
+        bed["room"] = "Kitchen";
+        bed["position"] = {8, 0, -11};
+        bed["yaw"] = 0;
+    });
 }
 
 TEST(MovedFurniture, LevelThreeIsWonWithTheBedInTheKitchen) {
@@ -54,6 +60,19 @@ TEST(MovedFurniture, LevelThreeIsWonWithTheBedInTheKitchen) {
 
     const json final = run.readJson("final.json");
     EXPECT_EQ(final["objects"]["Panels/LevelCompletePanel"]["active"], true);
+}
+
+// The plan of a level drawn with a furniture file it passes over says why on the command's output.
+TEST(MovedFurniture, APlanDrawnWithAFurnitureFileInAWallSaysWhyTheBuiltInOneIsDrawn) {
+    e2e::GameRun run;
+    writeFurniture(run, [](json& bed) { bed["position"] = {-23.3, 0, -24.5}; });
+    auto r = run.start({"--map", "3", run.path("plan.png")});
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_NE(
+        r.stderrText.find("banger-rescue: --map: furniture.json: furniture Bed: stands inside wall WestWall (in " +
+                          run.dataDir() + "/furniture.json); the built-in furniture is used"),
+        std::string::npos)
+        << r.stderrText;
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST(FurnitureTable, TheShippedFilePassesEveryCheckInTheHouseItFurnishes) {
     ASSERT_TRUE(house::readFurnitureTable(house::builtInFurnitureText(), house::builtInHouseData(), error)) << error;
     HouseWorld w;
     EXPECT_EQ(w.table().pieces.size(), house::builtInFurniture().pieces.size());
-    EXPECT_EQ(house::checkFurnitureAgainstWalls(w.table(), *w.scene().root("Furniture"), w.scene()), "");
+    EXPECT_EQ(house::checkFurnitureAgainstWalls(w.table(), *w.scene().root("Furniture"), w.scene(), w.scene()), "");
     ASSERT_NE(eng::NavMesh::current(), nullptr);
     EXPECT_EQ(house::checkFurnitureReach(w.table(), *eng::NavMesh::current(), kHall), "");
     EXPECT_FALSE(eng::Log::contains("furniture.json"));
@@ -181,6 +181,11 @@ TEST(FurnitureTable, AFileWithOneFaultIsNamedInTheLogAndTheBuiltInFurnitureIsBui
              pieceNamed(d, "Bed")["position"] = {-23.3, 0, -24.5};
          },
          "furniture.json: furniture Bed: stands inside wall WestWall"},
+        {"in the shed",
+         [](json& d) {
+             pieceNamed(d, "WoodenBox")["position"] = {0.5, 0, -52};
+         },
+         "furniture.json: furniture WoodenBox: stands inside the yard's Shed"},
         {"trigger through a wall",
          [](json& d) {
              pieceNamed(d, "Bed")["spot"]["trigger"]["centre"] = {0, 1, -1.0};
@@ -213,6 +218,27 @@ TEST(FurnitureTable, AFileWithOneFaultIsNamedInTheLogAndTheBuiltInFurnitureIsBui
         EXPECT_EQ(bed->position, shippedBed.position);
     }
     removeFurniture();
+}
+
+// A designer's house whose bedroom has another name: the built-in furniture is built in it all the
+// same, and the log says which piece does not fit.
+TEST(FurnitureTable, TheBuiltInFurnitureInADesignersHouseSaysWhatOfItDoesNotFit) {
+    removeFurniture();
+    json plan = json::parse(house::builtInHouseText());
+    for (json& room : plan["Rooms"])
+        if (room["Name"] == "Bedroom") room["Name"] = "Bedchamber";
+    const std::string houseFile = dataDir() + "/house.json";
+    std::ofstream(houseFile) << plan.dump(1);
+    GameWorld world;
+    eng::Scene house("House");
+    house::buildShell(house);
+    const house::FurnitureTable table = house::loadFurniture(house);
+    std::filesystem::remove(houseFile);
+    EXPECT_EQ(world.countLog("furniture.json: furniture Bed: field \"room\" must be one of LivingRoom, Bedchamber, "
+                             "Kitchen, Study, Hall, Yard (not \"Bedroom\") (the built-in furniture, in the house of " +
+                             houseFile + ")"),
+              1);
+    EXPECT_EQ(table.pieces.size(), house::builtInFurniture().pieces.size());
 }
 
 TEST(FurnitureTable, ABedMovedToTheKitchenIsBuiltThereWithItsSpot) {

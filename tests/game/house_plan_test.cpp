@@ -114,23 +114,6 @@ TEST(HousePlan, HingeAndSwingGiveEachDoorItsTurn) {
     EXPECT_EQ(turned->door("KitchenDoor")->openYaw, -90.0f);
 }
 
-TEST(HousePlan, AFootprintReachingThroughAWallNamesIt) {
-    const house::HousePlan& plan = house::builtInHouseData().house;
-    struct Case {
-        const char* what;
-        glm::vec2 min, max;
-        const char* wall;  // null: through none
-    };
-    for (Case c : {Case{"across the hall's west wall", {-3.4f, -12.0f}, {-2.6f, -11.0f}, "HallWallWest"},
-                   Case{"in the living room's doorway", {-3.4f, -7.9f}, {-2.6f, -7.1f}, nullptr},
-                   Case{"into a window of the front wall", {-9.5f, -0.3f}, {-8.5f, 0.3f}, "FrontWall"},
-                   Case{"in the middle of the kitchen", {10.0f, -8.0f}, {12.0f, -6.0f}, nullptr}}) {
-        SCOPED_TRACE(c.what);
-        const house::PlanWall* wall = plan.wallCrossedBy(c.min, c.max);
-        EXPECT_EQ(wall ? wall->name : "none", c.wall ? c.wall : "none");
-    }
-}
-
 struct Broken {
     const char* fault;
     std::function<void(json& house, json& yard)> spoil;

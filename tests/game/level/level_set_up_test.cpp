@@ -62,6 +62,26 @@ INSTANTIATE_TEST_SUITE_P(
                       IndexCase{7, false, false, true, true}, IndexCase{12, false, false, true, true},
                       IndexCase{13, false, false, true, false}, IndexCase{14, false, false, true, false}));
 
+// The switches are the level table's: a designer's table that turns the first level's the other
+// way round plays it so.
+TEST(LevelSetUp, TheSharedObjectsFollowTheLevelsEntryInADesignersTable) {
+    LevelWorld w;
+    const std::string file = eng::DataPaths::current()->directory() + "/levels.json";
+    nlohmann::json table = nlohmann::json::parse(std::ifstream(file));
+    nlohmann::json& first = table["levels"][0];
+    first["StudyLocked"] = false;
+    first["VanDoorLocked"] = false;
+    first["YardEffects"] = false;
+    first["SecondVan"] = false;
+    std::ofstream(file) << table.dump();
+    w.play(0);
+    w.gph().LevelStart();
+    EXPECT_EQ(w.engine.findPath("LockedDoor")->tag(), "Untagged");
+    EXPECT_FALSE(w.active("VanLockedDoor"));
+    EXPECT_FALSE(w.active("Effects/PlayerParticles0"));
+    EXPECT_FALSE(w.active("Van"));
+}
+
 TEST(LevelSetUp, WalkSpeedIsTenInNormalModeAndFifteenInHard) {
     for (int mode : {0, 1}) {
         LevelWorld w;

@@ -1,5 +1,6 @@
-// The things a level asks the player to use: the radio on the living room's sideboard and the
-// lever of the study's fuse box. Each is tagged "Pickable", solid so the sight ray finds it, and
+// The things a level asks the player to use: the radio and the lever of the fuse box, each on the
+// piece of furniture the furniture table says carries it (the living room's sideboard and the
+// study's fuse box case as shipped). Each is tagged "Pickable", solid so the sight ray finds it, and
 // plays its clip when used. Both sleep until their level wakes them, so using one wins only the
 // level that asks for it.
 #include <cassert>

@@ -14,14 +14,16 @@
 // Figures only; nothing is asserted.
 //
 // --all-lamps gives every draw all of the frame's lamps, as the renderer did before it picked the
-// lamps that reach each draw, for comparing the two in one session. The house's navigation mesh is
-// the one baked with the game, as the program hands it over; --no-shipped-navigation leaves it out,
-// so the first load voxelises the yard as a build without the bake does. --menu-frames N draws N
-// frames of the first screen before the press (default 1), as a player's way through the menus
-// gives the renderer idle frames to prepare the view's drawing in.
+// lamps that reach each draw, and --draw-hidden draws what the house's big surfaces hide, as the
+// renderer did before it left that out: for comparing the two in one session. The house's
+// navigation mesh is the one baked with the game, as the program hands it over;
+// --no-shipped-navigation leaves it out, so the first load voxelises the yard as a build without
+// the bake does. --menu-frames N draws N frames of the first screen before the press (default 1),
+// as a player's way through the menus gives the renderer idle frames to prepare the view's drawing in.
 //
 //   bench_gameplay_frame_bench [--frames N] [--monsters 0,1,8,32,128] [--quality 0|1|2] [--all-lamps]
-//                              [--no-shipped-navigation] [--menu-frames N] [--size WxH] [--shot-dir DIR]
+//                              [--draw-hidden] [--no-shipped-navigation] [--menu-frames N] [--size WxH]
+//                              [--shot-dir DIR]
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -192,7 +194,7 @@ int main(int argc, char** argv) {
     std::string shotDir;
     int quality = PictureQuality::High;
     int width = 1280, height = 720;
-    bool allLamps = false, shippedNavigation = true;
+    bool allLamps = false, shippedNavigation = true, drawHidden = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
             frames = std::max(2, std::atoi(argv[++i]));
@@ -202,6 +204,8 @@ int main(int argc, char** argv) {
             counts = parseList(argv[++i]);
         else if (!std::strcmp(argv[i], "--all-lamps"))
             allLamps = true;
+        else if (!std::strcmp(argv[i], "--draw-hidden"))
+            drawHidden = true;
         else if (!std::strcmp(argv[i], "--no-shipped-navigation"))
             shippedNavigation = false;
         else if (!std::strcmp(argv[i], "--quality") && i + 1 < argc)
@@ -212,10 +216,11 @@ int main(int argc, char** argv) {
                  std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2 && width > 0 && height > 0)
             ++i;
         else {
-            std::fprintf(stderr,
-                         "usage: %s [--frames N] [--monsters 0,1,8,32,128] [--quality 0|1|2] [--all-lamps] "
-                         "[--no-shipped-navigation] [--menu-frames N] [--size WxH] [--shot-dir DIR]\n",
-                         argv[0]);
+            std::fprintf(
+                stderr,
+                "usage: %s [--frames N] [--monsters 0,1,8,32,128] [--quality 0|1|2] [--all-lamps] [--draw-hidden] "
+                "[--no-shipped-navigation] [--menu-frames N] [--size WxH] [--shot-dir DIR]\n",
+                argv[0]);
             return 2;
         }
     }
@@ -256,6 +261,7 @@ int main(int argc, char** argv) {
             eng::RendererOptions ro;
             ro.timePasses = timed == 1;
             ro.lampsPerDraw = !allLamps;
+            ro.hideHidden = !drawHidden;
             auto& renderer = engine.addSubsystem<eng::Renderer>(*window, ro);
             registerGameScenes(engine.scenes());
             PlayerSettings::shared().set(Setting::Quality, float(quality));  // stored: no probe replaces it

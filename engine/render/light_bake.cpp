@@ -67,6 +67,64 @@ Vertex midpoint(const BakeLighting& lighting, const Vertex& a, const Vertex& b) 
     return m;
 }
 
+// Triangle t as a flat piece, merged with triangle t + 1 when the two share an edge and make a
+// flat convex quad (as the faces of a box do); `merged` says whether they did.
+BakedSurface surfaceAt(const std::vector<Vertex>& verts, const std::vector<uint32_t>& tris, size_t t, bool& merged) {
+    BakedSurface s;
+    const uint32_t* a = &tris[t];
+    for (int k = 0; k < 3; ++k) s.corners[k] = verts[a[k]].position;
+    merged = false;
+    if (t + 6 > tris.size()) return s;
+    const uint32_t* b = &tris[t + 3];
+    // The edge a[k] → a[k + 1] shared by b the other way round, and b's third corner.
+    for (int k = 0; k < 3; ++k) {
+        const uint32_t u = a[k], v = a[(k + 1) % 3];
+        for (int m = 0; m < 3; ++m) {
+            if (b[m] != v || b[(m + 1) % 3] != u) continue;
+            const glm::vec3 q = verts[b[(m + 2) % 3]].position;
+            BakedSurface quad;
+            quad.count = 4;
+            // a's corners from the one after v round to u, then q between u and v.
+            quad.corners[0] = verts[a[(k + 2) % 3]].position;
+            quad.corners[1] = verts[u].position;
+            quad.corners[2] = q;
+            quad.corners[3] = verts[v].position;
+            const glm::vec3 n = glm::cross(quad.corners[1] - quad.corners[0], quad.corners[3] - quad.corners[0]);
+            const float nl = glm::length(n);
+            if (!(nl > 0.0f)) return s;
+            bool flatConvex = std::abs(glm::dot(n / nl, q - quad.corners[0])) < 1e-4f;
+            for (int c = 0; c < 4 && flatConvex; ++c) {
+                const glm::vec3 e0 = quad.corners[(c + 1) % 4] - quad.corners[c];
+                const glm::vec3 e1 = quad.corners[(c + 2) % 4] - quad.corners[(c + 1) % 4];
+                flatConvex = glm::dot(glm::cross(e0, e1), n) > 0.0f;
+            }
+            if (!flatConvex) return s;
+            merged = true;
+            return quad;
+        }
+    }
+    return s;
+}
+
+float surfaceArea(const BakedSurface& s) {
+    glm::vec3 sum(0.0f);
+    for (int k = 1; k + 1 < s.count; ++k)
+        sum += glm::cross(s.corners[k] - s.corners[0], s.corners[k + 1] - s.corners[0]);
+    return glm::length(sum) * 0.5f;
+}
+
+std::vector<BakedSurface> bigSurfaces(const std::vector<Vertex>& verts, const std::vector<uint32_t>& tris,
+                                      float minArea) {
+    std::vector<BakedSurface> out;
+    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+        bool merged = false;
+        const BakedSurface s = surfaceAt(verts, tris, t, merged);
+        if (merged) t += 3;
+        if (surfaceArea(s) >= minArea) out.push_back(s);
+    }
+    return out;
+}
+
 }  // namespace
 
 glm::vec3 bakedLightAt(const BakeLighting& lighting, glm::vec3 position, glm::vec3 normal) {
@@ -138,6 +196,8 @@ BakedMesh bakeLighting(const Mesh& mesh, const glm::mat4& world, const BakeLight
     }
     std::vector<uint32_t> tris = mesh.indices;
     tris.resize(tris.size() / 3 * 3);
+    std::vector<BakedSurface> surfaces;
+    if (options.surfaceArea > 0.0f) surfaces = bigSurfaces(verts, tris, options.surfaceArea);
 
     std::vector<uint32_t> next;
     std::unordered_map<uint64_t, uint32_t> mids;
@@ -201,6 +261,7 @@ BakedMesh bakeLighting(const Mesh& mesh, const glm::mat4& world, const BakeLight
         out.light.push_back(bakedLightAt(lighting, v.position, v.normal));
     }
     out.indices = std::move(tris);
+    out.surfaces = std::move(surfaces);
     if (!options.sun) {
         groupByCell(out, options.cellSize);
         return out;

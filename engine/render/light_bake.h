@@ -38,6 +38,15 @@ struct BakeOptions {
     // The still casters' shadows from the sun: when set, the triangles are grouped by whether the
     // sun certainly reaches them, certainly does not, or neither (SunClass).
     const SunOcclusion* sun = nullptr;
+    // m²: the mesh's flat pieces this large or larger are kept as BakedMesh::surfaces (0: none)
+    float surfaceArea = 0.25f;
+};
+
+// A flat convex piece of a baked mesh: a big triangle, or two that make a square (or another
+// convex quad), corners in the triangles' winding.
+struct BakedSurface {
+    glm::vec3 corners[4];
+    int count = 3;
 };
 
 // World-space vertices with their baked light (ambient + lamps, to multiply the albedo by).
@@ -55,6 +64,9 @@ struct BakedMesh {
         SunClass sun = SunClass::Edge;  // Edge: not known, the sun's shadow is looked up per pixel
     };
     std::vector<Cell> cells;
+    // The mesh's big flat pieces as it was given (before any split), placed. What they cover
+    // hides what lies behind (coarse_depth.h).
+    std::vector<BakedSurface> surfaces;
     size_t triangleCount() const { return indices.size() / 3; }
 };
 

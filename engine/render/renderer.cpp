@@ -54,6 +54,7 @@ bool Renderer::prepare() {
         int handOver = options_.handOverTriangles;
         if (handOver < 0) handOver = isSoftwareRasteriser() ? kSoftwareHandOverTriangles : 0;
         gl_->handOverTriangles = size_t(handOver);
+        gl_->hideHidden = options_.hideHidden;
     }
     return true;
 }

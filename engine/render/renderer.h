@@ -8,8 +8,9 @@
 // bounding sphere, instanced per mesh and texture, the 8 point lights nearest the camera, fog;
 // still MeshRenderer::isStatic meshes with their ambient and lamp light baked, light_bake.h, and
 // where the still casters' sun occlusion (sun_occlusion.h) knows them wholly lit or shadowed,
-// their sun too, without per-pixel shadow lookups), sprites and particles, then the UI draw list,
-// straight into the window's back buffer. The sun's shadow map keeps still casters' depth between
+// their sun too, without per-pixel shadow lookups; what the baked meshes' big surfaces hide is
+// left out, coarse_depth.h), sprites and particles, then the UI draw list, straight into the
+// window's back buffer. The sun's shadow map keeps still casters' depth between
 // frames and redraws only what moved. A capture draws the last frame again off screen.
 #include <functional>
 #include <memory>
@@ -37,6 +38,10 @@ struct RendererOptions {
     // next, instead of shading all of the frame after its last draw. -1: a few thousand on a
     // software rasteriser, never on a GPU (where a flush only adds a submission); 0: never.
     int handOverTriangles = -1;
+    // Baked cells and lit meshes that the house's big still surfaces hide are left out: the
+    // surfaces are drawn into a small depth picture on the CPU first (coarse_depth.h), which
+    // never calls anything hidden that would show (off: all drawn; for benchmarks comparing).
+    bool hideHidden = true;
 };
 
 class Renderer : public Subsystem {
@@ -68,6 +73,8 @@ public:
         int meshesBaked = 0;                  // of those drawn, lit by their baked light
         int bakedTriangles = 0;               // of their cells in view, the ones drawn
         int bakedShadowLookupTriangles = 0;   // of those, the ones that look the sun's shadow up per pixel
+        int bakedCellsHidden = 0;             // cells in view left out as hidden (RendererOptions::hideHidden)
+        int meshesHidden = 0;                 // lit meshes in view left out as hidden
         int shadowCasters = 0;                // in the shadowed box
         int shadowCastersDrawn = 0;           // drawn into a shadow map this frame (the others were kept)
         int sceneWidth = 0, sceneHeight = 0;  // pixels the 3D view was drawn at (RenderQuality)

@@ -152,6 +152,7 @@ void Renderer::Gl::uploadBake(BakedDraw& b, const BakedMesh& m) {
     b.indexType = indices.type;
     b.indexSize = indices.size;
     b.cells = m.cells;
+    b.surfaces = m.surfaces;
     for (GLuint a : {8u, 9u}) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/coarse_depth.h"
 #include "engine/render/frustum.h"
 #include "engine/render/gl.h"
 #include "engine/render/gl_program.h"
@@ -50,6 +51,8 @@ constexpr float kShadowBoxStep = 0.25f;
 constexpr int kBakesInFlight = 3;
 // The sun occlusion's maps, unused by bakes for this many frames, are let go.
 constexpr uint64_t kSunKeepFrames = 600;
+// The coarse depth picture's width in pixels (its height follows the view's shape).
+constexpr int kCoarseDepthWidth = 128;
 // A baked mesh not drawn for this many frames gives its buffers back.
 constexpr uint64_t kBakeKeepFrames = 600;
 // Lit draws whose bounds span fewer pixels (in radius) than this lay no depth first.
@@ -92,6 +95,8 @@ struct BakedDraw {
     GLenum indexType = GL_UNSIGNED_INT;
     size_t indexSize = 4;
     std::vector<BakedMesh::Cell> cells;
+    // The mesh's big flat pieces in world space (BakedMesh::surfaces), drawn into the coarse depth.
+    std::vector<BakedSurface> surfaces;
 };
 
 struct DrawItem {
@@ -259,7 +264,17 @@ struct Renderer::Gl {
     };
     BakedRun::Sun sunOf(const BakedDraw& b, const BakedMesh::Cell& c, const FrameView& f) const;
     std::vector<BakedRun> bakedRuns;
+    // Adds cell `c` of sorted[item] to bakedRuns, in one run with the last when it follows it.
+    void addBakedRun(const std::vector<const DrawItem*>& sorted, size_t item, const BakedMesh::Cell& c,
+                     const FrameView& f);
     static void releaseBake(BakedDraw& b);
+
+    // What the baked items in view hide, worked out before the opaque pass draws (hideHidden).
+    bool hideHidden = true;
+    CoarseDepth coarseDepth;
+    bool coarseDepthReady = false;
+    void drawCoarseDepth(const std::vector<const DrawItem*>& bakedInView, const FrameView& f);
+    bool hiddenBox(glm::vec3 lo, glm::vec3 hi) const { return coarseDepthReady && coarseDepth.hidden(lo, hi); }
 
     // A software rasteriser compiles a program again for each set of state it is drawn with (the
     // target, blending, depth writes, the textures bound), at the first draw with that set: the

@@ -26,36 +26,42 @@ Renderer::Gl::BakedRun::Sun Renderer::Gl::sunOf(const BakedDraw& b, const BakedM
     return BakedRun::LookedUp;
 }
 
+void Renderer::Gl::addBakedRun(const std::vector<const DrawItem*>& sorted, size_t item, const BakedMesh::Cell& c,
+                               const FrameView& f) {
+    const float nearest = std::max(0.0f, glm::length(glm::vec3(c.sphere) - f.cameraPos) - c.sphere.w);
+    const BakedRun::Sun sun = sunOf(*sorted[item]->baked, c, f);
+    BakedRun* last = bakedRuns.empty() ? nullptr : &bakedRuns.back();
+    if (last && last->item == item && last->sun == sun && last->firstIndex + last->indexCount == c.firstIndex) {
+        last->indexCount += c.indexCount;
+        last->nearest = std::min(last->nearest, nearest);
+    } else {
+        bakedRuns.push_back({item, c.firstIndex, c.indexCount, nearest, sun});
+    }
+}
+
 // The cells of the baked items of `sorted` that are in view, nearest first: those that take their
 // sun from their vertices first, then those that look it up per pixel. Neighbouring cells of one
-// item go in one call.
+// item go in one call. Cells the coarse depth finds hidden are left out.
 void Renderer::Gl::drawBaked(const std::vector<const DrawItem*>& sorted, const FrameView& f, Renderer::Stats& stats) {
     if (sorted.empty()) return;
-    bakedRuns.clear();
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        const BakedDraw& b = *sorted[i]->baked;
-        for (const BakedMesh::Cell& c : b.cells) {
-            const glm::vec3 centre(c.sphere);
-            if (!f.frustum.intersectsSphere(centre, c.sphere.w)) continue;
-            const float nearest = std::max(0.0f, glm::length(centre - f.cameraPos) - c.sphere.w);
-            const BakedRun::Sun sun = sunOf(b, c, f);
-            BakedRun* last = bakedRuns.empty() ? nullptr : &bakedRuns.back();
-            if (last && last->item == i && last->sun == sun && last->firstIndex + last->indexCount == c.firstIndex) {
-                last->indexCount += c.indexCount;
-                last->nearest = std::min(last->nearest, nearest);
-            } else {
-                bakedRuns.push_back({i, c.firstIndex, c.indexCount, nearest, sun});
-            }
-        }
-    }
-    std::stable_sort(bakedRuns.begin(), bakedRuns.end(), [](const BakedRun& a, const BakedRun& b) {
-        const bool lookA = a.sun == BakedRun::LookedUp, lookB = b.sun == BakedRun::LookedUp;
-        return lookA != lookB ? lookB : a.nearest < b.nearest;
-    });
     instances.clear();
     for (const DrawItem* it : sorted) instances.push_back(it->instance);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+    bakedRuns.clear();
+    for (size_t i = 0; i < sorted.size(); ++i)
+        for (const BakedMesh::Cell& c : sorted[i]->baked->cells) {
+            if (!f.frustum.intersectsSphere(glm::vec3(c.sphere), c.sphere.w)) continue;
+            if (hiddenBox(c.lo, c.hi)) {
+                ++stats.bakedCellsHidden;
+                continue;
+            }
+            addBakedRun(sorted, i, c, f);
+        }
+    std::stable_sort(bakedRuns.begin(), bakedRuns.end(), [](const BakedRun& a, const BakedRun& b) {
+        const bool lookA = a.sun == BakedRun::LookedUp, lookB = b.sun == BakedRun::LookedUp;
+        return lookA != lookB ? lookB : a.nearest < b.nearest;
+    });
     glActiveTexture(GL_TEXTURE0);
     const glm::vec3 sunColor = f.sun ? f.sun->color * f.sun->intensity : glm::vec3(0.0f);
     GlProgram* program = nullptr;
@@ -96,6 +102,19 @@ void Renderer::Gl::drawBaked(const std::vector<const DrawItem*>& sorted, const F
     }
     glBindVertexArray(0);
     stats.meshesBaked += int(sorted.size());
+}
+
+// The big surfaces of the baked items in view, for telling what they hide.
+void Renderer::Gl::drawCoarseDepth(const std::vector<const DrawItem*>& bakedInView, const FrameView& f) {
+    coarseDepthReady = false;
+    if (!hideHidden || bakedInView.empty() || f.width <= 0 || f.height <= 0) return;
+    const int height = std::max(1, int(std::lround(float(kCoarseDepthWidth) * float(f.height) / float(f.width))));
+    coarseDepth.begin(f.viewProjection, f.camera->nearClip, kCoarseDepthWidth, height);
+    for (const DrawItem* it : bakedInView) {
+        for (const BakedSurface& s : it->baked->surfaces) coarseDepth.addSurface(s.corners, s.count);
+    }
+    coarseDepth.finish();
+    coarseDepthReady = true;
 }
 
 // Clear, the lit opaque meshes, the sky where they left gaps, then see-through meshes far to near.
@@ -156,6 +175,16 @@ void Renderer::Gl::opaquePass(const FrameView& f, Renderer::Stats& stats) {
             continue;
         }
         (it.transparent ? blended : it.baked ? bakedOrder : order).push_back(&it);
+    }
+    drawCoarseDepth(bakedOrder, f);
+    if (coarseDepthReady) {
+        const auto hidden = [&](const DrawItem* it) {
+            const glm::vec3 centre(it->sphere), reach(it->sphere.w);
+            return hiddenBox(centre - reach, centre + reach);
+        };
+        const size_t before = order.size();
+        order.erase(std::remove_if(order.begin(), order.end(), hidden), order.end());
+        stats.meshesHidden = int(before - order.size());
     }
     stats.meshesDrawn = int(order.size() + blended.size() + bakedOrder.size());
     std::sort(order.begin(), order.end(), byBatch);

@@ -40,6 +40,26 @@ TEST(LevelPlan, SpawnAndVanCarryTheirMarkerColoursAtTheirMapPositions) {
     }
 }
 
+// A door shows as its leaf across the doorway (most leaves have no collider, and the lintel over
+// the doorway is no wall); the study's is dark red on a level that keeps it locked.
+TEST(LevelPlan, DoorsShowAcrossTheirDoorwaysAndTheStudysOnlyLockedWhereTheLevelLocksIt) {
+    const glm::vec3 kitchenDoorway{3.0f, 0.0f, -7.5f}, studyDoorway{3.0f, 0.0f, -22.0f};
+    auto at = [](const app::LevelPlan& plan, glm::vec3 p) {
+        const glm::vec2 px = plan.toPixel(p);
+        return plan.raster.pixel(int(px.x), int(px.y));
+    };
+    const struct {
+        int level;
+        app::Rgb study;
+    } cases[] = {{3, app::kLockedDoorColour}, {6, app::kDoorColour}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level);
+        const app::LevelPlan plan = app::drawLevelPlan(c.level, 0);
+        EXPECT_EQ(at(plan, kitchenDoorway), app::kDoorColour);
+        EXPECT_EQ(at(plan, studyDoorway), c.study);
+    }
+}
+
 TEST(LevelPlan, ASpawnAndAPatrolMovedInTheDataDirectoryAreDrawnWhereTheyWereMovedTo) {
     const std::string dir = testing::TempDir() + "/level_plan_data." + std::to_string(::getpid());
     std::string error;

@@ -149,5 +149,32 @@ TEST(LightBake, GroupsTrianglesByGroundCellWithBoundsRoundEach) {
     EXPECT_EQ(next, grouped.indices.size());
 }
 
+// The big flat pieces kept for hiding what lies behind them: each face of a box as one square in
+// its winding (facing out), placed; faces smaller than the least area, and a bent pair of
+// triangles, are not kept as squares.
+TEST(LightBake, KeepsABoxsBigFacesAsSquaresFacingOut) {
+    const glm::vec3 at{5, 1, -2};
+    const BakedMesh m = bakeLighting(*MeshBuilder::box({2, 2, 2}), glm::translate(glm::mat4(1.0f), at), {});
+    ASSERT_EQ(m.surfaces.size(), 6u);
+    for (const BakedSurface& s : m.surfaces) {
+        ASSERT_EQ(s.count, 4);
+        const glm::vec3 centre = (s.corners[0] + s.corners[1] + s.corners[2] + s.corners[3]) * 0.25f;
+        const glm::vec3 n = glm::cross(s.corners[1] - s.corners[0], s.corners[2] - s.corners[0]);
+        EXPECT_NEAR(glm::length(n), 4.0f, 1e-4f) << "a whole 2 m face";
+        EXPECT_GT(glm::dot(n, centre - at), 0.0f) << "facing out";
+        EXPECT_NEAR(glm::length(centre - at), 1.0f, 1e-4f);
+    }
+    EXPECT_TRUE(bakeLighting(*MeshBuilder::box({0.4f, 0.4f, 0.4f}), glm::mat4(1.0f), {}).surfaces.empty());
+
+    Mesh bent;  // two triangles sharing an edge, folded 90° along it
+    bent.positions = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {2, 0, -2}};
+    bent.indices = {0, 1, 2, 2, 1, 3};
+    bent.finish();
+    const BakedMesh b = bakeLighting(bent, glm::mat4(1.0f), {});
+    ASSERT_EQ(b.surfaces.size(), 2u);
+    EXPECT_EQ(b.surfaces[0].count, 3);
+    EXPECT_EQ(b.surfaces[1].count, 3);
+}
+
 }  // namespace
 }  // namespace eng

@@ -349,6 +349,53 @@ TEST_F(RendererTest, BakedCellsOutOfViewAreLeftOutAndHandingOverChangesNoPixel) 
     EXPECT_TRUE(batched.pixels == atOnce.pixels);
 }
 
+// What a baked wall hides is left out, baked or lit per pixel, leaving every pixel as drawing it
+// would; a step to the side shows it, and draws it, again.
+TEST_F(RendererTest, WhatABakedWallHidesIsLeftOutUntilTheViewReachesIt) {
+    MeshRenderer* crate = nullptr;
+    auto build = [&](bool hideHidden) {
+        e = std::make_unique<Engine>();
+        e->setHeadless(false);
+        RendererOptions options{512};
+        options.hideHidden = hideHidden;
+        renderer = &e->addSubsystem<Renderer>(*win, options);
+        loadTestScene(*e, [&](Scene& s) {
+            GameObject& sun = s.create("Sun");
+            sun.transform().setLocalEulerAngles({-50, 20, 0});
+            sun.addComponent<DirectionalLight>();
+            addCamera(s, "Cam", {0, 1.5f, 8}, {0.1f, 0.2f, 0.3f, 1});
+            addBox(s, {0, 1.5f, 0}, {12, 5, 0.3f}, {0.8f, 0.8f, 0.7f, 1}).isStatic = true;  // the wall
+            addBox(s, {1, 1, -4}, {2, 2, 2}, {0.9f, 0.2f, 0.1f, 1}).isStatic = true;        // a block behind
+            crate = &addBox(s, {-2, 0.5f, -1.5f}, {1, 1, 1}, {0.1f, 0.8f, 0.2f, 1});        // lit per pixel
+        });
+        CpuImage img = frame();
+        for (int i = 0; i < kBakeWaitFrames && renderer->stats().meshesBaked < 2; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            img = frame();
+        }
+        EXPECT_EQ(renderer->stats().meshesBaked, 2) << "the wall and the block baked";
+        return frame();
+    };
+    const CpuImage drawn = build(false);
+    EXPECT_EQ(renderer->stats().bakedCellsHidden, 0);
+    EXPECT_EQ(renderer->stats().meshesHidden, 0);
+    const CpuImage hidden = build(true);
+    EXPECT_GE(renderer->stats().bakedCellsHidden, 1) << "the block";
+    EXPECT_EQ(renderer->stats().meshesHidden, 1) << "the crate";
+    ASSERT_EQ(drawn.pixels.size(), hidden.pixels.size());
+    EXPECT_TRUE(drawn.pixels == hidden.pixels) << "the same picture";
+
+    // Past the wall's end, looking back behind it: both are drawn again.
+    Camera::current()->transform().setPosition({9, 1.5f, -1.5f});
+    Camera::current()->transform().lookAt({0, 1, -2.5f});
+    const CpuImage beside = frame();
+    EXPECT_EQ(renderer->stats().bakedCellsHidden, 0);
+    EXPECT_EQ(renderer->stats().meshesHidden, 0);
+    const Rgb block = pixelAt(beside, {1, 1, -3}), green = pixelAt(beside, crate->transform().position());
+    EXPECT_GT(block.r, block.g + 40) << "the block";
+    EXPECT_GT(green.g, green.r + 40) << "the crate";
+}
+
 // Meshes built apart with equal contents share one GL copy and draw as one instanced batch;
 // a mesh of other contents gets a batch of its own.
 TEST_F(RendererTest, EqualMeshesBuiltApartDrawAsOneBatch) {

@@ -439,10 +439,12 @@ int writeLevelMap(const MapRequest& request) {
         error = e.what();
     }
     eng::Log::setEchoToStderr(true);
-    // A designer's file that was passed over is not on the plan: say why, as the game's log would.
+    // A designer's file that was passed over is not on the plan, and a built-in place their house
+    // stands in the way of is drawn all the same: say so, as the game's log would.
     const std::vector<std::string> lines = eng::Log::lines();
     for (size_t i = logBefore; i < lines.size(); ++i)
-        if (lines[i].find("; the built-in ") != std::string::npos)
+        if (lines[i].find("; the built-in ") != std::string::npos ||
+            lines[i].find(", played all the same)") != std::string::npos)
             std::fprintf(stderr, "banger-rescue: --map: %s\n", lines[i].c_str());
     if (!plan) {
         std::fprintf(stderr, "banger-rescue: --map: %s\n", error.c_str());

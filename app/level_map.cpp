@@ -26,9 +26,9 @@ namespace app {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-// A plan shows what stands between the floor and the ceiling: floor slabs and the ground end
-// below the first, ceilings and the roof start above the second.
-constexpr float kFloorTop = 0.15f, kCeiling = 2.6f;
+// A plan shows what stands in a walker's way, from the floor to head height: floor slabs and the
+// ground end below the first; lintels over doorways, ceilings and the roof start above the second.
+constexpr float kFloorTop = 0.15f, kHeadHeight = 2.0f;
 constexpr float kPlanArea = 1180.0f;  // pixels of the square the house and yard are fitted into
 constexpr float kMargin = 10.0f;
 constexpr float kLegendLeft = 1210.0f;
@@ -87,6 +87,7 @@ struct Piece {
     Kind kind;
     Footprint footprint;
     std::string owner;  // the name a trigger is labelled with
+    bool named = true;  // a door's opening zone is not: its leaf shows the door, and the hall's names would overlap
 };
 
 // The engine with the game's scenes, at the level's "GamePlay" after its first frame.
@@ -150,7 +151,7 @@ std::vector<Piece> collectPieces(eng::Scene& s, const Levels& level) {
             const eng::GameObject& go = box->gameObject();
             if (!box->enabled() || !(go.activeInHierarchy() || levelOwn(go))) continue;
             Piece p{Kind::Other, footprintOf(*box), go.name()};
-            if (p.footprint.top < kFloorTop || p.footprint.bottom > kCeiling) continue;
+            if (p.footprint.top < kFloorTop || p.footprint.bottom > kHeadHeight) continue;
             if (box->isTrigger) {
                 p.kind = Kind::Trigger;
                 const eng::GameObject* named = &go;
@@ -158,8 +159,11 @@ std::vector<Piece> collectPieces(eng::Scene& s, const Levels& level) {
                        named->name().find("Trigger") != std::string::npos)
                     named = named->parent();
                 p.owner = named->name();
-            } else if (go.getComponentInParent<OpenDoor>() || go.name().find("Door") != std::string::npos) {
-                p.kind = Kind::Door;
+                p.named = !go.getComponent<OpenDoor>();
+            } else if (go.getComponentInParent<OpenDoor>()) {
+                continue;  // drawn from their hinges (drawDoors): most leaves have no collider
+            } else if (go.name().find("Door") != std::string::npos) {
+                p.kind = Kind::Door;  // a door that does not swing: the van's padlocked one
             } else if (under(go, house)) {
                 p.kind = Kind::Wall;
             } else if (under(go, furniture)) {
@@ -206,15 +210,30 @@ void drawArrow(PlanRaster& r, glm::vec2 from, glm::vec2 to, Rgb c, float thickne
     r.fillPolygon({to + d * head * 0.6f, to - d * head + side * head * 0.7f, to - d * head - side * head * 0.7f}, c);
 }
 
-void drawDoor(LevelPlan& plan, const Piece& door) {
+// Every door as it hangs shut: its leaf from the hinge across the doorway, a faint circle of its
+// swing and a dot at the hinge. A door the level keeps locked is drawn dark red and says so.
+void drawDoors(LevelPlan& plan, eng::Scene& s, const Levels& level) {
     PlanRaster& r = plan.raster;
-    const auto leaf = onPlan(plan, door.footprint.corners);
-    r.fillPolygon(leaf, kDoorColour);
-    // The swing: a quarter circle about the hinge end (the leaf's first short edge) as wide as the leaf.
-    const float a = glm::length(leaf[1] - leaf[0]), b = glm::length(leaf[2] - leaf[1]);
-    const glm::vec2 hinge = a > b ? (leaf[0] + leaf[3]) * 0.5f : (leaf[0] + leaf[1]) * 0.5f;
-    r.circle(hinge, std::max(a, b), kDoorColour, 1.0f, 0.45f);
-    r.fillCircle(hinge, 3.5f, kWallColour);
+    std::vector<OpenDoor*> doors;
+    for (const auto& root : s.roots()) root->getComponentsInChildren(doors, true);
+    for (const OpenDoor* door : doors) {
+        if (!door->Door) continue;
+        const eng::GameObject& go = door->gameObject();
+        const size_t leaves = go.getComponents<OpenDoor>().size();
+        // A single leaf spans the doorway from its hinge post; each of a double door's, half of it.
+        const glm::vec3 hinge = door->Door->transform().position(), centre = go.transform().position();
+        const glm::vec2 toCentre(centre.x - hinge.x, centre.z - hinge.z);
+        if (glm::length(toCentre) < 0.01f) continue;
+        const glm::vec2 along = glm::normalize(toCentre) * glm::length(toCentre) * (leaves > 1 ? 1.0f : 2.0f);
+        const glm::vec2 h(hinge.x, hinge.z);
+        auto px = [&](glm::vec2 floor) { return plan.toPixel({floor.x, 0.0f, floor.y}); };
+        const bool locked = level.StudyLocked && go.compareTag("LockedDoor");
+        const Rgb colour = locked ? kLockedDoorColour : kDoorColour;
+        r.line(px(h), px(h + along), colour, 4.0f);
+        r.circle(px(h), glm::length(along) * plan.pixelsPerMetre, colour, 1.0f, 0.45f);
+        r.fillCircle(px(h), 3.5f, kWallColour);
+        if (locked) r.text(px(h + along * 0.5f) + glm::vec2(8.0f, 6.0f), "locked", colour, 13, true);
+    }
 }
 
 void drawPatrol(LevelPlan& plan, const EnemyScript& enemy) {
@@ -272,6 +291,12 @@ void drawLegend(LevelPlan& plan, int level, int mode) {
          [&](glm::vec2 p) {
              r.fillPolygon({p + glm::vec2(0, 8), p + glm::vec2(28, 8), p + glm::vec2(28, 13), p + glm::vec2(0, 13)},
                            kDoorColour);
+             r.fillCircle(p + glm::vec2(2, 10), 3.5f, kWallColour);
+         }},
+        {"Locked door",
+         [&](glm::vec2 p) {
+             r.fillPolygon({p + glm::vec2(0, 8), p + glm::vec2(28, 8), p + glm::vec2(28, 13), p + glm::vec2(0, 13)},
+                           kLockedDoorColour);
              r.fillCircle(p + glm::vec2(2, 10), 3.5f, kWallColour);
          }},
         {"Furniture", box(kFurnitureColour)},
@@ -336,12 +361,13 @@ LevelPlan drawLevelPlan(int level, int mode) {
     fitPlan(plan, pieces);
     PlanRaster& r = plan.raster;
 
-    const Kind solidOrder[] = {Kind::Yard, Kind::Other, Kind::Furniture, Kind::Van, Kind::Wall};
+    const Kind solidOrder[] = {Kind::Yard, Kind::Other, Kind::Furniture, Kind::Van, Kind::Wall, Kind::Door};
     for (Kind k : solidOrder)
         for (const Piece& p : pieces)
             if (p.kind == k)
                 r.fillPolygon(onPlan(plan, p.footprint.corners),
                               k == Kind::Wall        ? kWallColour
+                              : k == Kind::Door      ? kDoorColour
                               : k == Kind::Furniture ? kFurnitureColour
                               : k == Kind::Van       ? kVanColour
                               : k == Kind::Yard      ? kYardColour
@@ -351,15 +377,14 @@ LevelPlan drawLevelPlan(int level, int mode) {
     for (const Piece& p : pieces)
         if (p.kind == Kind::Wall) r.outlinePolygon(onPlan(plan, p.footprint.corners), kWallColour, 2.0f);
     for (const Piece& p : pieces)
-        if (p.kind == Kind::Door) drawDoor(plan, p);
-    for (const Piece& p : pieces)
         if (p.kind == Kind::Trigger) {
             const auto box = onPlan(plan, p.footprint.corners);
             r.fillPolygon(box, kTriggerColour, 0.15f);
             r.outlinePolygon(box, kTriggerColour, 2.0f);
         }
+    drawDoors(plan, s, current);  // over the doorways' trigger boxes, under the names
     for (const Piece& p : pieces)
-        if (p.kind == Kind::Trigger) {
+        if (p.kind == Kind::Trigger && p.named) {
             glm::vec2 centre(0.0f);
             for (glm::vec2 c : onPlan(plan, p.footprint.corners)) centre += c * 0.25f;
             r.text(centre + glm::vec2(-20.0f, -6.0f), p.owner, Rgb{120, 88, 0}, 11);
@@ -414,10 +439,12 @@ int writeLevelMap(const MapRequest& request) {
         error = e.what();
     }
     eng::Log::setEchoToStderr(true);
-    // A designer's file that was passed over is not on the plan: say why, as the game's log would.
+    // A designer's file that was passed over is not on the plan, and a built-in place their house
+    // stands in the way of is drawn all the same: say so, as the game's log would.
     const std::vector<std::string> lines = eng::Log::lines();
     for (size_t i = logBefore; i < lines.size(); ++i)
-        if (lines[i].find("; the built-in ") != std::string::npos)
+        if (lines[i].find("; the built-in ") != std::string::npos ||
+            lines[i].find(", played all the same)") != std::string::npos)
             std::fprintf(stderr, "banger-rescue: --map: %s\n", lines[i].c_str());
     if (!plan) {
         std::fprintf(stderr, "banger-rescue: --map: %s\n", error.c_str());

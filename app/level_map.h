@@ -24,6 +24,7 @@ inline constexpr int kPlanWidth = 1600, kPlanHeight = 1200;
 inline constexpr Rgb kPlanBackground{245, 243, 236};
 inline constexpr Rgb kWallColour{52, 52, 60};
 inline constexpr Rgb kDoorColour{170, 96, 38};
+inline constexpr Rgb kLockedDoorColour{150, 20, 30};
 inline constexpr Rgb kFurnitureColour{196, 170, 128};
 inline constexpr Rgb kYardColour{110, 150, 96};
 inline constexpr Rgb kTriggerColour{232, 176, 0};

@@ -241,17 +241,7 @@ const PlanRoom* HousePlan::room(std::string_view name) const {
 }
 
 std::optional<HousePlan> readHousePlan(const std::string& jsonText, std::string& error) {
-    const json doc = json::parse(jsonText, nullptr, false);
-    if (doc.is_discarded()) {
-        error = "house.json: not valid JSON";
-        return std::nullopt;
-    }
-    try {
-        return readPlan(doc);
-    } catch (const PlanFault& f) {
-        error = "house.json: " + f.what;
-        return std::nullopt;
-    }
+    return readPlanText(jsonText, "house.json", readPlan, error);
 }
 
 const std::string& builtInHouseText() {

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,23 @@ private:
     const nlohmann::json& value_;
     std::string where_;
 };
+
+// The plan `read` makes of `jsonText`, or nothing with `error` set to "<file>: <the first fault>".
+template <typename Read>
+auto readPlanText(const std::string& jsonText, const std::string& file, Read read, std::string& error)
+    -> std::optional<decltype(read(nlohmann::json()))> {
+    const nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
+    if (doc.is_discarded()) {
+        error = file + ": not valid JSON";
+        return std::nullopt;
+    }
+    try {
+        return read(doc);
+    } catch (const PlanFault& f) {
+        error = file + ": " + f.what;
+        return std::nullopt;
+    }
+}
 
 // "name" for an entry of a list that names its items, else "kind N" (counted from 1).
 std::string entryName(const nlohmann::json& item, const std::string& kind, size_t index);

@@ -131,17 +131,8 @@ const YardVan& YardPlan::van(std::string_view name) const {
 }
 
 std::optional<YardPlan> readYardPlan(const std::string& jsonText, const HousePlan& house, std::string& error) {
-    const json doc = json::parse(jsonText, nullptr, false);
-    if (doc.is_discarded()) {
-        error = "yard.json: not valid JSON";
-        return std::nullopt;
-    }
-    try {
-        return readPlan(doc, house);
-    } catch (const PlanFault& f) {
-        error = "yard.json: " + f.what;
-        return std::nullopt;
-    }
+    return readPlanText(
+        jsonText, "yard.json", [&](const json& doc) { return readPlan(doc, house); }, error);
 }
 
 const std::string& builtInYardText() {

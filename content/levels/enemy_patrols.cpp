@@ -162,18 +162,21 @@ bool checkPatrols(const std::vector<LevelPatrols>& patrols, const level::FloorCh
 
 std::optional<std::vector<LevelPatrols>> choosePatrols(const level::FloorCheck& floor, std::string& source,
                                                        std::string& error) {
-    auto check = [&](const std::string& text) -> std::optional<std::vector<LevelPatrols>> {
-        auto patrols = readPatrols(text, error);
-        if (!patrols || !checkPatrols(*patrols, floor, error)) return std::nullopt;
-        return patrols;
-    };
     const std::string text =
         content::dataFileText("enemy_patrols.json", builtInPatrols(), "the built-in patrols", source);
-    if (auto patrols = check(text)) return patrols;
-    if (text == builtInPatrols()) return std::nullopt;
-    eng::log(error + " (in " + source + "); the built-in patrols are played");
-    source = "the built-in patrols";
-    return check(builtInPatrols());
+    if (source != "the built-in patrols") {
+        auto patrols = readPatrols(text, error);
+        if (patrols && checkPatrols(*patrols, floor, error)) return patrols;
+        eng::log(error + " (in " + source + "); the built-in patrols are played");
+        source = "the built-in patrols";
+    }
+    auto patrols = readPatrols(builtInPatrols(), error);
+    if (!patrols) return std::nullopt;
+    // The built-in loops fit the built-in house and yard; in a designer's they may not, and the
+    // monsters walk them all the same.
+    std::string astray;
+    if (!checkPatrols(*patrols, floor, astray)) eng::log(astray + " (in the built-in patrols, played all the same)");
+    return patrols;
 }
 
 }  // namespace characters

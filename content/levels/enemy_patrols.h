@@ -37,8 +37,9 @@ const std::string& builtInPatrols();
 // navigation mesh, and that a monster can walk each leg of its loop, the last back to the first.
 bool checkPatrols(const std::vector<LevelPatrols>& patrols, const level::FloorCheck& floor, std::string& error);
 // The patrols to play where `floor` was taken: the data directory's enemy_patrols.json when it
-// passes every check, else the built-in ones, with a log line that names the fault. Nothing when
-// the built-in ones fail too, with `error` set.
+// passes every check, else the built-in ones, with a log line that names the fault. The built-in
+// ones are walked even where a designer's house or yard is in their way (a log line says so);
+// nothing only when they cannot be read, with `error` set.
 std::optional<std::vector<LevelPatrols>> choosePatrols(const level::FloorCheck& floor, std::string& source,
                                                        std::string& error);
 // "Level01" for index 0.

@@ -465,19 +465,21 @@ std::string levelTableText(std::string& source) {
 std::optional<LevelTable> chooseLevelTable(eng::Scene& s, std::string& source, std::string& error) {
     const FloorCheck floor = FloorCheck::of(s);
     const ObjectResolver resolve = [&s](const std::string& path) { return s.findPath(path); };
-    auto check = [&](const std::string& text) -> std::optional<LevelTable> {
-        std::optional<LevelTable> table = parseLevelTable(text, error);
-        if (!table || !checkPlaces(*table, floor, error) || !checkReferences(*table, resolve, error))
-            return std::nullopt;
-        return table;
-    };
     const std::string text = levelTableText(source);
-    if (std::optional<LevelTable> table = check(text)) return table;
-    if (text == builtInLevelTable()) return std::nullopt;
-    // A designer's file with a fault never stops the game: the line says what to mend.
-    eng::log(error + " (in " + source + "); the built-in table is played");
-    source = "the built-in table";
-    return check(builtInLevelTable());
+    if (source != "the built-in table") {
+        std::optional<LevelTable> table = parseLevelTable(text, error);
+        if (table && checkPlaces(*table, floor, error) && checkReferences(*table, resolve, error)) return table;
+        // A designer's file with a fault never stops the game: the line says what to mend.
+        eng::log(error + " (in " + source + "); the built-in table is played");
+        source = "the built-in table";
+    }
+    std::optional<LevelTable> table = parseLevelTable(builtInLevelTable(), error);
+    if (!table || !checkReferences(*table, resolve, error)) return std::nullopt;
+    // The built-in places fit the built-in house; a designer's house may stand in their way, and
+    // the levels are played all the same.
+    std::string misplaced;
+    if (!checkPlaces(*table, floor, misplaced)) eng::log(misplaced + " (in the built-in table, played all the same)");
+    return table;
 }
 
 }  // namespace level

@@ -110,7 +110,8 @@ const LevelTable& shippedLevelTable();
 std::string levelTableText(std::string& source);
 // The table to play in `s`, whose house, characters and other groups' objects stand: the data
 // directory's levels.json when it passes every check, else the built-in one, with a log line that
-// names the fault. Nothing when the built-in one fails too, with `error` set to its fault.
+// names the fault. The built-in one is played even where a designer's house stands in the way of
+// its places (a log line says so); nothing only when its references fail, with `error` set.
 std::optional<LevelTable> chooseLevelTable(eng::Scene& s, std::string& source, std::string& error);
 
 }  // namespace level

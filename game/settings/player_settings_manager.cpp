@@ -52,7 +52,7 @@ void PlayerSettingsManager::update() {
     PlayerSettings& settings = PlayerSettings::shared();
     // Only drawn frames say what the machine's picture costs; a headless run times nothing, so
     // that its runs repeat exactly and a later launch with a window still chooses.
-    if (!settings.qualityStored() && !eng::engine().headless()) probe_.frame();
+    if (!eng::engine().headless() && probe_.active(settings)) probe_.frame(eng::engine().scenes().activeScene());
 
     eng::Scene* scene = eng::engine().scenes().activeScene();
     const long long frames = eng::engine().scenes().activeSceneFrames();

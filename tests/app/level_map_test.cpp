@@ -40,6 +40,26 @@ TEST(LevelPlan, SpawnAndVanCarryTheirMarkerColoursAtTheirMapPositions) {
     }
 }
 
+// A door shows as its leaf across the doorway (most leaves have no collider, and the lintel over
+// the doorway is no wall); the study's is dark red on a level that keeps it locked.
+TEST(LevelPlan, DoorsShowAcrossTheirDoorwaysAndTheStudysOnlyLockedWhereTheLevelLocksIt) {
+    const glm::vec3 kitchenDoorway{3.0f, 0.0f, -7.5f}, studyDoorway{3.0f, 0.0f, -22.0f};
+    auto at = [](const app::LevelPlan& plan, glm::vec3 p) {
+        const glm::vec2 px = plan.toPixel(p);
+        return plan.raster.pixel(int(px.x), int(px.y));
+    };
+    const struct {
+        int level;
+        app::Rgb study;
+    } cases[] = {{3, app::kLockedDoorColour}, {6, app::kDoorColour}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level);
+        const app::LevelPlan plan = app::drawLevelPlan(c.level, 0);
+        EXPECT_EQ(at(plan, kitchenDoorway), app::kDoorColour);
+        EXPECT_EQ(at(plan, studyDoorway), c.study);
+    }
+}
+
 TEST(LevelPlan, ASpawnAndAPatrolMovedInTheDataDirectoryAreDrawnWhereTheyWereMovedTo) {
     const std::string dir = testing::TempDir() + "/level_plan_data." + std::to_string(::getpid());
     std::string error;
@@ -65,6 +85,23 @@ TEST(LevelPlan, ASpawnAndAPatrolMovedInTheDataDirectoryAreDrawnWhereTheyWereMove
     EXPECT_EQ(plan.raster.pixel(int(monster.x), int(monster.y)), app::kPatrolColour);
     const glm::vec2 wasMonster = plan.toPixel({-32.0f, 0.0f, -42.0f});
     EXPECT_NE(plan.raster.pixel(int(wasMonster.x), int(wasMonster.y)), app::kPatrolColour);
+}
+
+// The first build of the level in a process (no earlier scene's mesh to lean on) checks the
+// spawn against the navigation mesh being built with it: one in the shed is refused.
+TEST(LevelPlan, ASpawnOffTheNavigationMeshIsRefusedOnTheLevelsFirstBuild) {
+    const std::string dir = testing::TempDir() + "/level_plan_off_mesh." + std::to_string(::getpid());
+    std::string error;
+    auto paths = eng::DataPaths::open(eng::DataPaths::Sources{dir, "", ""}, error);
+    ASSERT_TRUE(paths) << error;
+    eng::DataPaths::setCurrent(*paths);
+    nlohmann::json table = nlohmann::json::parse(level::builtInLevelTable());
+    table["levels"][2]["Spawn"] = {{"position", {0, -52}}, {"yaw", 0}};
+    std::ofstream(paths->directory() + "/levels.json") << table.dump();
+
+    const app::LevelPlan plan = app::drawLevelPlan(3, 0);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(plan.spawn, level::shippedLevelTable().levels[2].spawn->position);
 }
 
 }  // namespace

@@ -245,4 +245,41 @@ TEST(PlayerSettings, TheFirstLaunchTimesItsFramesToChooseTheQualityLaterLaunches
     EXPECT_EQ(PictureQuality::forFrameTime(60.0), PictureQuality::Low);
 }
 
+// After its first choice (in the menus) the probe lowers the preset when the frames of play take
+// longer, never raises it (a lower preset's quicker frames would flip it back), does not time the
+// first frames of a scene, and stops once the player chooses.
+TEST(PlayerSettings, TheProbeOnlyLowersThePresetInPlayUntilThePlayerChooses) {
+    SettingsWorld w;
+    w.engine.setHeadless(false);
+    w.start();
+    QualityProbe probe;
+    int menu = 0, level = 0;
+    auto run = [&](int frames, double ms, const int& scene) {
+        for (int i = 0; i < frames; ++i) probe.timed(ms, &scene);
+    };
+    auto quality = [&] { return w.settings().whole(Setting::Quality); };
+    const int enough = QualityProbe::kSkipFrames + QualityProbe::kTimedFrames;
+    ASSERT_TRUE(probe.active(w.settings()));
+    run(enough, 8.0, menu);
+    EXPECT_EQ(quality(), PictureQuality::High);
+    EXPECT_EQ(w.countLog("chosen from a frame time of 8.0 ms"), 1);
+
+    // A new scene's first frames (its loading) are not timed.
+    run(QualityProbe::kSkipFrames, 500.0, level);
+    run(QualityProbe::kTimedFrames, 8.0, level);
+    EXPECT_EQ(quality(), PictureQuality::High);
+
+    run(enough, 28.0, level);
+    EXPECT_EQ(quality(), PictureQuality::Medium);
+    run(enough, 70.0, level);
+    EXPECT_EQ(quality(), PictureQuality::Low);
+    EXPECT_EQ(w.countLog("lowered in play from a frame time of 70.0 ms"), 1);
+    run(3 * enough, 8.0, level);
+    EXPECT_EQ(quality(), PictureQuality::Low) << "never raised again";
+    EXPECT_TRUE(probe.active(w.settings()));
+
+    w.settings().set(Setting::Quality, static_cast<float>(PictureQuality::Medium));
+    EXPECT_FALSE(probe.active(w.settings())) << "the player's choice is the player's";
+}
+
 }  // namespace

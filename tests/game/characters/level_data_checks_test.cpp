@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "content/house/house_plan.h"
 #include "content/levels/enemy_patrols.h"
 #include "content/levels/level_parts.h"
 #include "content/levels/level_places.h"
@@ -34,7 +35,8 @@ std::string dataDirectory() {
         eng::DataPaths::setCurrent(*paths);
         return paths->directory();
     }();
-    for (const char* name : {"levels.json", "enemy_patrols.json"}) std::filesystem::remove(dir + "/" + name);
+    for (const char* name : {"levels.json", "enemy_patrols.json", "house.json"})
+        std::filesystem::remove(dir + "/" + name);
     return dir;
 }
 
@@ -131,6 +133,25 @@ TEST(LevelDataChecks, ADesignersFileWithAFaultIsPassedOverWithALineThatNamesIt) 
         EXPECT_EQ(w.at("Goals/Shed"), level::shippedLevelTable().goals[1].position);
         EXPECT_EQ(w.at("Enemies/Level04/Sausage2Patrol/WP0").x, 44.0f);
     }
+}
+
+// The built-in places fit the built-in house. A designer's house that puts a wall across one
+// (here the bedroom's wall moved over level 11's spawn point) still gets every level, with a line
+// saying which place it stands in the way of.
+TEST(LevelDataChecks, ADesignersHouseInTheWayOfABuiltInPlaceStillPlaysTheLevels) {
+    LevelDataWorld w;
+    json house = shipped(house::builtInHouseText());
+    for (json& wall : house["Walls"])
+        if (wall["Name"] == "DivideWallWest") wall["At"] = -20;
+    w.write("house.json", house);
+    w.build(10);
+    ASSERT_EQ(w.countLog("house.json: the house of " + w.dir + "/house.json is built"), 1);
+    EXPECT_EQ(w.countLog("levels.json: level 11 (Level11) field \"Spawn\" position [-14, -20] is inside wall "
+                         "DivideWallWest"),
+              1);
+    EXPECT_EQ(w.countLog("(in the built-in table, played all the same)"), 1);
+    EXPECT_EQ(w.object(level::kSetUpObject)->getComponent<GamePlayHandler>()->levels.size(), 15u);
+    EXPECT_EQ(w.engine.findPath("Panels/LevelTableFault"), nullptr);
 }
 
 // A level moved in the data directory alone: its spawn and a monster's loop are where the files

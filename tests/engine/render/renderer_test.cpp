@@ -74,6 +74,16 @@ protected:
         EXPECT_TRUE(renderer->capture(img));
         return img;
     }
+    // Bakes run on workers: frames go on until `count` meshes draw baked (or plainly never will).
+    CpuImage frameWithBaked(int count) {
+        CpuImage img = frame();
+        for (int i = 0; i < kBakeWaitFrames && renderer->stats().meshesBaked != count; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            img = frame();
+        }
+        EXPECT_EQ(renderer->stats().meshesBaked, count);
+        return img;
+    }
     static Camera& addCamera(Scene& s, const char* name, glm::vec3 pos, glm::vec4 clear) {
         GameObject& go = s.create(name);
         go.transform().setPosition(pos);
@@ -368,12 +378,7 @@ TEST_F(RendererTest, WhatABakedWallHidesIsLeftOutUntilTheViewReachesIt) {
             addBox(s, {1, 1, -4}, {2, 2, 2}, {0.9f, 0.2f, 0.1f, 1}).isStatic = true;        // a block behind
             crate = &addBox(s, {-2, 0.5f, -1.5f}, {1, 1, 1}, {0.1f, 0.8f, 0.2f, 1});        // lit per pixel
         });
-        CpuImage img = frame();
-        for (int i = 0; i < kBakeWaitFrames && renderer->stats().meshesBaked < 2; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            img = frame();
-        }
-        EXPECT_EQ(renderer->stats().meshesBaked, 2) << "the wall and the block baked";
+        frameWithBaked(2);  // the wall and the block
         return frame();
     };
     const CpuImage drawn = build(false);
@@ -416,13 +421,7 @@ TEST_F(RendererTest, FogLeavesWhatIsNearerThanItsStartAsItIsAndGreysWhatIsFar) {
                 addBox(s, {-1.5f, 0, -5}, {1, 1, 1}, {1, 0, 0, 1}).isStatic = baked;
                 addBox(s, {12, 0, -24}, {4, 4, 4}, {1, 0, 0, 1}).isStatic = baked;
             });
-            CpuImage img = frame();
-            for (int i = 0; baked && i < kBakeWaitFrames && renderer->stats().meshesBaked < 2; ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                img = frame();
-            }
-            EXPECT_EQ(renderer->stats().meshesBaked, baked ? 2 : 0);
-            return img;
+            return frameWithBaked(baked ? 2 : 0);
         };
         const CpuImage clear = draw(false), fogged = draw(true);
         const Rgb nearClear = pixelAt(clear, {-1.5f, 0, -4.5f}), nearFogged = pixelAt(fogged, {-1.5f, 0, -4.5f});
@@ -488,12 +487,7 @@ TEST_F(RendererTest, MeshesNumberedPastSixteenBitsDrawAsWholeAsOthers) {
     };
     expectBothDrawn(frame(), "lit per pixel");
     for (MeshRenderer* b : boxes) b->isStatic = true;
-    CpuImage img = frame();
-    for (int i = 0; i < kBakeWaitFrames && renderer->stats().meshesBaked != 2; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        img = frame();
-    }
-    EXPECT_EQ(renderer->stats().meshesBaked, 2);
+    CpuImage img = frameWithBaked(2);
     expectBothDrawn(img, "baked");
 }
 
@@ -581,16 +575,6 @@ TEST_F(RendererTest, StaticMeshesBakeTheirLampLightAndWhatMovesIsLitPerPixel) {
         lamp->range = 3;
     });
     auto red = [&](const CpuImage& img, glm::vec3 world) { return pixelAt(img, world).r; };
-    // Bakes run on workers: frames go on until `count` meshes draw baked (or plainly never will).
-    auto frameWithBaked = [&](int count) {
-        CpuImage img = frame();
-        for (int i = 0; i < kBakeWaitFrames && renderer->stats().meshesBaked != count; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            img = frame();
-        }
-        EXPECT_EQ(renderer->stats().meshesBaked, count);
-        return img;
-    };
     const glm::vec3 pool{-4, 0, -1}, open{5, 0, -5}, shaded{3, 0, 0.5f};
     CpuImage img = frame();
     EXPECT_EQ(renderer->stats().meshesBaked, 0) << "the first frame draws without waiting for a bake";

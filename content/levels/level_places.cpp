@@ -57,7 +57,7 @@ FloorCheck FloorCheck::of(const eng::Scene& s) {
         }
     }
     const house::Area& fence = house::houseData().yard.fence;
-    return FloorCheck(fence.min, fence.max, std::move(walls), eng::NavMesh::current());
+    return FloorCheck(fence.min, fence.max, std::move(walls), eng::NavMesh::of(s));
 }
 
 FloorCheck::FloorCheck(glm::vec2 yardMin, glm::vec2 yardMax, std::vector<Wall> walls, const eng::NavMesh* nav)

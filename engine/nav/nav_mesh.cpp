@@ -355,6 +355,11 @@ NavMesh* NavMesh::current() {
     return n ? n->navMesh() : nullptr;
 }
 
+NavMesh* NavMesh::of(const Scene& scene) {
+    NavigationSystem* n = NavigationSystem::find();
+    return n ? n->navMeshOf(scene) : nullptr;
+}
+
 std::vector<glm::vec3> NavMesh::findPath(glm::vec3 from, glm::vec3 to) const {
     std::vector<glm::vec3> out;
     const float ext[3] = {settings_.agentRadius * 4.0f, settings_.agentHeight * 2.0f, settings_.agentRadius * 4.0f};

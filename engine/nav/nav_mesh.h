@@ -88,6 +88,9 @@ public:
     static void forgetBuilds();
     // The mesh agents walk on now, or nullptr.
     static NavMesh* current();
+    // The mesh built for `scene`, or nullptr: the one to check a scene's places against while it
+    // is built, when current() is still the previous scene's.
+    static NavMesh* of(const Scene& scene);
 
     // The path's corner points from `from` to `to` (both ends included), each snapped onto the
     // mesh. When `to` cannot be reached the path ends at the reachable point nearest to it.

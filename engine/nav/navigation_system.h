@@ -35,6 +35,11 @@ public:
     // `scene`'s mesh: used now when it is the current scene, otherwise when it becomes current.
     void provide(Scene& scene, std::shared_ptr<NavMesh> mesh);
     NavMesh* navMesh() const { return mesh_.get(); }
+    // The mesh provided for `scene`, also while it is still being built (not yet current), or nullptr.
+    NavMesh* navMeshOf(const Scene& scene) const {
+        if (pendingScene_ == &scene) return pendingMesh_.get();
+        return meshScene_ == &scene ? mesh_.get() : nullptr;
+    }
 
     void lateFrame() override;
     void sceneActivated(Scene& scene) override;

@@ -77,13 +77,21 @@ bool Renderer::Gl::init(const std::string& preamble, int shadowMapSize, std::str
 bool Renderer::Gl::buildScenePrograms(std::string& error) {
     if (sceneProgramsBuilt) return true;
     const std::string& preamble = shaderPreamble;
+    const std::string near = preamble + "#define NEARER_THAN_FOG\n";
     const std::string common = shaders::kLitFragmentCommon;
-    if (!lit.build(preamble, shaders::kLitVertex, (common + shaders::kLitFragment).c_str(), "lit shader", error) ||
-        !baked.build(preamble, shaders::kBakedVertex, (common + shaders::kBakedFragment).c_str(), "baked shader",
-                     error) ||
-        !bakedSunlit.build(preamble, shaders::kBakedVertex, (common + shaders::kBakedSunlitFragment).c_str(),
-                           "baked sunlit shader", error) ||
-        !depth.build(preamble, shaders::kDepthVertex, shaders::kDepthFragment, "shadow shader", error) ||
+    const std::string litSource = common + shaders::kLitFragment, bakedSource = common + shaders::kBakedFragment,
+                      sunlitSource = common + shaders::kBakedSunlitFragment;
+    for (const bool fog : {true, false}) {
+        LitPrograms& p = fog ? fogged : nearerThanFog;
+        const std::string& pre = fog ? preamble : near;
+        if (!p.lit.build(pre, shaders::kLitVertex, litSource.c_str(), "lit shader", error) ||
+            !p.baked.build(pre, shaders::kBakedVertex, bakedSource.c_str(), "baked shader", error) ||
+            !p.bakedSunlit.build(pre, shaders::kBakedVertex, sunlitSource.c_str(), "baked sunlit shader", error)) {
+            log("Renderer: cannot draw: " + error);
+            return false;
+        }
+    }
+    if (!depth.build(preamble, shaders::kDepthVertex, shaders::kDepthFragment, "shadow shader", error) ||
         !sky.build(preamble, shaders::kSkyVertex, shaders::kSkyFragment, "sky shader", error) ||
         !quad.build(preamble, shaders::kQuadVertex, shaders::kQuadFragment, "sprite shader", error)) {
         log("Renderer: cannot draw: " + error);

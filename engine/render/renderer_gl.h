@@ -174,7 +174,17 @@ inline bool byBatch(const DrawItem* a, const DrawItem* b) {
 struct Renderer::Gl {
     // `baked` looks the sun's shadow up per pixel, `bakedSunlit` takes the sun from the vertices
     // (for baked cells the sun occlusion knows to be wholly lit or wholly shadowed).
-    GlProgram lit, baked, bakedSunlit, depth, sky, quad, ui;
+    struct LitPrograms {
+        GlProgram lit, baked, bakedSunlit;
+    };
+    // As they are, and built for what is drawn wholly nearer than the fog's start (or while there
+    // is no fog), which then costs no fog per pixel: a branch on a uniform does not spare a
+    // software rasteriser the work.
+    LitPrograms fogged, nearerThanFog;
+    GlProgram depth, sky, quad, ui;
+    LitPrograms& programsFor(bool fog) { return fog ? fogged : nearerThanFog; }
+    // Whether the fog reaches anything within `reach` metres of the camera.
+    static bool fogWithin(const FrameView& f, float reach) { return f.look.fog && reach >= f.look.fogStart; }
     // Where the sun reaches the still casters' surfaces (sun_occlusion.h), built on a worker when
     // the set of still casters, the sun or the shadow lookup changed and has held for a frame.
     // Its maps are let go once no bake has used them for a while (kSunKeepFrames); the cells
@@ -193,7 +203,7 @@ struct Renderer::Gl {
     bool otherShadowReaches(const BakedMesh::Cell& cell, glm::vec3 sunDirection) const;
     std::unordered_map<const MeshRenderer*, BakedDraw> bakes;
     std::vector<BakeLamp> allLamps;  // every usable lamp, for baking
-    std::vector<const DrawItem*> bakedOrder, prepass;
+    std::vector<const DrawItem*> bakedOrder, prepass, litFogged;
     GpuResources resources;
     GLuint instanceBuffer = 0, emptyVao = 0;
     GLuint quadVao = 0, quadBuffer = 0, uiVao = 0, uiBuffer = 0;
@@ -261,6 +271,7 @@ struct Renderer::Gl {
         uint32_t firstIndex, indexCount;
         float nearest;
         enum Sun : uint8_t { InShadow, Sunlit, LookedUp } sun;
+        bool fog;
     };
     BakedRun::Sun sunOf(const BakedDraw& b, const BakedMesh::Cell& c, const FrameView& f) const;
     std::vector<BakedRun> bakedRuns;

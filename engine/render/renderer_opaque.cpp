@@ -28,14 +28,17 @@ Renderer::Gl::BakedRun::Sun Renderer::Gl::sunOf(const BakedDraw& b, const BakedM
 
 void Renderer::Gl::addBakedRun(const std::vector<const DrawItem*>& sorted, size_t item, const BakedMesh::Cell& c,
                                const FrameView& f) {
-    const float nearest = std::max(0.0f, glm::length(glm::vec3(c.sphere) - f.cameraPos) - c.sphere.w);
+    const float distance = glm::length(glm::vec3(c.sphere) - f.cameraPos);
+    const float nearest = std::max(0.0f, distance - c.sphere.w);
     const BakedRun::Sun sun = sunOf(*sorted[item]->baked, c, f);
+    const bool fog = fogWithin(f, distance + c.sphere.w);
     BakedRun* last = bakedRuns.empty() ? nullptr : &bakedRuns.back();
-    if (last && last->item == item && last->sun == sun && last->firstIndex + last->indexCount == c.firstIndex) {
+    if (last && last->item == item && last->sun == sun && last->fog == fog &&
+        last->firstIndex + last->indexCount == c.firstIndex) {
         last->indexCount += c.indexCount;
         last->nearest = std::min(last->nearest, nearest);
     } else {
-        bakedRuns.push_back({item, c.firstIndex, c.indexCount, nearest, sun});
+        bakedRuns.push_back({item, c.firstIndex, c.indexCount, nearest, sun, fog});
     }
 }
 
@@ -60,7 +63,9 @@ void Renderer::Gl::drawBaked(const std::vector<const DrawItem*>& sorted, const F
         }
     std::stable_sort(bakedRuns.begin(), bakedRuns.end(), [](const BakedRun& a, const BakedRun& b) {
         const bool lookA = a.sun == BakedRun::LookedUp, lookB = b.sun == BakedRun::LookedUp;
-        return lookA != lookB ? lookB : a.nearest < b.nearest;
+        if (lookA != lookB) return lookB;
+        if (a.fog != b.fog) return b.fog;
+        return a.nearest < b.nearest;
     });
     glActiveTexture(GL_TEXTURE0);
     const glm::vec3 sunColor = f.sun ? f.sun->color * f.sun->intensity : glm::vec3(0.0f);
@@ -68,7 +73,8 @@ void Renderer::Gl::drawBaked(const std::vector<const DrawItem*>& sorted, const F
     size_t bound = sorted.size();  // none yet
     int sunOn = -1;
     for (const BakedRun& run : bakedRuns) {
-        GlProgram* wanted = run.sun == BakedRun::LookedUp ? &baked : &bakedSunlit;
+        LitPrograms& programs = programsFor(run.fog);
+        GlProgram* wanted = run.sun == BakedRun::LookedUp ? &programs.baked : &programs.bakedSunlit;
         if (wanted != program) {
             program = wanted;
             program->use();
@@ -76,7 +82,7 @@ void Renderer::Gl::drawBaked(const std::vector<const DrawItem*>& sorted, const F
             bound = sorted.size();
             sunOn = 1;
         }
-        if (program == &bakedSunlit && int(run.sun == BakedRun::Sunlit) != sunOn) {
+        if (run.sun != BakedRun::LookedUp && int(run.sun == BakedRun::Sunlit) != sunOn) {
             sunOn = run.sun == BakedRun::Sunlit;
             program->set("uSunColor", sunOn ? sunColor : glm::vec3(0.0f));
         }
@@ -214,13 +220,24 @@ void Renderer::Gl::opaquePass(const FrameView& f, Renderer::Stats& stats) {
                   [](const DrawItem* a, const DrawItem* b) { return a->distance < b->distance; });
         drawBaked(bakedOrder, f, stats);
     }
-    lit.use();
-    setSunShadowAndFog(lit, f);
-    lit.set("uAmbientSky", f.look.ambientSky);
-    lit.set("uAmbientGround", f.look.ambientGround);
-    bindShadowMaps(f);
+    // Those wholly nearer than the fog first (the nearer ones), then the others.
+    const auto fogReaches = [&](const DrawItem* it) { return fogWithin(f, it->distance + it->sphere.w); };
+    const auto firstFogged =
+        std::stable_partition(order.begin(), order.end(), [&](const DrawItem* it) { return !fogReaches(it); });
+    litFogged.assign(firstFogged, order.end());
+    order.erase(firstFogged, order.end());
     drawLamps = &frameLamps;
-    stats.drawCalls += drawInstanced(order, &lit);
+    const auto useLit = [&](bool fog) -> GlProgram& {
+        GlProgram& lit = programsFor(fog).lit;
+        lit.use();
+        setSunShadowAndFog(lit, f);
+        lit.set("uAmbientSky", f.look.ambientSky);
+        lit.set("uAmbientGround", f.look.ambientGround);
+        return lit;
+    };
+    bindShadowMaps(f);
+    if (!order.empty()) stats.drawCalls += drawInstanced(order, &useLit(false));
+    if (!litFogged.empty()) stats.drawCalls += drawInstanced(litFogged, &useLit(true));
 
     if (skyClear) {
         const float tanHalf = std::tan(glm::radians(cam.fieldOfView) * 0.5f);
@@ -243,7 +260,7 @@ void Renderer::Gl::opaquePass(const FrameView& f, Renderer::Stats& stats) {
     if (!blended.empty()) {
         std::sort(blended.begin(), blended.end(),
                   [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
-        lit.use();
+        GlProgram& lit = useLit(true);
         glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         blendOverOpaque();

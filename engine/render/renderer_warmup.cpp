@@ -121,11 +121,13 @@ bool Renderer::Gl::warmUp(int fw, int fh) {
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             break;
         case 3:
-            warmLitOrBaked(baked, true, shadows && shadowMapsMade);
-            warmLitOrBaked(bakedSunlit, true, shadows && shadowMapsMade);
+            for (LitPrograms* p : {&fogged, &nearerThanFog}) {
+                warmLitOrBaked(p->baked, true, shadows && shadowMapsMade);
+                warmLitOrBaked(p->bakedSunlit, true, shadows && shadowMapsMade);
+            }
             break;
         case 4:
-            warmLitOrBaked(lit, false, shadows && shadowMapsMade);
+            for (LitPrograms* p : {&fogged, &nearerThanFog}) warmLitOrBaked(p->lit, false, shadows && shadowMapsMade);
             break;
         case 5:  // the sky, then see-through meshes over it
             glDisable(GL_CULL_FACE);
@@ -136,7 +138,7 @@ bool Renderer::Gl::warmUp(int fw, int fh) {
             glEnable(GL_CULL_FACE);
             glEnable(GL_BLEND);
             blendOverOpaque();
-            warmLitOrBaked(lit, false, shadows && shadowMapsMade);
+            warmLitOrBaked(fogged.lit, false, shadows && shadowMapsMade);
             break;
         case 6: {  // sprites and particles, with and without their texture
             glDisable(GL_CULL_FACE);

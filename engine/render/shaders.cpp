@@ -30,10 +30,15 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 
 vec3 fogged(vec3 color, vec3 worldPos) {
+#ifdef NEARER_THAN_FOG
+    // Built for what is drawn wholly nearer than the fog's start: the same colour, for no work.
+    return color;
+#else
     if (uFog == 0) return color;
     float dist = length(worldPos - uCameraPos);
     float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     return mix(color, uFogColor, f);
+#endif
 }
 )";
 

@@ -87,4 +87,21 @@ TEST(LevelPlan, ASpawnAndAPatrolMovedInTheDataDirectoryAreDrawnWhereTheyWereMove
     EXPECT_NE(plan.raster.pixel(int(wasMonster.x), int(wasMonster.y)), app::kPatrolColour);
 }
 
+// The first build of the level in a process (no earlier scene's mesh to lean on) checks the
+// spawn against the navigation mesh being built with it: one in the shed is refused.
+TEST(LevelPlan, ASpawnOffTheNavigationMeshIsRefusedOnTheLevelsFirstBuild) {
+    const std::string dir = testing::TempDir() + "/level_plan_off_mesh." + std::to_string(::getpid());
+    std::string error;
+    auto paths = eng::DataPaths::open(eng::DataPaths::Sources{dir, "", ""}, error);
+    ASSERT_TRUE(paths) << error;
+    eng::DataPaths::setCurrent(*paths);
+    nlohmann::json table = nlohmann::json::parse(level::builtInLevelTable());
+    table["levels"][2]["Spawn"] = {{"position", {0, -52}}, {"yaw", 0}};
+    std::ofstream(paths->directory() + "/levels.json") << table.dump();
+
+    const app::LevelPlan plan = app::drawLevelPlan(3, 0);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(plan.spawn, level::shippedLevelTable().levels[2].spawn->position);
+}
+
 }  // namespace

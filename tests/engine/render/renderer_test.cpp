@@ -396,6 +396,45 @@ TEST_F(RendererTest, WhatABakedWallHidesIsLeftOutUntilTheViewReachesIt) {
     EXPECT_GT(green.g, green.r + 40) << "the crate";
 }
 
+// Fog from 10 m to 30 m: what is wholly nearer than its start looks exactly as with no fog (it is
+// drawn by programs built without it), what is far takes on the fog's colour; lit per pixel and
+// baked alike.
+TEST_F(RendererTest, FogLeavesWhatIsNearerThanItsStartAsItIsAndGreysWhatIsFar) {
+    for (const bool baked : {false, true}) {
+        auto draw = [&](bool fog) {
+            e = std::make_unique<Engine>();
+            e->setHeadless(false);
+            renderer = &e->addSubsystem<Renderer>(*win, RendererOptions{512});
+            loadTestScene(*e, [&](Scene& s) {
+                RenderSettings& rs = s.create("Look").addComponent<RenderSettings>();
+                rs.look.fog = fog;
+                rs.look.fogStart = 10;
+                rs.look.fogEnd = 30;
+                rs.look.fogColor = {0.2f, 0.9f, 0.9f};
+                s.create("Sun").addComponent<DirectionalLight>();
+                addCamera(s, "Cam", {0, 0, 0}, {0, 0, 0, 1});
+                addBox(s, {-1.5f, 0, -5}, {1, 1, 1}, {1, 0, 0, 1}).isStatic = baked;
+                addBox(s, {12, 0, -24}, {4, 4, 4}, {1, 0, 0, 1}).isStatic = baked;
+            });
+            CpuImage img = frame();
+            for (int i = 0; baked && i < kBakeWaitFrames && renderer->stats().meshesBaked < 2; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                img = frame();
+            }
+            EXPECT_EQ(renderer->stats().meshesBaked, baked ? 2 : 0);
+            return img;
+        };
+        const CpuImage clear = draw(false), fogged = draw(true);
+        const Rgb nearClear = pixelAt(clear, {-1.5f, 0, -4.5f}), nearFogged = pixelAt(fogged, {-1.5f, 0, -4.5f});
+        EXPECT_EQ(nearFogged.r, nearClear.r) << (baked ? "baked" : "lit");
+        EXPECT_EQ(nearFogged.g, nearClear.g);
+        EXPECT_EQ(nearFogged.b, nearClear.b);
+        const Rgb farClear = pixelAt(clear, {12, 0, -22}), farFogged = pixelAt(fogged, {12, 0, -22});
+        EXPECT_LT(farClear.g, 20) << (baked ? "baked" : "lit");
+        EXPECT_GT(farFogged.g, farClear.g + 60) << "the fog's colour";
+    }
+}
+
 // Meshes built apart with equal contents share one GL copy and draw as one instanced batch;
 // a mesh of other contents gets a batch of its own.
 TEST_F(RendererTest, EqualMeshesBuiltApartDrawAsOneBatch) {

@@ -98,9 +98,10 @@ function fpsRun(dir, quality) {
 function rate(a, b) {
   return (b.realFrames - a.realFrames) / (b.gameTime - a.gameTime);
 }
+// Every choice the game made, the first in the menus and any lowering in play.
 const chosenPreset = (log) => {
-  const line = log.find((l) => l.includes("picture quality"));
-  return line ? line.replace(/^Settings: /, "") : "no preset chosen";
+  const lines = log.filter((l) => l.includes("picture quality")).map((l) => l.replace(/^Settings: /, ""));
+  return lines.length ? lines.join("; then ") : "no preset chosen";
 };
 
 async function webFps(browser, url, shape, label, quality) {

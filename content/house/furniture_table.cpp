@@ -6,6 +6,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "content/levels/data_json.h"
+
 namespace house {
 namespace {
 
@@ -266,11 +268,9 @@ const FurniturePiece* FurnitureTable::carrying(UsableKind k) const {
 
 std::optional<FurnitureTable> readFurnitureTable(const std::string& jsonText, const HouseData& where,
                                                  std::string& error) {
-    const json doc = json::parse(jsonText, nullptr, false);
-    if (doc.is_discarded()) {
-        error = "furniture.json: not valid JSON";
-        return std::nullopt;
-    }
+    const std::optional<json> parsed = content::parseDataJson(jsonText, "furniture.json", error);
+    if (!parsed) return std::nullopt;
+    const json& doc = *parsed;
     const json* list = doc.is_object() && doc.contains("furniture") ? &doc["furniture"] : nullptr;
     if (!list || !list->is_array()) {
         error = "furniture.json: a \"furniture\" list is missing";

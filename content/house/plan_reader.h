@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "content/levels/data_json.h"
+
 namespace house {
 
 // The first fault met while reading a file: what it says, with the entry it is in.
@@ -57,13 +59,10 @@ private:
 template <typename Read>
 auto readPlanText(const std::string& jsonText, const std::string& file, Read read, std::string& error)
     -> std::optional<decltype(read(nlohmann::json()))> {
-    const nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
-    if (doc.is_discarded()) {
-        error = file + ": not valid JSON";
-        return std::nullopt;
-    }
+    const std::optional<nlohmann::json> doc = content::parseDataJson(jsonText, file, error);
+    if (!doc) return std::nullopt;
     try {
-        return read(doc);
+        return read(*doc);
     } catch (const PlanFault& f) {
         error = file + ": " + f.what;
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "content/levels/data_file.h"
+#include "content/levels/data_json.h"
 #include "content/levels/level_places.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/platform/log.h"
@@ -42,11 +43,9 @@ const std::string& builtInPatrols() {
 }
 
 std::optional<std::vector<LevelPatrols>> readPatrols(const std::string& jsonText, std::string& error) {
-    const json doc = json::parse(jsonText, nullptr, false);
-    if (doc.is_discarded()) {
-        error = "enemy_patrols.json: not valid JSON";
-        return std::nullopt;
-    }
+    const std::optional<json> parsed = content::parseDataJson(jsonText, "enemy_patrols.json", error);
+    if (!parsed) return std::nullopt;
+    const json& doc = *parsed;
     if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array()) {
         error = "enemy_patrols.json: a \"levels\" list is missing";
         return std::nullopt;

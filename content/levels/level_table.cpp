@@ -5,6 +5,7 @@
 #include <set>
 
 #include "content/levels/data_file.h"
+#include "content/levels/data_json.h"
 #include "content/levels/level_places.h"
 #include "engine/anim/timeline.h"
 #include "engine/platform/log.h"
@@ -330,13 +331,10 @@ const char* winName(WinCondition w) {
 }
 
 std::optional<LevelTable> parseLevelTable(const std::string& jsonText, std::string& error) {
-    const json doc = json::parse(jsonText, nullptr, false);
-    if (doc.is_discarded()) {
-        error = "levels.json: not valid JSON";
-        return std::nullopt;
-    }
+    const std::optional<json> doc = content::parseDataJson(jsonText, "levels.json", error);
+    if (!doc) return std::nullopt;
     try {
-        return parseTable(doc);
+        return parseTable(*doc);
     } catch (const Fault& f) {
         error = "levels.json: " + f.what;
         return std::nullopt;

@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(OneFaultEach, BrokenFile, testing::ValuesIn(kBroken),
 TEST(HousePlan, NotJsonIsSaidSo) {
     std::string error;
     EXPECT_FALSE(house::readHousePlan("{\"Walls\": [", error));
-    EXPECT_EQ(error, "house.json: not valid JSON");
+    EXPECT_EQ(error, "house.json: not valid JSON at line 1, column 12");
 }
 
 TEST(HouseData, AFaultyFileInTheDataDirectoryLeavesTheBuiltInCopyBuiltAndTheLogSaysWhy) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "content/levels/data_json.h"
 #include "content/levels/level_places.h"
 #include "engine/anim/timeline.h"
 #include "tests/game/level/level_fixture.h"
@@ -186,7 +187,30 @@ TEST(LevelTable, AFaultStopsTheReadingWithALineNamingTheEntryAndTheField) {
     FakeScene scene;
     std::string error;
     EXPECT_FALSE(level::readLevelTable("{\"levels\": [", scene.resolver(), error));
-    EXPECT_EQ(error, "levels.json: not valid JSON");
+    EXPECT_EQ(error, "levels.json: not valid JSON at line 1, column 13");
+}
+
+// A designer with a long file is told where the parser gave up, not only that it did.
+TEST(DataJson, AFaultIsPlacedByLineAndColumn) {
+    const struct {
+        const char* text;
+        const char* where;
+    } cases[] = {
+        {"", "line 1, column 1"},
+        {"{\"a\": 1,}", "line 1, column 9"},  // the parser stops at the comma that wants more
+        {"{\n  \"a\": 1,\n  \"b\" 2\n}", "line 3, column 7"},
+        {"{\n  \"a\": [1, 2\n", "line 3, column 1"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(content::parseDataJson(c.text, "x.json", error)) << c.text;
+        EXPECT_EQ(error, std::string("x.json: not valid JSON at ") + c.where) << c.text;
+    }
+    std::string error;
+    const auto doc = content::parseDataJson("{\"a\": [1]}", "x.json", error);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ((*doc)["a"][0], 1);
+    EXPECT_TRUE(error.empty());
 }
 
 // Spawn points and goals are checked against the yard and the walls: a body stands clear of a

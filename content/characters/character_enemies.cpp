@@ -31,13 +31,13 @@
 namespace characters {
 namespace {
 
-// The point of the navigation mesh nearest to (x, z), so that a monster can stand on every
-// waypoint (a waypoint it cannot reach within 0.6 m would stop its patrol for good).
-glm::vec3 onFloor(glm::vec2 p) {
+// The point of the scene's navigation mesh nearest to (x, z), so that a monster can stand on every
+// waypoint (a waypoint it cannot reach within 0.6 m would stop its patrol for good). The scene's
+// own mesh, not the one current, which is the last scene's while this one is being built.
+glm::vec3 onFloor(const eng::Scene& s, glm::vec2 p) {
     glm::vec3 at{p.x, 0.0f, p.y};
     glm::vec3 snapped;
-    if (eng::NavMesh* nav = eng::NavMesh::current(); nav && nav->samplePosition(at, kWaypointSnap, snapped))
-        return snapped;
+    if (eng::NavMesh* nav = eng::NavMesh::of(s); nav && nav->samplePosition(at, kWaypointSnap, snapped)) return snapped;
     return at;
 }
 
@@ -82,7 +82,7 @@ void enemy(eng::Scene& s, eng::GameObject& folder, const EnemyPatrol& p, eng::Ga
     std::vector<eng::Ref<eng::GameObject>> waypoints;
     for (size_t i = 0; i < p.waypoints.size(); ++i) {
         auto& wp = s.create("WP" + std::to_string(i), &patrol);
-        wp.transform().setPosition(onFloor(p.waypoints[i]));
+        wp.transform().setPosition(onFloor(s, p.waypoints[i]));
         waypoints.emplace_back(wp);
     }
 
@@ -124,7 +124,7 @@ void enemy(eng::Scene& s, eng::GameObject& folder, const EnemyPatrol& p, eng::Ga
 void companions(eng::Scene& s, eng::GameObject& player) {
     auto& root = s.create("Companions");
     auto pet = [&](eng::GameObject& go, glm::vec3 at, float radius) -> eng::GameObject& {
-        go.transform().setPosition(onFloor({at.x, at.z}));
+        go.transform().setPosition(onFloor(s, {at.x, at.z}));
         auto& rb = go.addComponent<eng::Rigidbody>();
         rb.setKinematic(true);
         rb.setUseGravity(false);

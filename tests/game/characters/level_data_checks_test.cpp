@@ -183,4 +183,22 @@ TEST(LevelDataChecks, ALevelChangedInTheDataDirectoryIsBuiltAsTheFilesSay) {
     EXPECT_NEAR(player.eulerAngles().y, 20.0f, 0.1f);
 }
 
+// A waypoint a little off the walkable floor (in the shed) is moved onto it on the level's first
+// build too, when the mesh current is still the last scene's (none, from the menu): a monster that
+// stood off the floor would never reach it and stop its patrol for good.
+TEST(LevelDataChecks, AWaypointOffTheFloorIsMovedOntoItOnTheLevelsFirstBuild) {
+    LevelDataWorld w;
+    json patrols = shipped(characters::builtInPatrols());
+    patrols["levels"][3]["enemies"][0]["waypoints"] = {{-20, -52}, {0, -52}, {-20, -57}};
+    w.write("enemy_patrols.json", patrols);
+    w.build(3);
+    EXPECT_EQ(w.countLog("read from " + w.dir + "/enemy_patrols.json"), 1);
+    eng::NavMesh* nav = eng::NavMesh::of(*w.engine.scenes().activeScene());
+    ASSERT_NE(nav, nullptr);
+    const glm::vec3 inShed = w.at("Enemies/Level04/Sausage1Patrol/WP1");
+    glm::vec3 onMesh;
+    ASSERT_TRUE(nav->samplePosition(inShed, 0.05f, onMesh)) << "left in the shed";
+    EXPECT_GT(glm::distance(glm::vec2(inShed.x, inShed.z), glm::vec2(0.0f, -52.0f)), 0.5f);
+}
+
 }  // namespace

@@ -19,6 +19,16 @@ AudioClipPtr tone(const std::string& name, float seconds) {
         s[i] = 0.2f * std::sin(6.2831853f * 440.0f * static_cast<float>(i) / 44100.0f);
     return std::make_shared<AudioClip>(name, 1, std::move(s));
 }
+// A 0.1 s clip whose samples a worker makes only once `released` is set.
+AudioClipPtr clipMadeOnceReleased(std::shared_future<void> released) {
+    return AudioClip::deferred(
+        "slow", 1,
+        [released] {
+            released.wait();
+            return std::vector<float>(4410, 0.1f);
+        },
+        true);
+}
 }  // namespace
 
 TEST(HeadlessAudioBackend, VoicesPlayForTheClipLengthOnItsClock) {
@@ -84,13 +94,7 @@ TEST(AudioBackends, AClipStillBeingMadeStartsOnceMadeWithoutHoldingThePlayer) {
         now = 5.0;
         std::promise<void> release;
         std::shared_future<void> released = release.get_future().share();
-        const AudioClipPtr slow = AudioClip::deferred(
-            "slow", 1,
-            [released] {
-                released.wait();
-                return std::vector<float>(4410, 0.1f);  // 0.1 s
-            },
-            true);
+        const AudioClipPtr slow = clipMadeOnceReleased(released);
         const VoiceId v = b->play(slow, false, 1.0f);  // would hang here if play waited for the samples
         ASSERT_NE(v, 0u);
         EXPECT_FALSE(slow->ready());
@@ -122,13 +126,7 @@ TEST(HeadlessAudioBackend, AScriptedRunCountsAClipBeingMadeFromItsRequest) {
     HeadlessAudioBackend b([&now] { return now; }, HeadlessAudioBackend::ClipWait::WaitForSamples);
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    const AudioClipPtr slow = AudioClip::deferred(
-        "slow", 1,
-        [released] {
-            released.wait();
-            return std::vector<float>(4410, 0.1f);  // 0.1 s
-        },
-        true);
+    const AudioClipPtr slow = clipMadeOnceReleased(released);
     std::thread maker([&release] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         release.set_value();

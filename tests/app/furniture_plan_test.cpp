@@ -1,16 +1,13 @@
 // The level plan draws the furniture the level is built with: a bed moved in the data directory's
 // furniture.json shows where it now stands, and no longer where it stood.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app/level_map.h"
 #include "content/house/furniture_table.h"
-#include "engine/platform/data_paths.h"
+#include "tests/app/plan_data_dir.h"
 
 namespace {
 
@@ -21,11 +18,7 @@ bool looksLikeFurniture(app::Rgb c) {
 }
 
 TEST(FurniturePlan, ABedMovedInTheDataDirectoryIsDrawnWhereItNowStands) {
-    const std::string dir = testing::TempDir() + "/furniture_plan." + std::to_string(::getpid());
-    std::string error;
-    auto paths = eng::DataPaths::open(eng::DataPaths::Sources{dir, "", ""}, error);
-    ASSERT_TRUE(paths) << error;
-    eng::DataPaths::setCurrent(*paths);
+    const plantest::DesignerDataDir data;
     // A point on the bed's solid, clear of its label: towards its head, off its middle line.
     const glm::vec3 before{-23.355f, 0.0f, -25.3f}, after{8.6f, 0.0f, -11.8f};
 
@@ -37,18 +30,14 @@ TEST(FurniturePlan, ABedMovedInTheDataDirectoryIsDrawnWhereItNowStands) {
             piece["position"] = {8, 0, -11};
             piece["yaw"] = 0;
         }
-    std::ofstream(paths->directory() + "/furniture.json") << doc.dump(1);
+    data.write("furniture.json", doc);
     const app::LevelPlan moved = app::drawLevelPlan(3, 0);
-    std::filesystem::remove_all(dir);
 
-    auto at = [](const app::LevelPlan& plan, glm::vec3 p) {
-        const glm::vec2 px = plan.toPixel(p);
-        return plan.raster.pixel(int(px.x), int(px.y));
-    };
-    EXPECT_TRUE(looksLikeFurniture(at(shipped, before)));
-    EXPECT_FALSE(looksLikeFurniture(at(shipped, after)));
-    EXPECT_FALSE(looksLikeFurniture(at(moved, before)));
-    EXPECT_TRUE(looksLikeFurniture(at(moved, after)));
+    using plantest::colourAt;
+    EXPECT_TRUE(looksLikeFurniture(colourAt(shipped, before)));
+    EXPECT_FALSE(looksLikeFurniture(colourAt(shipped, after)));
+    EXPECT_FALSE(looksLikeFurniture(colourAt(moved, before)));
+    EXPECT_TRUE(looksLikeFurniture(colourAt(moved, after)));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "content/levels/data_json.h"
+#include "content/data_json.h"
 
 namespace house {
 namespace {

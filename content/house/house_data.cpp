@@ -3,7 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "content/levels/data_file.h"
+#include "content/data_file.h"
 #include "engine/platform/log.h"
 
 namespace house {

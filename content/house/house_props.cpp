@@ -9,12 +9,12 @@
 
 #include <string>
 
+#include "content/data_file.h"
 #include "content/house/furniture_checks.h"
 #include "content/house/furniture_layout.h"
 #include "content/house/furniture_table.h"
 #include "content/house/house_kit.h"
 #include "content/house/house_steps.h"
-#include "content/levels/data_file.h"
 #include "engine/nav/nav_mesh_modifier.h"
 #include "engine/physics/box_collider.h"
 #include "engine/platform/log.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "content/levels/data_json.h"
+#include "content/data_json.h"
 
 namespace house {
 

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "content/levels/data_file.h"
-#include "content/levels/data_json.h"
+#include "content/data_file.h"
+#include "content/data_json.h"
 #include "content/levels/level_places.h"
 #include "engine/anim/timeline.h"
 #include "engine/platform/log.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "content/levels/data_json.h"
+#include "content/data_json.h"
 #include "content/levels/level_places.h"
 #include "engine/anim/timeline.h"
 #include "tests/game/level/level_fixture.h"

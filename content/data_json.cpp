@@ -1,4 +1,4 @@
-#include "content/levels/data_json.h"
+#include "content/data_json.h"
 
 #include <algorithm>
 

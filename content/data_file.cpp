@@ -1,4 +1,4 @@
-#include "content/levels/data_file.h"
+#include "content/data_file.h"
 
 #include "engine/platform/data_paths.h"
 #include "engine/platform/log.h"
